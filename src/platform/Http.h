@@ -1,0 +1,64 @@
+#pragma once
+// HTTP client on libcurl: file://, http:// and https:// (certificates checked). Transfers run
+// on worker threads; progress and completion are handed to the main thread through the host's
+// Post, so callbacks never run on a worker.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Host;
+
+struct HttpRequest {
+  enum class Method { Get, Post };
+  Method method = Method::Get;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // POST body: either form fields (sent url-encoded) or a raw body with its content type.
+  std::vector<std::pair<std::string, std::string>> formFields;
+  std::string body;
+  std::string contentType;  // e.g. "application/json"
+  // Whole-transfer limit and the limit for a transfer that stops moving, in seconds (0 = none).
+  double timeoutSeconds = 30;
+  double stallSeconds = 15;
+  // When set, the body is streamed into this file instead of memory.
+  std::string downloadPath;
+};
+
+struct HttpResponse {
+  bool ok = false;         // transfer completed and status is 2xx (file:// counts as 200)
+  long status = 0;         // HTTP status, 0 when there was none
+  std::string error;       // why it failed, empty on success
+  std::vector<uint8_t> body;
+  std::string Text() const { return std::string(body.begin(), body.end()); }
+  bool timedOut = false;
+  bool canceled = false;
+};
+
+// Progress: bytes received so far and the expected total (0 when unknown).
+using HttpProgress = std::function<void(uint64_t received, uint64_t total)>;
+using HttpDone = std::function<void(const HttpResponse&)>;
+
+class Http {
+ public:
+  virtual ~Http() = default;
+  // Starts a transfer; returns an id usable with Cancel.
+  virtual uint64_t Send(const HttpRequest& request, HttpDone done, HttpProgress progress = {}) = 0;
+  // A canceled transfer completes with canceled = true (its callback still runs, once).
+  virtual void Cancel(uint64_t id) = 0;
+  virtual size_t InFlight() const = 0;
+  // Blocking transfer on the calling thread (tools and tests).
+  virtual HttpResponse SendSync(const HttpRequest& request) = 0;
+};
+
+// `host` receives completions; it must outlive the client. `workers` threads run transfers.
+std::unique_ptr<Http> CreateCurlHttp(Host& host, int workers = 4);
+
+// Form-style escaping of one value (RFC 3986 unreserved characters kept, space as "+").
+std::string UrlEncodeForm(const std::string& value);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Pointer, key and text input as one snapshot per frame. Hosts fill it between frames; game
+// code reads it during the frame.
+//
+// Pointer positions are device pixels with the origin at the lower-left corner and y pointing
+// up, the convention the screen-to-UI conversion expects.
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+
+enum class PointerPhase { Began, Moved, Ended, Canceled };
+
+struct PointerEvent {
+  int id = 0;  // 0 for the mouse, the finger index for touches
+  PointerPhase phase = PointerPhase::Began;
+  Vec2 position;
+};
+
+enum class Key { Back, Left, Right, Up, Down, Enter, Space, Delete, Tab, Count };
+
+class Input {
+ public:
+  // Events of the current frame, in arrival order.
+  const std::vector<PointerEvent>& PointerEvents() const { return m_Events; }
+  bool GetKeyDown(Key k) const { return m_Down[static_cast<int>(k)]; }
+  bool GetKey(Key k) const { return m_Held[static_cast<int>(k)]; }
+  // UTF-8 text typed during the current frame.
+  const std::string& TypedText() const { return m_Text; }
+
+  // Text entry is off unless a text field has focus (it brings up the on-screen keyboard).
+  void SetTextInputActive(bool active) { m_TextInputActive = active; }
+  bool TextInputActive() const { return m_TextInputActive; }
+
+  // Host side: queue what arrived since the last frame, then BeginFrame publishes it.
+  void QueuePointer(const PointerEvent& e) { m_Pending.push_back(e); }
+  void QueueKey(Key k, bool down);
+  void QueueText(const std::string& utf8) { m_PendingText += utf8; }
+  void BeginFrame();
+
+ private:
+  std::vector<PointerEvent> m_Events, m_Pending;
+  bool m_Down[static_cast<int>(Key::Count)] = {};
+  bool m_PendingDown[static_cast<int>(Key::Count)] = {};
+  bool m_Held[static_cast<int>(Key::Count)] = {};
+  std::string m_Text, m_PendingText;
+  bool m_TextInputActive = false;
+};
+
+// Key names used by scripts and settings ("back", "left", ...); Key::Count when unknown.
+Key KeyFromName(const std::string& name);
+
+}  // namespace platform

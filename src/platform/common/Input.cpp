@@ -1,0 +1,29 @@
+#include "platform/Input.h"
+
+namespace platform {
+
+void Input::QueueKey(Key k, bool down) {
+  int i = static_cast<int>(k);
+  if (down && !m_Held[i]) m_PendingDown[i] = true;
+  m_Held[i] = down;
+}
+
+void Input::BeginFrame() {
+  m_Events.swap(m_Pending);
+  m_Pending.clear();
+  for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+    m_Down[i] = m_PendingDown[i];
+    m_PendingDown[i] = false;
+  }
+  m_Text.swap(m_PendingText);
+  m_PendingText.clear();
+}
+
+Key KeyFromName(const std::string& name) {
+  static const char* kNames[] = {"back", "left", "right", "up", "down", "enter", "space", "delete", "tab"};
+  for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+    if (name == kNames[i]) return static_cast<Key>(i);
+  return Key::Count;
+}
+
+}  // namespace platform

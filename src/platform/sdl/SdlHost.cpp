@@ -1,0 +1,237 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/ui/Assets.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Scene.h"
+
+namespace platform {
+
+bool SdlHost::DisplayAvailable(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_GetNumVideoDisplays() > 0;
+  if (!ok) why = "no video display found";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    m_Error = std::string("cannot open a display: ") + SDL_GetError();
+    return;
+  }
+  // Fit the reference size into the display's usable area, keeping the portrait shape.
+  float scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    scale = std::min({1.f, usable.w * 0.95f / m_Options.reference.x,
+                      usable.h * 0.92f / m_Options.reference.y});
+  }
+  int w = static_cast<int>(std::lround(m_Options.reference.x * scale));
+  int h = static_cast<int>(std::lround(m_Options.reference.y * scale));
+  m_Window = SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_Window) {
+    m_Error = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(m_Window, 180, 320);
+  m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED);
+  if (!m_SdlRenderer) m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m_SdlRenderer) {
+    m_Error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer));
+  InitScreenSize(OutputSize());
+  SetKeepAwake(true);
+}
+
+SdlHost::~SdlHost() {
+  Scene().Root().DestroyChildren();
+  Scene().GetAssets().Clear();
+  AttachRenderer(nullptr);
+  if (m_SdlRenderer) SDL_DestroyRenderer(m_SdlRenderer);
+  if (m_Window) SDL_DestroyWindow(m_Window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlHost::OutputSize() const {
+  int w = 0, h = 0;
+  if (m_SdlRenderer) SDL_GetRendererOutputSize(m_SdlRenderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlHost::SetKeepAwake(bool keepAwake) {
+  if (keepAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+bool SdlHost::SaveScreenshot(const std::string& pngPath) {
+  if (!Ok()) return false;
+  Renderer().Clear(Color::FromRgb(0x1b1226));
+  Scene().Draw(Renderer());
+  bool ok = Renderer().SavePng(pngPath);
+  if (!ok) LogError("cannot write screenshot " + pngPath);
+  return ok;
+}
+
+namespace {
+Key KeyOf(SDL_Keycode code, bool textInput) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_BACKSPACE:
+      return textInput ? Key::Delete : Key::Back;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
+    default:
+      return Key::Count;
+  }
+}
+}  // namespace
+
+void SdlHost::PumpEvents(Application& app) {
+  Input& input = GetInput();
+  if (input.TextInputActive() != m_TextInput) {
+    m_TextInput = input.TextInputActive();
+    if (m_TextInput)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(m_Window, &winW, &winH);
+  Vec2 out = OutputSize();
+  // Window coordinates (origin top left) to output pixels (origin bottom left).
+  auto toDevice = [&](float x, float y) {
+    float sx = out.x / static_cast<float>(std::max(1, winW));
+    float sy = out.y / static_cast<float>(std::max(1, winH));
+    return Vec2{x * sx, out.y - y * sy};
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        Quit(0);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ChangeFocus(app, true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            ChangeFocus(app, false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            ChangePause(app, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            ChangePause(app, false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SetScreenSize(app, OutputSize());
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.QueuePointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
+                            toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        input.QueuePointer({0, PointerPhase::Moved,
+                            toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Began
+                             : e.type == SDL_FINGERUP ? PointerPhase::Ended
+                                                      : PointerPhase::Moved;
+        input.QueuePointer({static_cast<int>(e.tfinger.fingerId & 0xff), phase,
+                            Vec2{e.tfinger.x * out.x, out.y - e.tfinger.y * out.y}});
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Key k = KeyOf(e.key.keysym.sym, m_TextInput);
+        if (k != Key::Count) input.QueueKey(k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int SdlHost::Run(Application& app) {
+  if (!Ok()) return 1;
+  app.OnStart(*this);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t start = SDL_GetPerformanceCounter();
+  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
+  double last = now();
+  bool wasFocused = HasFocus();
+  for (uint64_t frame = 1; !QuitRequested(); ++frame) {
+    PumpEvents(app);
+    if (QuitRequested()) break;
+    double t = now();
+    // After a focus change the background gap is accounted by the focus handler, not by
+    // one long frame.
+    if (HasFocus() != wasFocused) {
+      wasFocused = HasFocus();
+      last = t - 1.0 / TargetFrameRate();
+    }
+    RunFrame(app, t, static_cast<float>(t - last));
+    last = t;
+    if (m_Options.frames && frame >= m_Options.frames) break;
+    double budget = 1.0 / TargetFrameRate();
+    double spent = now() - t;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+  if (!m_Options.screenshotPath.empty() && !SaveScreenshot(m_Options.screenshotPath))
+    m_ExitCode = m_ExitCode ? m_ExitCode : 1;
+  app.OnQuit();
+  return m_ExitCode;
+}
+
+}  // namespace platform

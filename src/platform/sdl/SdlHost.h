@@ -1,0 +1,50 @@
+#pragma once
+// The desktop host: a resizable portrait window that starts at the 720 x 1280 reference size,
+// scaled down to fit the display; mouse and touch as pointer phases; Escape, the Android back
+// key and Backspace (outside text entry) as the back key; focus and minimise as focus and
+// pause; frames paced to the target frame rate.
+#include <memory>
+#include <string>
+
+#include "platform/Host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+struct SdlHostOptions {
+  std::string title = "Ombrelune";
+  Vec2 reference{720, 1280};
+  uint64_t frames = 0;         // 0 = until the window closes
+  std::string screenshotPath;  // written after the last frame
+};
+
+class SdlHost : public Host {
+ public:
+  // Opens the window; on failure Ok() is false and Error() says why in one line.
+  explicit SdlHost(SdlHostOptions options);
+  ~SdlHost() override;
+  bool Ok() const { return m_Window != nullptr && m_SdlRenderer != nullptr; }
+  const std::string& Error() const { return m_Error; }
+
+  int Run(Application& app) override;
+  bool SaveScreenshot(const std::string& pngPath) override;
+  void SetKeepAwake(bool keepAwake) override;
+  bool IsHeadless() const override { return false; }
+
+  // Whether a display can be opened at all (checked before choosing a host).
+  static bool DisplayAvailable(std::string& why);
+
+ private:
+  void PumpEvents(Application& app);
+  Vec2 OutputSize() const;
+
+  SdlHostOptions m_Options;
+  SDL_Window* m_Window = nullptr;
+  SDL_Renderer* m_SdlRenderer = nullptr;
+  std::string m_Error;
+  bool m_TextInput = false;
+};
+
+}  // namespace platform
