@@ -34,22 +34,15 @@ platform::Json FiveHundredNodeScreen() {
                                  {"duration", 0.5}, {"style", "pingpong"}}}}}}}};
     slots.push_back(slot);
   }
-  Json root = {
-      {"name", "Bench"},
-      {"size", {720, 1280}},
-      {"panel", {{"depth", 0}}},
-      {"children",
-       {{{"name", "Title"}, {"pos", {0, 600}}, {"label", {{"text", "Benchmark"}, {"size", 30}}}},
-        {{"name", "Back"}, {"size", {720, 1280}},
-         {"sprite", {{"atlas", "Common"}, {"sprite", "panel"}, {"type", "sliced"}}}},
-        {{"name", "List"},
-         {"size", {660, 1100}},
-         {"panel", {{"depth", 1}, {"clip", true}}},
-         {"children",
-          {{{"name", "Content"},
-            {"size", {660, 1100}},
-            {"grid", {{"cell", {220, 130}}, {"perLine", 3}}},
-            {"children", slots}}}}}}}}};
+  Json root = Json::parse(R"({"name": "Bench", "size": [720, 1280], "panel": {"depth": 0},
+    "children": [
+      {"name": "Title", "pos": [0, 600], "label": {"text": "Benchmark", "size": 30}},
+      {"name": "Back", "size": [720, 1280],
+       "sprite": {"atlas": "Common", "sprite": "panel", "type": "sliced"}},
+      {"name": "List", "size": [660, 1100], "panel": {"depth": 1, "clip": true},
+       "children": [{"name": "Content", "size": [660, 1100],
+                     "grid": {"cell": [220, 130], "perLine": 3}}]}]})");
+  root["children"][2]["children"][0]["children"] = slots;
   return root;
 }
 

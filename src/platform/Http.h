@@ -22,10 +22,13 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> formFields;
   std::string body;
   std::string contentType;  // e.g. "application/json"
-  // Whole-transfer limit and the limit for a transfer that stops moving, in seconds (0 = none).
-  double timeoutSeconds = 30;
-  double stallSeconds = 15;
-  // When set, the body is streamed into this file instead of memory.
+  // Whole-transfer limit and the limit for a transfer that receives nothing for that long, in
+  // seconds (0 = none; negative = the "http.timeoutSeconds" / "http.stallSeconds" settings, 30
+  // and 15 by default). The stall limit also bounds connecting.
+  double timeoutSeconds = -1;
+  double stallSeconds = -1;
+  // When set, the body is streamed into this file instead of memory. It is written beside the
+  // file and replaces it only when the transfer succeeds; on failure the file is left as it was.
   std::string downloadPath;
 };
 
@@ -55,8 +58,11 @@ class Http {
   virtual HttpResponse SendSync(const HttpRequest& request) = 0;
 };
 
-// `host` receives completions; it must outlive the client. `workers` threads run transfers.
-std::unique_ptr<Http> CreateCurlHttp(Host& host, int workers = 4);
+// `host` receives completions; it must outlive the client. `workers` threads run transfers
+// (0 = the "http.workers" setting, 4 by default). Redirects are followed between http and https
+// only; a file:// address reads only that file. Destroying the client cancels what is in flight;
+// completions not yet delivered are then dropped, never run.
+std::unique_ptr<Http> CreateCurlHttp(Host& host, int workers = 0);
 
 // Form-style escaping of one value (RFC 3986 unreserved characters kept, space as "+").
 std::string UrlEncodeForm(const std::string& value);

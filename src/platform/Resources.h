@@ -6,8 +6,9 @@
 // - the packaged raw-file folder ("Raw" inside the first resource folder that has one);
 // - the persistent data folder ($XDG_DATA_HOME/ombrelune, or --data-dir), created on first use.
 //
-// Paths given to ReadBuiltin are relative and may not climb out of their folder; a path with
-// "..", a leading "/" or a NUL is refused and reads as absent.
+// Paths given to ReadBuiltin are relative and may not climb out of their folder; an empty path
+// or one with a ".." part, a leading "/", a backslash or a NUL is refused (reported) and reads as
+// absent.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,8 +43,10 @@ class Resources {
   std::filesystem::path m_DataDir;
 };
 
-// Whole-file helpers. WriteFileAtomic writes a temporary file beside `path`, flushes it to the
-// disk, then renames it over `path`, so a crash leaves either the old or the new content.
+// Whole-file helpers. WriteFileAtomic writes a temporary file beside `path` (a hidden name unique
+// to the call, created owner-only), flushes it to the disk, gives it `mode`, then renames it over
+// `path` and flushes the folder, so a crash leaves either the old or the new content. On failure
+// the temporary file is removed, the error is reported with the path, and it returns false.
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path);
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 bool WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size,

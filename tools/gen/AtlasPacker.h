@@ -33,7 +33,7 @@ struct Placement {
 };
 
 struct SheetLayout {
-  int width = 0, height = 0;  // zero when the sprites do not fit in maxSize x maxSize
+  int width = 0, height = 0;      // zero when the sprites do not fit in maxSize x maxSize
   std::vector<Placement> places;  // in the order of the sizes given
 };
 

@@ -58,6 +58,9 @@ class Canvas {
   void FillWithin(Box area, const Shape& shape, const Paint& paint, float blur = 0);
   // A soft shadow of `shape` moved by (dx, dy).
   void Shadow(const Shape& shape, float dx, float dy, float blur, Rgba color);
+  // A shadow inside `shape` along its top edge (bottom edge for a negative depth), as if the
+  // surface were sunk.
+  void InnerShadow(const Shape& shape, float depth, float blur, Rgba color);
   // Composites one pixel over the picture; `coverage` scales the colour's alpha.
   void Blend(int x, int y, Rgba color, float coverage = 1.f);
   // Replaces one pixel.
@@ -95,6 +98,8 @@ Shape Polygon(std::vector<Vec> points);
 // A regular star with `points` tips, rotated so that the first tip points up.
 Shape Star(float cx, float cy, float outer, float inner, int points);
 Shape Heart(float cx, float cy, float size);
+// A four-pointed glint of radius r; `waist` is the inner radius as a fraction of r.
+Shape Glint(float cx, float cy, float r, float waist = 0.2f);
 
 Shape Union(Shape a, Shape b);
 Shape Intersect(Shape a, Shape b);
@@ -121,6 +126,8 @@ struct Stop {
 Paint Linear(Vec from, Vec to, std::vector<Stop> stops);
 Paint Vertical(float y0, Rgba c0, float y1, Rgba c1);
 Paint Radial(float cx, float cy, float r, std::vector<Stop> stops);
+// A soft elliptical glow: `color` at the centre fading smoothly to nothing at the radii.
+Paint Glow(float cx, float cy, float rx, float ry, Rgba color);
 Rgba Sample(const std::vector<Stop>& stops, float t);
 }  // namespace paint
 

@@ -31,7 +31,7 @@ size_t StreamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
 
 Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   auto* s = static_cast<VectorStream*>(rw->hidden.unknown.data1);
-  Sint64 base = whence == RW_SEEK_SET ? 0
+  Sint64 base = whence == RW_SEEK_SET   ? 0
                 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s->position)
                                         : static_cast<Sint64>(s->bytes->size());
   Sint64 to = base + offset;
@@ -44,8 +44,12 @@ Sint64 StreamSize(SDL_RWops* rw) {
   return static_cast<Sint64>(static_cast<VectorStream*>(rw->hidden.unknown.data1)->bytes->size());
 }
 
-size_t StreamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int StreamClose(SDL_RWops*) { return 0; }
+size_t StreamRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
+int StreamClose(SDL_RWops*) {
+  return 0;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gen {
@@ -24,6 +25,8 @@ class Output {
   bool Write(const std::string& relativePath, const std::vector<uint8_t>& bytes);
   bool Write(const std::string& relativePath, const std::string& text);
   bool WritePng(const std::string& relativePath, const Canvas& canvas);
+
+  void AddError(std::string message) { m_Errors.push_back(std::move(message)); }
 
   int Written() const { return m_Written; }
   int Unchanged() const { return m_Unchanged; }

@@ -66,6 +66,7 @@ void Host::RunFrame(Application& app, double realNow, float unscaledDelta) {
   app.OnFrame(m_Time);
   m_Scene->Update(m_Time);
   DrawScene();
+  m_Scene->FlushDestroyed();
 }
 
 void Host::DrawScene() {

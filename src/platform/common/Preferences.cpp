@@ -36,16 +36,21 @@ bool ReadInt(const Json& value, int& out) {
 
 }  // namespace
 
-Preferences::Preferences(fs::path file) : m_File(std::move(file)) { Load(); }
+Preferences::Preferences(fs::path file) : m_File(std::move(file)) {
+  Load();
+}
 
 Preferences& Preferences::Instance() {
   if (!g_Instance) {
-    g_Instance = std::make_unique<Preferences>(Resources::Instance().DataDir() / "preferences.json");
+    g_Instance =
+        std::make_unique<Preferences>(Resources::Instance().DataDir() / "preferences.json");
   }
   return *g_Instance;
 }
 
-void Preferences::ResetInstanceForTest() { g_Instance.reset(); }
+void Preferences::ResetInstanceForTest() {
+  g_Instance.reset();
+}
 
 void Preferences::Load() {
   m_Values.clear();
@@ -63,10 +68,10 @@ void Preferences::Load() {
     fs::path aside = m_File;
     aside += ".bad";
     fs::rename(m_File, aside, ec);
-    LogError("preferences: " + m_File.string() + " is not a JSON object; " +
-             (ec ? "could not set it aside (" + ec.message() + ")"
-                 : "set aside as " + aside.string()) +
-             "; starting empty");
+    LogError(
+        "preferences: " + m_File.string() + " is not a JSON object; " +
+        (ec ? "could not set it aside (" + ec.message() + ")" : "set aside as " + aside.string()) +
+        "; starting empty");
     return;
   }
 
@@ -112,7 +117,9 @@ void Preferences::Save() const {
   WriteFileAtomic(m_File, text + "\n", 0600);
 }
 
-bool Preferences::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) const {
+  return m_Values.count(key) != 0;
+}
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
   auto it = m_Values.find(key);

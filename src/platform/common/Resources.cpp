@@ -53,7 +53,9 @@ fs::path DefaultDataDir() {
   return home / ".local" / "share" / "ombrelune";
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
@@ -77,9 +79,13 @@ Resources& Resources::Instance() {
 
 Resources::Resources() : m_Dirs(SplitDirList(OMBRELUNE_RESOURCE_DIRS)) {}
 
-void Resources::SetResourceDirs(std::vector<fs::path> dirs) { m_Dirs = std::move(dirs); }
+void Resources::SetResourceDirs(std::vector<fs::path> dirs) {
+  m_Dirs = std::move(dirs);
+}
 
-void Resources::SetDataDir(fs::path dir) { m_DataDir = std::move(dir); }
+void Resources::SetDataDir(fs::path dir) {
+  m_DataDir = std::move(dir);
+}
 
 bool Resources::IsSafeRelativePath(const std::string& path) {
   if (path.empty() || path.front() == '/') return false;
@@ -110,7 +116,9 @@ fs::path Resources::LocateBuiltin(const std::string& path) const {
   return {};
 }
 
-bool Resources::HasBuiltin(const std::string& path) const { return !LocateBuiltin(path).empty(); }
+bool Resources::HasBuiltin(const std::string& path) const {
+  return !LocateBuiltin(path).empty();
+}
 
 std::optional<std::vector<uint8_t>> Resources::ReadBuiltin(const std::string& path) const {
   fs::path found = LocateBuiltin(path);
@@ -206,6 +214,8 @@ bool WriteFileAtomic(const fs::path& path, const void* data, size_t size, unsign
   return true;
 }
 
-void SetBeforeRenameHookForTest(void (*hook)()) { g_BeforeRenameHook = hook; }
+void SetBeforeRenameHookForTest(void (*hook)()) {
+  g_BeforeRenameHook = hook;
+}
 
 }  // namespace platform

@@ -82,8 +82,9 @@ void ApplyEnvironmentValue(Json& root, const std::string& name, const Json& valu
         exact = it.key();
         break;
       }
-      if (it->is_object() && rest.size() > key.size() + 1 && rest.compare(0, key.size(), key) == 0 &&
-          rest[key.size()] == '_' && key.size() > prefix.size()) {
+      if (it->is_object() && rest.size() > key.size() + 1 &&
+          rest.compare(0, key.size(), key) == 0 && rest[key.size()] == '_' &&
+          key.size() > prefix.size()) {
         prefix = it.key();
       }
     }

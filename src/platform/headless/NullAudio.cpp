@@ -24,7 +24,8 @@ float Clamp01(float volume) {
 bool RecordingAudio::LooksLikeClip(const std::vector<uint8_t>& bytes) {
   auto startsWith = [&](size_t offset, const char* magic) {
     size_t length = std::strlen(magic);
-    return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, magic, length) == 0;
+    return bytes.size() >= offset + length &&
+           std::memcmp(bytes.data() + offset, magic, length) == 0;
   };
   if (startsWith(0, "RIFF") && startsWith(8, "WAVE")) return true;
   if (startsWith(0, "OggS")) return true;
@@ -48,7 +49,9 @@ bool RecordingAudio::LoadClip(const std::string& name, const std::vector<uint8_t
   return true;
 }
 
-bool RecordingAudio::HasClip(const std::string& name) const { return m_Clips.count(name) != 0; }
+bool RecordingAudio::HasClip(const std::string& name) const {
+  return m_Clips.count(name) != 0;
+}
 
 void RecordingAudio::UnloadAll() {
   m_Clips.clear();
@@ -83,13 +86,17 @@ void RecordingAudio::PlayEffect(const std::string& name) {
   m_Events.push_back("effect:" + name);
 }
 
-void RecordingAudio::StopEffects() { m_Events.push_back("stop-effects"); }
+void RecordingAudio::StopEffects() {
+  m_Events.push_back("stop-effects");
+}
 
 void RecordingAudio::SetEffectVolume(float volume) {
   m_EffectVolume = Clamp01(volume);
   m_Events.push_back("volume-effect:" + VolumeText(m_EffectVolume));
 }
 
-std::unique_ptr<RecordingAudio> CreateNullAudio() { return std::make_unique<RecordingAudio>(); }
+std::unique_ptr<RecordingAudio> CreateNullAudio() {
+  return std::make_unique<RecordingAudio>();
+}
 
 }  // namespace platform

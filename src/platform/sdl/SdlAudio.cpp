@@ -22,7 +22,9 @@ float Clamp01(float volume) {
   return volume > 1 ? 1 : volume;
 }
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME));
+}
 
 int FadeMilliseconds(float seconds) {
   if (!(seconds > 0)) return 0;
@@ -133,8 +135,8 @@ class SdlAudio : public Audio {
       clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
       if (!clip.chunk) {
         clip.chunkFailed = true;  // reported once, not on every play
-        LogWarning("audio: clip \"" + name + "\" cannot be decoded as an effect: " +
-                   Mix_GetError());
+        LogWarning("audio: clip \"" + name +
+                   "\" cannot be decoded as an effect: " + Mix_GetError());
       }
     }
     if (!clip.chunk) return;

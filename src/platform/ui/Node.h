@@ -111,9 +111,11 @@ class Node {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
+  // Ties a detached subtree to a scene before it is attached (template building).
+  void SetSceneRecursive(Scene* scene);
+
  private:
   friend class Scene;
-  void SetSceneRecursive(Scene* scene);
 
   std::string m_Name;
   std::string m_Tag;

@@ -70,7 +70,9 @@ Scene::Scene()
 
 Scene::~Scene() {
   // The tree goes before the assets its widgets may still reference.
+  FlushDestroyed();
   m_Root.reset();
+  FlushDestroyed();
 }
 
 Vec2 Scene::PixelToUi(Vec2 pixel) const {
@@ -157,6 +159,22 @@ std::vector<Collider*> Scene::HitTestAll(Vec2 p) const {
 Collider* Scene::HitTest(Vec2 p) const {
   auto all = HitTestAll(p);
   return all.empty() ? nullptr : all.front();
+}
+
+void Scene::Destroy(Node* node) {
+  if (!node || node == m_Root.get() || !node->Parent()) return;
+  std::unique_ptr<Node> gone = node->Parent()->Detach(node);
+  if (!gone) return;
+  OnNodeDestroyed(gone.get());
+  m_Graveyard.push_back(std::move(gone));
+}
+
+void Scene::FlushDestroyed() {
+  // Destructors may destroy more nodes; keep going until none are left.
+  while (!m_Graveyard.empty()) {
+    std::vector<std::unique_ptr<Node>> batch;
+    batch.swap(m_Graveyard);
+  }
 }
 
 void Scene::OnNodeDestroyed(Node* node) {

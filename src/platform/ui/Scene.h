@@ -74,6 +74,12 @@ class Scene {
   // Frame counter of the last Update, for components that need "this frame" tests.
   uint64_t FrameCount() const { return m_FrameCount; }
 
+  // Takes a node out of the tree at once (it is no longer found, updated, drawn or hit) and
+  // frees it at the end of the frame, so a component may destroy its own node safely.
+  void Destroy(Node* node);
+  // Frees what Destroy took out; the host calls it after drawing.
+  void FlushDestroyed();
+
   // Called by Node when a subtree leaves the scene, so dangling references can be dropped.
   void OnNodeDestroyed(Node* node);
 
@@ -85,6 +91,7 @@ class Scene {
   Vec2 m_PixelSize{720, 1280};
   Node* m_TextFocus = nullptr;
   uint64_t m_FrameCount = 0;
+  std::vector<std::unique_ptr<Node>> m_Graveyard;
 };
 
 }  // namespace ui

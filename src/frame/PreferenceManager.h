@@ -1,0 +1,122 @@
+#pragma once
+// The single front for the device-local preferences (texts and integers kept across runs).
+//
+// A key is a text or a member of an enumeration that declares its names (frame/EnumName.h);
+// the member's name is then the key ("Tutorial" for kLOCAL_DATA::Tutorial). Records are kept
+// as JSON under their type's short name, T::kTypeName, optionally Base64-encoded:
+//
+//   struct CONFIG_DATA { static constexpr const char* kTypeName = "CONFIG_DATA"; ... };
+//   PreferenceManager::Instance().Save(config, EncryptManager::kTYPE::None);
+//   CONFIG_DATA config = PreferenceManager::Instance().Load<CONFIG_DATA>();
+//
+// Loading never fails: a missing or empty key gives a newly constructed record, and so does a
+// stored text that is not valid Base64 or JSON that does not bind to the record (reported as a
+// warning). The MD5 encoding cannot be undone, so records treat it as None.
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/EncryptManager.h"
+#include "frame/EnumName.h"
+#include "frame/SingletonObject.h"
+#include "platform/Json.h"
+
+namespace Tirvex {
+
+template <typename T>
+concept PreferenceRecord = std::default_initializable<T> && requires {
+  { T::kTypeName } -> std::convertible_to<std::string_view>;
+};
+
+// --- record <-> JSON
+// The one place where a record becomes JSON and back. Records bind through nlohmann's
+// to_json/from_json found for T (NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT keeps absent
+// fields at their initial values). RecordFromJson reports a mismatch in `error` and returns
+// false instead of throwing.
+template <typename T>
+platform::Json RecordToJson(const T& record) {
+  platform::Json json = record;
+  return json;
+}
+
+template <typename T>
+bool RecordFromJson(const platform::Json& json, T& record, std::string& error) {
+  try {
+    T bound{};
+    json.get_to(bound);
+    record = std::move(bound);
+    return true;
+  } catch (const platform::Json::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+class PreferenceManager : public SingletonObject<PreferenceManager> {
+ public:
+  using kTYPE = EncryptManager::kTYPE;
+
+  // --- texts and integers by text key
+  void SaveString(const std::string& key, const std::string& value);
+  std::string LoadString(const std::string& key, const std::string& defaultValue = {}) const;
+  void SaveInt(const std::string& key, int value);
+  int LoadInt(const std::string& key, int defaultValue = 0) const;
+  bool HasKey(const std::string& key) const;
+
+  // --- the same by enumeration member
+  template <NamedEnum E>
+  void SaveString(E key, const std::string& value) {
+    SaveString(EnumToString(key), value);
+  }
+  template <NamedEnum E>
+  std::string LoadString(E key, const std::string& defaultValue = {}) const {
+    return LoadString(EnumToString(key), defaultValue);
+  }
+  template <NamedEnum E>
+  void SaveInt(E key, int value) {
+    SaveInt(EnumToString(key), value);
+  }
+  template <NamedEnum E>
+  int LoadInt(E key, int defaultValue = 0) const {
+    return LoadInt(EnumToString(key), defaultValue);
+  }
+  template <NamedEnum E>
+  bool HasKey(E key) const {
+    return HasKey(EnumToString(key));
+  }
+
+  // --- records under their type's name
+  template <PreferenceRecord T>
+  void Save(const T& record, kTYPE type = kTYPE::None) {
+    SaveRecordText(T::kTypeName, RecordToJson(record).dump(), type);
+  }
+
+  template <PreferenceRecord T>
+  T Load(kTYPE type = kTYPE::None) const {
+    T record{};
+    std::string key(T::kTypeName);
+    auto json = LoadRecordJson(key, type);
+    if (!json) return record;  // absent: the initial values
+    std::string error;
+    if (!RecordFromJson(*json, record, error)) {
+      ReportBadRecord(key, "does not fit the record: " + error);
+      return T{};
+    }
+    return record;
+  }
+
+  template <PreferenceRecord T>
+  bool HasKey() const {
+    return HasKey(std::string(T::kTypeName));
+  }
+
+ private:
+  void SaveRecordText(std::string_view key, const std::string& json, kTYPE type);
+  // The stored JSON of a record; nothing when the key is absent or empty, or when the text
+  // does not decode or parse (reported).
+  std::optional<platform::Json> LoadRecordJson(const std::string& key, kTYPE type) const;
+  void ReportBadRecord(const std::string& key, const std::string& why) const;
+};
+
+}  // namespace Tirvex
