@@ -10,14 +10,20 @@ namespace {
 platform::Host* g_Host = nullptr;
 }
 
-void SetHost(platform::Host* host) { g_Host = host; }
-bool HasHost() { return g_Host != nullptr; }
+void SetHost(platform::Host* host) {
+  g_Host = host;
+}
+bool HasHost() {
+  return g_Host != nullptr;
+}
 
 platform::Host& Host() {
   assert(g_Host && "the host is set at start-up");
   return *g_Host;
 }
 
-ui::Scene& Scene() { return Host().Scene(); }
+ui::Scene& Scene() {
+  return Host().Scene();
+}
 
 }  // namespace Tirvex

@@ -1,5 +1,7 @@
 #include "frame/ExtensionManager.h"
 
+#include <sstream>
+
 #include "platform/Log.h"
 
 namespace Tirvex {
@@ -54,6 +56,11 @@ bool ExtensionManager::IsEnglishAndNumber(std::string_view text) {
     digit = digit || (c >= '0' && c <= '9');
   }
   return letter && digit;
+}
+
+void ExtensionManager::Clear(std::ostringstream& builder) {
+  builder.str({});
+  builder.clear();
 }
 
 void ExtensionManager::ReportUnparsed(const std::string& value) {

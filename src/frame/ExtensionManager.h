@@ -9,9 +9,9 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,10 +51,7 @@ class ExtensionManager {
   // Whether the text holds at least one ASCII letter and at least one digit.
   static bool IsEnglishAndNumber(std::string_view text);
   static void Clear(std::string& builder) { builder.clear(); }
-  static void Clear(std::ostringstream& builder) {
-    builder.str({});
-    builder.clear();
-  }
+  static void Clear(std::ostringstream& builder);
 
   // --- enumerations
   template <typename T, typename V>

@@ -159,7 +159,8 @@ void GameManager::PushObject(const std::string& key, const std::string& prefabPa
   }
   m_Dic.emplace_back(key, object);
   object->Initialization();
-  if (auto* layer = dynamic_cast<TxLayer*>(object)) layer->SetDisposeCallback(std::move(disposeCallback));
+  if (auto* layer = dynamic_cast<TxLayer*>(object))
+    layer->SetDisposeCallback(std::move(disposeCallback));
   if (callback) callback(object);
 }
 

@@ -68,22 +68,33 @@ class GameManager : public SingletonSceneObject<GameManager> {
   }
   template <typename T>
   void Push(std::function<void(T*)> callback, const std::string& prefabPath) {
-    PushObject(TypeName<T>(), prefabPath, {}, nullptr,
-               [](TxObject* o) { return dynamic_cast<T*>(o) != nullptr; },
-               [cb = std::move(callback)](TxObject* o) {
-                 if (cb) cb(static_cast<T*>(o));
-               });
+    PushObject(
+        TypeName<T>(), prefabPath, {}, nullptr,
+        [](TxObject* o) { return dynamic_cast<T*>(o) != nullptr; },
+        [cb = std::move(callback)](TxObject* o) {
+          if (cb) cb(static_cast<T*>(o));
+        });
   }
   template <typename T>
-  void Pop() { PopObject(TypeName<T>()); }
+  void Pop() {
+    PopObject(TypeName<T>());
+  }
   template <typename T>
-  void Show() { if (auto* o = Find(TypeName<T>())) o->Show(); }
+  void Show() {
+    if (auto* o = Find(TypeName<T>())) o->Show();
+  }
   template <typename T>
-  void Hide() { if (auto* o = Find(TypeName<T>())) o->Hide(); }
+  void Hide() {
+    if (auto* o = Find(TypeName<T>())) o->Hide();
+  }
   template <typename T>
-  void Init() { if (auto* o = Find(TypeName<T>())) o->Initialization(); }
+  void Init() {
+    if (auto* o = Find(TypeName<T>())) o->Initialization();
+  }
   template <typename T, typename E>
-  void Notify(E notify) { if (auto* o = Find(TypeName<T>())) o->Notify(static_cast<int>(notify)); }
+  void Notify(E notify) {
+    if (auto* o = Find(TypeName<T>())) o->Notify(static_cast<int>(notify));
+  }
   template <typename E>
   void NotifyAll(E notify);
   template <typename T, typename E>
@@ -92,11 +103,17 @@ class GameManager : public SingletonSceneObject<GameManager> {
     return o && o->CheckResult(static_cast<int>(notify));
   }
   template <typename T>
-  void RefreshPanel() { if (auto* l = dynamic_cast<TxLayer*>(Find(TypeName<T>()))) l->RefreshPanel(); }
+  void RefreshPanel() {
+    if (auto* l = dynamic_cast<TxLayer*>(Find(TypeName<T>()))) l->RefreshPanel();
+  }
   template <typename T>
-  bool HasKey() const { return Find(TypeName<T>()) != nullptr; }
+  bool HasKey() const {
+    return Find(TypeName<T>()) != nullptr;
+  }
   template <typename T>
-  T* GetObject() const { return dynamic_cast<T*>(Find(TypeName<T>())); }
+  T* GetObject() const {
+    return dynamic_cast<T*>(Find(TypeName<T>()));
+  }
   template <typename T>
   bool TryGetObject(T*& out) const {
     out = GetObject<T>();

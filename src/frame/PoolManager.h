@@ -36,11 +36,17 @@ class PoolManager : public SingletonSceneObject<PoolManager> {
     for (T* o : objects) PushObject(TypeName<T>(), o);
   }
   template <typename T>
-  void Push(T* object) { PushObject(TypeName<T>(), object); }
+  void Push(T* object) {
+    PushObject(TypeName<T>(), object);
+  }
   template <typename T>
-  bool HasType() const { return m_DicObject.count(TypeName<T>()) > 0; }
+  bool HasType() const {
+    return m_DicObject.count(TypeName<T>()) > 0;
+  }
   template <typename T>
-  void Clear() { ClearPool(TypeName<T>()); }
+  void Clear() {
+    ClearPool(TypeName<T>());
+  }
   void Clear();
 
   // Idle instances of a pool (tests).
@@ -52,7 +58,9 @@ class PoolManager : public SingletonSceneObject<PoolManager> {
 
  private:
   template <typename T>
-  static bool IsType(TxObject* o) { return dynamic_cast<T*>(o) != nullptr; }
+  static bool IsType(TxObject* o) {
+    return dynamic_cast<T*>(o) != nullptr;
+  }
   void CreatePool(const std::string& key, const std::string& path, int count,
                   bool (*isType)(TxObject*));
   TxObject* PopObject(const std::string& key, ui::Node* parent, bool (*isType)(TxObject*));

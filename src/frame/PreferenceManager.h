@@ -30,10 +30,12 @@ concept PreferenceRecord = std::default_initializable<T> && requires {
 };
 
 // --- record <-> JSON
-// The one place where a record becomes JSON and back. Records bind through nlohmann's
-// to_json/from_json found for T (NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT keeps absent
-// fields at their initial values). RecordFromJson reports a mismatch in `error` and returns
-// false instead of throwing.
+// The one place where a record becomes JSON and back, so the field-by-name binding of records
+// plugs in here. For now a record binds through to_json / from_json written for platform::Json
+// (nlohmann's ordered JSON, so fields keep their declaration order); from_json should leave
+// fields whose keys are absent at their initial values. A stored value that is not a JSON
+// object, or that from_json refuses, is a mismatch: RecordFromJson then reports it in `error`
+// and returns false instead of throwing.
 template <typename T>
 platform::Json RecordToJson(const T& record) {
   platform::Json json = record;
@@ -42,6 +44,10 @@ platform::Json RecordToJson(const T& record) {
 
 template <typename T>
 bool RecordFromJson(const platform::Json& json, T& record, std::string& error) {
+  if (!json.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
   try {
     T bound{};
     json.get_to(bound);

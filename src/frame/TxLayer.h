@@ -26,7 +26,9 @@ class TxLayer : public TxObject {
 
   // Depth follows the panel of the layer's node, if it has one.
   void UpdateDepth();
-  void SetDisposeCallback(std::function<void()> callback) { m_ActionOfDispose = std::move(callback); }
+  void SetDisposeCallback(std::function<void()> callback) {
+    m_ActionOfDispose = std::move(callback);
+  }
   ui::Panel* GetPanel();
 
  protected:

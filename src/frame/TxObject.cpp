@@ -21,7 +21,9 @@ void TxObject::Hide() {
   if (GetNode()) GetNode()->SetActive(false);
 }
 
-bool TxObject::IsActive() const { return GetNode() && GetNode()->ActiveInHierarchy(); }
+bool TxObject::IsActive() const {
+  return GetNode() && GetNode()->ActiveInHierarchy();
+}
 
 void TxObject::SetParent(ui::Node* parent, bool init) {
   ui::Node* node = GetNode();

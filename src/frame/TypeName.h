@@ -12,8 +12,17 @@ const std::string& TypeName() {
     std::string_view f = __PRETTY_FUNCTION__;  // "... [with T = Tirvex::UIToast; ...]"
     size_t start = f.find("T = ") + 4;
     size_t end = f.find_first_of(";]", start);
-    std::string n(f.substr(start, end - start));
-    for (size_t p; (p = n.find("::")) != std::string::npos;) n.replace(p, 2, ".");
+    std::string_view full = f.substr(start, end - start);
+    std::string n;
+    n.reserve(full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+      if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+        n.push_back('.');
+        ++i;
+      } else {
+        n.push_back(full[i]);
+      }
+    }
     return n;
   }();
   return name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "frame/EncryptManager.h"
 #include "platform/Device.h"
@@ -27,9 +28,13 @@ float UIToInput(float ui, float src, float dst, float ratio) {
   return dst / 2 + ui * (dst / src) / ratio;
 }
 
-}  // namespace
+// Draws for CheckRate (main thread only).
+std::mt19937& Random() {
+  static std::mt19937 engine(std::random_device{}());
+  return engine;
+}
 
-UtilManager::UtilManager() : m_Random(std::random_device{}()) {}
+}  // namespace
 
 // --- time
 
@@ -162,7 +167,7 @@ bool UtilManager::SendToMail(const std::string& emailAddress, const std::string&
 
 bool UtilManager::CheckRate(int rate) {
   std::uniform_int_distribution<int> draw(1, 99);
-  return draw(m_Random) <= rate;
+  return draw(Random()) <= rate;
 }
 
 // --- device

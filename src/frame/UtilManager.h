@@ -9,7 +9,6 @@
 //
 // The vibration switch m_bVibrate is on until the settings say otherwise.
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "frame/DateTime.h"
@@ -24,8 +23,6 @@ namespace Tirvex {
 
 class UtilManager : public SingletonObject<UtilManager> {
  public:
-  UtilManager();
-
   // --- time
   // The local date-time of the instant `ms`.
   DateTime ParseToLocalTime(int64_t ms) const;
@@ -108,9 +105,6 @@ class UtilManager : public SingletonObject<UtilManager> {
   std::string ScreenShot() const;
 
   bool m_bVibrate = true;
-
- private:
-  std::mt19937 m_Random;
 };
 
 }  // namespace Tirvex

@@ -96,18 +96,25 @@ int64_t Wall(int year, int month, int day, int hour, int minute) {
       .ReadingMilliseconds();
 }
 
-std::string Fields(const DateTime& dt) { return dt.ToString(); }
+std::string Fields(const DateTime& dt) {
+  return dt.ToString();
+}
 
 // --- Base64 and MD5
 
-TEST(Base64, EncodesAndDecodesTheStandardVectors) {
+TEST(FrameBase64, EncodesAndDecodesTheStandardVectors) {
   struct Case {
     const char* text;
     const char* base64;
   };
-  const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-                        {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"}};
+  const Case cases[] = {{"", ""},
+                        {"f", "Zg=="},
+                        {"fo", "Zm8="},
+                        {"foo", "Zm9v"},
+                        {"foob", "Zm9vYg=="},
+                        {"fooba", "Zm9vYmE="},
+                        {"foobar", "Zm9vYmFy"},
+                        {"abc", "YWJj"}};
   auto& encrypt = EncryptManager::Instance();
   for (const auto& c : cases) {
     EXPECT_EQ(encrypt.EncryptBase64(c.text), c.base64) << c.text;
@@ -124,7 +131,7 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
   EXPECT_EQ(*encrypt.DecryptBase64(encrypt.EncryptBase64("한국어 ✓")), "한국어 ✓");
 }
 
-TEST(Base64, RefusesInvalidText) {
+TEST(FrameBase64, RefusesInvalidText) {
   const char* invalid[] = {
       "Zg=",       // length not a multiple of four
       "Zm9",       // likewise, without padding
@@ -144,7 +151,7 @@ TEST(Base64, RefusesInvalidText) {
   }
 }
 
-TEST(Md5, MatchesTheReferenceSuite) {
+TEST(FrameMd5, MatchesTheReferenceSuite) {
   struct Case {
     std::string text;
     const char* digest;
@@ -157,8 +164,8 @@ TEST(Md5, MatchesTheReferenceSuite) {
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
        "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {"1234567890123456789012345678901234567890123456789012345678901234567890123456789012345"
-       "67890",
+      {"12345678901234567890123456789012345678901234567890"
+       "123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const auto& c : cases) {
@@ -167,7 +174,7 @@ TEST(Md5, MatchesTheReferenceSuite) {
   }
 }
 
-TEST(Md5, IncrementalHashingMatchesOneShotWhateverThePieces) {
+TEST(FrameMd5, IncrementalHashingMatchesOneShotWhateverThePieces) {
   std::string text(1'000'000, 'a');
   const char* expected = "7707d6ae4e027c70eea2a935c2296f21";
   EXPECT_EQ(Tirvex::Md5Hex(text.data(), text.size()), expected);
@@ -187,7 +194,7 @@ TEST(Md5, IncrementalHashingMatchesOneShotWhateverThePieces) {
   EXPECT_EQ(md5.FinalHex(), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST(Md5, VerifyIgnoresLetterCaseOnly) {
+TEST(FrameMd5, VerifyIgnoresLetterCaseOnly) {
   auto& encrypt = EncryptManager::Instance();
   EXPECT_TRUE(encrypt.IsVerifyMD5("abc", "900150983CD24FB0D6963F7D28E17F72"));
   EXPECT_TRUE(encrypt.IsVerifyMD5("abc", "900150983cd24fb0d6963f7d28e17f72"));
@@ -203,10 +210,19 @@ struct TEST_RECORD {
   int VIBRATE = 1;
   std::string NICK;
   std::vector<int> LIST;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(TEST_RECORD, VIBRATE, NICK, LIST)
 };
 
-class Preferences : public ::testing::Test {
+void to_json(platform::Json& json, const TEST_RECORD& r) {
+  json = {{"VIBRATE", r.VIBRATE}, {"NICK", r.NICK}, {"LIST", r.LIST}};
+}
+
+void from_json(const platform::Json& json, TEST_RECORD& r) {
+  if (json.contains("VIBRATE")) json.at("VIBRATE").get_to(r.VIBRATE);
+  if (json.contains("NICK")) json.at("NICK").get_to(r.NICK);
+  if (json.contains("LIST")) json.at("LIST").get_to(r.LIST);
+}
+
+class PreferenceFront : public ::testing::Test {
  protected:
   void SetUp() override { platform::TakeReportedProblems(); }
   // Whether a warning naming `key` was reported since the last call.
@@ -220,7 +236,7 @@ class Preferences : public ::testing::Test {
   PreferenceManager& m_Prefs = PreferenceManager::Instance();
 };
 
-TEST_F(Preferences, TextAndIntegerKeysRoundTripAndPersist) {
+TEST_F(PreferenceFront, TextAndIntegerKeysRoundTripAndPersist) {
   EXPECT_FALSE(m_Prefs.HasKey("PlayTime"));
   EXPECT_EQ(m_Prefs.LoadString("PlayTime", "none"), "none");
   EXPECT_EQ(m_Prefs.LoadInt(Tirvex::kLOCAL_DATA::Tutorial, 7), 7);
@@ -240,7 +256,7 @@ TEST_F(Preferences, TextAndIntegerKeysRoundTripAndPersist) {
   EXPECT_FALSE(m_Prefs.HasKey(Tirvex::kLOCAL_DATA::Tutorial));
 }
 
-TEST_F(Preferences, RecordsRoundTripPlainAndInBase64) {
+TEST_F(PreferenceFront, RecordsRoundTripPlainAndInBase64) {
   TEST_RECORD record;
   record.VIBRATE = 0;
   record.NICK = "Élise";
@@ -264,7 +280,7 @@ TEST_F(Preferences, RecordsRoundTripPlainAndInBase64) {
   EXPECT_FALSE(Reported("TEST_RECORD"));
 }
 
-TEST_F(Preferences, MissingOrBadRecordsLoadAsInitialValues) {
+TEST_F(PreferenceFront, MissingOrBadRecordsLoadAsInitialValues) {
   TEST_RECORD fresh = m_Prefs.Load<TEST_RECORD>();
   EXPECT_EQ(fresh.VIBRATE, 1);
   EXPECT_TRUE(fresh.NICK.empty());
@@ -276,12 +292,12 @@ TEST_F(Preferences, MissingOrBadRecordsLoadAsInitialValues) {
     bool reported;
   };
   const Case cases[] = {
-      {"", EncryptManager::kTYPE::None, false},                    // empty: as if absent
-      {"not base64!", EncryptManager::kTYPE::Base64, true},        // garbled Base64
-      {"eyJWSUJSQVRFIjo", EncryptManager::kTYPE::Base64, true},    // cut short
-      {"{\"VIBRATE\":", EncryptManager::kTYPE::None, true},        // broken JSON
+      {"", EncryptManager::kTYPE::None, false},                      // empty: as if absent
+      {"not base64!", EncryptManager::kTYPE::Base64, true},          // garbled Base64
+      {"eyJWSUJSQVRFIjo", EncryptManager::kTYPE::Base64, true},      // cut short
+      {"{\"VIBRATE\":", EncryptManager::kTYPE::None, true},          // broken JSON
       {"{\"VIBRATE\":\"yes\"}", EncryptManager::kTYPE::None, true},  // wrong type of field
-      {"[1,2]", EncryptManager::kTYPE::None, true},                // not an object
+      {"[1,2]", EncryptManager::kTYPE::None, true},                  // not an object
   };
   for (const auto& c : cases) {
     m_Prefs.SaveString("TEST_RECORD", c.stored);
@@ -299,15 +315,14 @@ TEST_F(Preferences, MissingOrBadRecordsLoadAsInitialValues) {
 
 // --- date-times and game times
 
-TEST(DateTimes, LocalReadingsFollowTheZoneAndDaylightSaving) {
+TEST(FrameDateTimes, LocalReadingsFollowTheZoneAndDaylightSaving) {
   auto& util = UtilManager::Instance();
   {
     ScopedTimeZone tz(kParis);
     // Clocks go from 02:00 CET to 03:00 CEST at 01:00 UTC on the last Sunday of March.
     EXPECT_EQ(Fields(util.ParseToLocalTime(Utc(2024, 3, 31, 0, 59, 59))),
               "2024-03-31 01:59:59.000");
-    EXPECT_EQ(Fields(util.ParseToLocalTime(Utc(2024, 3, 31, 1, 0, 0))),
-              "2024-03-31 03:00:00.000");
+    EXPECT_EQ(Fields(util.ParseToLocalTime(Utc(2024, 3, 31, 1, 0, 0))), "2024-03-31 03:00:00.000");
     EXPECT_EQ(util.ParseToLocalTime(0).kind, DateTime::kKIND::Local);
     EXPECT_EQ(ExtensionManager::ParseToEpoch({2024, 7, 1, 12, 0, 0, 0, DateTime::kKIND::Local}),
               Utc(2024, 7, 1, 10, 0));
@@ -328,10 +343,13 @@ TEST(DateTimes, LocalReadingsFollowTheZoneAndDaylightSaving) {
   }
 }
 
-TEST(DateTimes, ConversionsRoundTripInEveryZone) {
-  const int64_t instants[] = {Utc(2024, 3, 31, 0, 30), Utc(2024, 3, 31, 1, 30),
-                              Utc(2024, 11, 3, 5, 30), Utc(2024, 11, 3, 6, 30),
-                              Utc(1969, 12, 31, 23, 59, 59) + 999, 1'700'000'000'123};
+TEST(FrameDateTimes, ConversionsRoundTripInEveryZone) {
+  const int64_t instants[] = {Utc(2024, 3, 31, 0, 30),
+                              Utc(2024, 3, 31, 1, 30),
+                              Utc(2024, 11, 3, 5, 30),
+                              Utc(2024, 11, 3, 6, 30),
+                              Utc(1969, 12, 31, 23, 59, 59) + 999,
+                              1'700'000'000'123};
   for (const char* zone : {kParis, kNewYork, kSeoul, "UTC0"}) {
     ScopedTimeZone tz(zone);
     for (int64_t ms : instants) {
@@ -339,10 +357,14 @@ TEST(DateTimes, ConversionsRoundTripInEveryZone) {
       EXPECT_EQ(universal.kind, DateTime::kKIND::Utc);
       EXPECT_EQ(ExtensionManager::ParseToEpochUniversal(universal), ms) << zone;
       EXPECT_EQ(ExtensionManager::ParseToEpoch(universal), ms) << zone;  // a UTC reading
-      // A local reading maps back to its instant, except inside the hour that repeats.
+      // A local reading maps back to its instant; one in the hour that repeats maps to one of
+      // the two instants that read so.
       DateTime local = ExtensionManager::ParseToLocalTime(ms);
-      if (ms != Utc(2024, 11, 3, 5, 30) || zone != kNewYork) {
-        EXPECT_EQ(ExtensionManager::ParseToEpoch(local), ms) << zone << " " << Fields(local);
+      int64_t back = ExtensionManager::ParseToEpoch(local);
+      if (zone == kNewYork && Fields(local) == "2024-11-03 01:30:00.000") {
+        EXPECT_TRUE(back == Utc(2024, 11, 3, 5, 30) || back == Utc(2024, 11, 3, 6, 30));
+      } else {
+        EXPECT_EQ(back, ms) << zone << " " << Fields(local);
       }
       // The clock face with no zone shift reads the same everywhere.
       EXPECT_EQ(UtilManager::Instance().ParseToTime(ms).ReadingMilliseconds(), ms);
@@ -353,7 +375,7 @@ TEST(DateTimes, ConversionsRoundTripInEveryZone) {
   EXPECT_EQ(Fields(DateTime::FromReading(-1)), "1969-12-31 23:59:59.999");
 }
 
-TEST(GameTimes, DifferencesAndBounds) {
+TEST(FrameGameTimes, DifferencesAndBounds) {
   auto& util = UtilManager::Instance();
   const int64_t t = Wall(2024, 5, 1, 12, 0);
   EXPECT_EQ(util.GetDifferentSec(0, t), 0);
@@ -390,7 +412,7 @@ TEST(GameTimes, DifferencesAndBounds) {
   }
 }
 
-TEST(GameTimes, DaysChangeAtLocalMidnightOfTheWallClock) {
+TEST(FrameGameTimes, DaysChangeAtLocalMidnightOfTheWallClock) {
   auto& util = UtilManager::Instance();
   for (const char* zone : {kParis, kNewYork, kSeoul}) {
     ScopedTimeZone tz(zone);
@@ -405,7 +427,7 @@ TEST(GameTimes, DaysChangeAtLocalMidnightOfTheWallClock) {
   }
 }
 
-TEST(GameTimes, SameDayTestComparesOnlyTheLocalDayNumber) {
+TEST(FrameGameTimes, SameDayTestComparesOnlyTheLocalDayNumber) {
   auto& util = UtilManager::Instance();
   for (const char* zone : {kParis, kSeoul}) {
     ScopedTimeZone tz(zone);
@@ -428,7 +450,7 @@ TEST(GameTimes, SameDayTestComparesOnlyTheLocalDayNumber) {
   }
 }
 
-TEST(GameTimes, MinutesToTheLocalTimeOfNow) {
+TEST(FrameGameTimes, MinutesToTheLocalTimeOfNow) {
   auto& util = UtilManager::Instance();
   ScopedTimeZone tz(kSeoul);
   int64_t now = Utc(2024, 6, 1, 3, 0);  // 12:00 in Seoul
@@ -440,7 +462,7 @@ TEST(GameTimes, MinutesToTheLocalTimeOfNow) {
 
 // --- positions and sizes
 
-TEST(Geometry, FitsPicturesIntoBoxes) {
+TEST(UtilGeometry, FitsPicturesIntoBoxes) {
   struct Case {
     float maxW, maxH, w, h, expectW, expectH;
   };
@@ -460,7 +482,7 @@ TEST(Geometry, FitsPicturesIntoBoxes) {
   }
 }
 
-TEST(Geometry, UIPositionsMapToDevicePixels) {
+TEST(UtilGeometry, UIPositionsMapToDevicePixels) {
   auto& util = UtilManager::Instance();
   const platform::Vec2 reference{720, 1280};
   struct Case {
@@ -486,21 +508,30 @@ TEST(Geometry, UIPositionsMapToDevicePixels) {
 
 // --- texts
 
-TEST(Texts, CashFormatGroupsIntegersOnly) {
+TEST(UtilTexts, CashFormatGroupsIntegersOnly) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1234567", "1,234,567"}, {"0", "0"},       {"999", "999"},   {"1000", "1,000"},
-      {"-1234", "-1,234"},      {"100000", "100,000"}, {"12a", "12a"}, {"1.5", "1.5"},
-      {"", ""},                 {" 12", " 12"},    {"abc", "abc"},
+      {"1234567", "1,234,567"},
+      {"0", "0"},
+      {"999", "999"},
+      {"1000", "1,000"},
+      {"-1234", "-1,234"},
+      {"100000", "100,000"},
+      {"12a", "12a"},
+      {"1.5", "1.5"},
+      {"", ""},
+      {" 12", " 12"},
+      {"abc", "abc"},
       {"99999999999999999999999", "99999999999999999999999"},  // beyond 64 bits: left alone
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ExtensionManager::ParseToCashFormat(in), out);
 }
 
-TEST(Texts, SlashesAppendingAndLetterDigitTest) {
+TEST(UtilTexts, SlashesAppendingAndLetterDigitTest) {
   EXPECT_EQ(ExtensionManager::LastOfSlashString("Textures/Illustration/cha_1.png"), "cha_1.png");
   EXPECT_EQ(ExtensionManager::LastOfSlashString("plain"), "plain");
   EXPECT_EQ(ExtensionManager::LastOfSlashString("ends/"), "");
-  EXPECT_EQ(ExtensionManager::AppendLastSlash("https://cdn.example/AOS"), "https://cdn.example/AOS/");
+  EXPECT_EQ(ExtensionManager::AppendLastSlash("https://cdn.example/AOS"),
+            "https://cdn.example/AOS/");
   EXPECT_EQ(ExtensionManager::AppendLastSlash("AOS/"), "AOS/");
   EXPECT_EQ(ExtensionManager::AppendLastSlash(""), "");
   EXPECT_EQ(ExtensionManager::Append("AOS/", std::string("12"), "/", std::string_view("x")),
@@ -518,20 +549,17 @@ TEST(Texts, SlashesAppendingAndLetterDigitTest) {
   EXPECT_TRUE(builder.empty());
 }
 
-TEST(Texts, EscapesLikeFormsWithSpacesAsPercent20) {
+TEST(UtilTexts, EscapesLikeFormsWithSpacesAsPercent20) {
   auto& util = UtilManager::Instance();
   const std::pair<const char*, const char*> cases[] = {
-      {"a b+c", "a%20b%2Bc"},
-      {"Hello-World_1.0*", "Hello-World_1.0*"},
-      {"é", "%C3%A9"},
-      {"a&b=c?d/e#f", "a%26b%3Dc%3Fd%2Fe%23f"},
-      {"<br>\n", "%3Cbr%3E%0A"},
-      {"~%", "%7E%25"},
+      {"a b+c", "a%20b%2Bc"},    {"Hello-World_1.0*", "Hello-World_1.0*"},
+      {"é", "%C3%A9"},           {"a&b=c?d/e#f", "a%26b%3Dc%3Fd%2Fe%23f"},
+      {"<br>\n", "%3Cbr%3E%0A"}, {"~%", "%7E%25"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(util.EscapeURL(in), out);
 }
 
-TEST(Texts, NewGuidsAreRandomBase64WithoutSlashes) {
+TEST(UtilTexts, NewGuidsAreRandomBase64WithoutSlashes) {
   auto& util = UtilManager::Instance();
   std::string previous;
   for (int i = 0; i < 200; ++i) {
@@ -541,15 +569,15 @@ TEST(Texts, NewGuidsAreRandomBase64WithoutSlashes) {
     EXPECT_EQ(guid.substr(guid.size() - 2), "==");
     // 24 characters less the slashes that were removed, each an alphabet character.
     EXPECT_LE(guid.size(), 24u);
-    EXPECT_EQ(guid.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+="),
-              std::string::npos);
+    EXPECT_EQ(
+        guid.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+="),
+        std::string::npos);
     EXPECT_NE(guid, previous);
     previous = guid;
   }
 }
 
-TEST(Chance, RateIsOutOfNinetyNine) {
+TEST(UtilChance, RateIsOutOfNinetyNine) {
   auto& util = UtilManager::Instance();
   int zero = 0, always = 0, half = 0;
   for (int i = 0; i < 2000; ++i) {
@@ -577,7 +605,7 @@ struct Screen {
 
 enum class kUNNAMED { A = 0, B = 1 };
 
-TEST(Enumerations, NamesAndParsing) {
+TEST(EnumNames, NamesAndParsing) {
   using N = Screen::kNOTIFY;
   EXPECT_EQ(Tirvex::EnumToName(Tirvex::kLOCAL_DATA::FailurDistractor), "FailurDistractor");
   EXPECT_EQ(Tirvex::EnumToString(static_cast<N>(9)), "9");
@@ -605,7 +633,7 @@ TEST(Enumerations, NamesAndParsing) {
 
 // --- device services
 
-class Device : public ::testing::Test {
+class DeviceUtilities : public ::testing::Test {
  protected:
   void SetUp() override { platform::Device::SetInstance(&m_Device); }
   void TearDown() override {
@@ -615,7 +643,7 @@ class Device : public ::testing::Test {
   platform::RecordingDevice m_Device;
 };
 
-TEST_F(Device, SupportMailCarriesTheParticularsEscaped) {
+TEST_F(DeviceUtilities, SupportMailCarriesTheParticularsEscaped) {
   m_Device.deviceModel = "Pixel 7";
   m_Device.applicationVersion = "1.3.2";
   m_Device.platformName = "Linux";
@@ -633,9 +661,8 @@ TEST_F(Device, SupportMailCarriesTheParticularsEscaped) {
       "LOGIN : Guest<br>\n"
       "--------------------------------------<br>\n"
       "Thanks & bye";
-  EXPECT_EQ(m_Device.openedAddresses[0],
-            "mailto:help@example.com?subject=Need%20help&body=" +
-                UtilManager::Instance().EscapeURL(body));
+  EXPECT_EQ(m_Device.openedAddresses[0], "mailto:help@example.com?subject=Need%20help&body=" +
+                                             UtilManager::Instance().EscapeURL(body));
   EXPECT_NE(m_Device.openedAddresses[0].find(
                 "Hello%2C%3Cbr%3E%0A--------------------------------------%3Cbr%3E%0AID%20%3A%20"
                 "UUID-1%3Cbr%3E%0A"),
@@ -643,20 +670,31 @@ TEST_F(Device, SupportMailCarriesTheParticularsEscaped) {
   EXPECT_NE(m_Device.openedAddresses[0].find("Thanks%20%26%20bye"), std::string::npos);
 }
 
-TEST_F(Device, OnlyMailAndWebAddressesOpen) {
+TEST_F(DeviceUtilities, OnlyMailAndWebAddressesOpen) {
   const char* refused[] = {
-      "file:///etc/passwd", "javascript:alert(1)", "mailto:x\n@example.com",
-      "http://a\tb",        "https://a\x7f",       "",
-      "mailto:",            "https:",              "ftp://example.com",
-      " http://example.com", "-http://example.com", "data:text/html,<b>x</b>",
-      "httpx://example.com", "/usr/bin/xterm",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "mailto:x\n@example.com",
+      "http://a\tb",
+      "https://a\x7f",
+      "",
+      "mailto:",
+      "https:",
+      "ftp://example.com",
+      " http://example.com",
+      "-http://example.com",
+      "data:text/html,<b>x</b>",
+      "httpx://example.com",
+      "/usr/bin/xterm",
   };
   for (const char* address : refused) {
     EXPECT_FALSE(platform::Device::IsOpenableAddress(address)) << address;
   }
   const char* accepted[] = {
-      "mailto:help@example.com?subject=a&body=b", "http://example.com",
-      "HTTPS://Example.com/a?b=c",               "MailTo:x@example.com",
+      "mailto:help@example.com?subject=a&body=b",
+      "http://example.com",
+      "HTTPS://Example.com/a?b=c",
+      "MailTo:x@example.com",
       "https://example.com/other/privacy_eng.php",
   };
   for (const char* address : accepted) {
@@ -666,7 +704,7 @@ TEST_F(Device, OnlyMailAndWebAddressesOpen) {
   EXPECT_TRUE(m_Device.openedAddresses.empty());
 }
 
-TEST_F(Device, UtilitiesReachTheDevice) {
+TEST_F(DeviceUtilities, UtilitiesReachTheDevice) {
   auto& util = UtilManager::Instance();
   util.Vibrator(0);
   util.Vibrator(-5);
@@ -685,7 +723,7 @@ TEST_F(Device, UtilitiesReachTheDevice) {
   EXPECT_EQ(m_Device.quits, 1);
 }
 
-TEST_F(Device, ScreenshotsAreNamedByTheMillisecondOfTheUtcDay) {
+TEST_F(DeviceUtilities, ScreenshotsAreNamedByTheMillisecondOfTheUtcDay) {
   DataFolder data;
   auto& util = UtilManager::Instance();
   m_Device.utcNow = Utc(2024, 6, 1, 12, 34, 56) + 789;
@@ -701,7 +739,7 @@ TEST_F(Device, ScreenshotsAreNamedByTheMillisecondOfTheUtcDay) {
 }
 
 // The desktop device itself, with the opener pointed at harmless programs.
-class DesktopDevice : public ::testing::Test {
+class DesktopServices : public ::testing::Test {
  protected:
   void SetUp() override { m_Opener = platform::Settings::Instance().GetString("device.opener"); }
   void TearDown() override {
@@ -713,7 +751,7 @@ class DesktopDevice : public ::testing::Test {
   platform::DesktopDevice m_Device;
 };
 
-TEST_F(DesktopDevice, OpensAcceptedAddressesAsOneArgumentWithoutAShell) {
+TEST_F(DesktopServices, OpensAcceptedAddressesAsOneArgumentWithoutAShell) {
   DataFolder data;
   fs::path script = data.Dir() / "opener.sh";
   fs::path record = data.Dir() / "record.txt";
@@ -750,7 +788,7 @@ TEST_F(DesktopDevice, OpensAcceptedAddressesAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(m_Device.OpenAddress("https://example.com"));
 }
 
-TEST_F(DesktopDevice, VibrationClipboardQuitAndScreenshotHooks) {
+TEST_F(DesktopServices, VibrationClipboardQuitAndScreenshotHooks) {
   DataFolder data;
   m_Device.Vibrate();
   m_Device.Vibrate();
@@ -781,26 +819,27 @@ TEST_F(DesktopDevice, VibrationClipboardQuitAndScreenshotHooks) {
   EXPECT_FALSE(m_Device.ApplicationVersion().empty());
 }
 
-TEST_F(DesktopDevice, AdvertisingIdIsMadeOnceAndKept) {
-  DataFolder data;
-  std::string id = m_Device.AdvertisingId();
-  EXPECT_EQ(id.size(), 36u);
-  EXPECT_EQ(id[14], '4');
-  EXPECT_EQ(m_Device.AdvertisingId(), id);
-  // Another run (a new device object and a reloaded store) reads the same one.
-  platform::Preferences::ResetInstanceForTest();
-  platform::DesktopDevice again;
-  EXPECT_EQ(again.AdvertisingId(), id);
-  platform::DesktopDevice other;
+TEST_F(DesktopServices, AdvertisingIdIsMadeOnceAndKept) {
+  std::string id;
   {
-    DataFolder otherData;
-    EXPECT_NE(other.AdvertisingId(), id);
+    DataFolder data;
+    id = m_Device.AdvertisingId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[14], '4');
+    EXPECT_EQ(m_Device.AdvertisingId(), id);
+    // Another run (a new device object and a reloaded store) reads the same one.
+    platform::Preferences::ResetInstanceForTest();
+    platform::DesktopDevice again;
+    EXPECT_EQ(again.AdvertisingId(), id);
   }
+  DataFolder otherData;
+  platform::DesktopDevice elsewhere;
+  EXPECT_NE(elsewhere.AdvertisingId(), id);
 }
 
 // --- debug log
 
-TEST(DebugLog, AssertsThrowAndHooksCarryTheMessages) {
+TEST(FrameDebugLog, AssertsThrowAndHooksCarryTheMessages) {
   EXPECT_NO_THROW(Tirvex::TxDebug::Assert(true));
   EXPECT_THROW(Tirvex::TxDebug::Assert(false), std::logic_error);
   EXPECT_NO_THROW(Ombrelune::SDebug::Assert("fine", true));
@@ -823,7 +862,7 @@ TEST(DebugLog, AssertsThrowAndHooksCarryTheMessages) {
   EXPECT_EQ(popups, std::vector<std::string>{"restart needed"});
 }
 
-TEST(DebugLog, PrintsOnlyInDebugBuilds) {
+TEST(FrameDebugLog, PrintsOnlyInDebugBuilds) {
   platform::TakeReportedProblems();
   Tirvex::TxDebug::LogWarning("careful");
   Ombrelune::SDebug::LogError("broken");
@@ -850,7 +889,7 @@ TEST(DebugLog, PrintsOnlyInDebugBuilds) {
   }
 }
 
-TEST(DebugLog, FormatFillsNumberedPlaces) {
+TEST(FrameDebugLog, FormatFillsNumberedPlaces) {
   using Ombrelune::SDebug;
   EXPECT_EQ(SDebug::Format("Scripts/{0}/{1}", {"English", "EP_01"}), "Scripts/English/EP_01");
   EXPECT_EQ(SDebug::Format("{1}{0}{1}", {"a", "b"}), "bab");

@@ -62,8 +62,7 @@ class Stage : public ::testing::Test {
     input.QueueKey(k, false);
   }
 
-  ui::Node* AddButton(ui::Node& parent, const std::string& name, Vec2 pos, Vec2 size,
-                      int* clicks) {
+  ui::Node* AddButton(ui::Node& parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
     ui::Node* n = parent.AddChild(name);
     n->position = pos;
     n->size = size;
@@ -254,8 +253,8 @@ TEST_F(Stage, TweenTemplateEntriesPlayAndReportBadValues) {
 
 TEST_F(Stage, AnimationEventsFireOncePerPlayAndEveryLoop) {
   ui::Node* screen = scene.Root().AddChild("Screen");
-  auto* recorder = screen->AddComponent<Recorder>(&time, std::vector<std::string>{"MID",
-                                                                                 "END_ANIMATION"});
+  auto* recorder =
+      screen->AddComponent<Recorder>(&time, std::vector<std::string>{"MID", "END_ANIMATION"});
   ui::Node* fx = screen->AddChild("Effect");
   fx->AddChild("Glow");
   auto* animator = fx->AddComponent<ui::Animator>();
@@ -301,10 +300,9 @@ TEST_F(Stage, AnimationEventsFireOncePerPlayAndEveryLoop) {
   animator->Play("Pulse");
   start = time.frameCount;
   for (int i = 0; i < 90; ++i) Frame();
-  EXPECT_EQ(recorder->log,
-            (std::vector<std::string>{at("MID", 15), at("END_ANIMATION", 30), at("MID", 45),
-                                      at("END_ANIMATION", 60), at("MID", 75),
-                                      at("END_ANIMATION", 90)}));
+  EXPECT_EQ(recorder->log, (std::vector<std::string>{at("MID", 15), at("END_ANIMATION", 30),
+                                                     at("MID", 45), at("END_ANIMATION", 60),
+                                                     at("MID", 75), at("END_ANIMATION", 90)}));
   EXPECT_TRUE(animator->IsPlaying("Pulse"));
 }
 
@@ -370,13 +368,21 @@ TEST_F(Stage, GridPlacesActiveChildrenInCells) {
     std::vector<Vec2> expected;
   };
   const Case cases[] = {
-      {R"({"cell": [100, 50], "perLine": 3})", {400, 300}, 5, -1,
+      {R"({"cell": [100, 50], "perLine": 3})",
+       {400, 300},
+       5,
+       -1,
        {{-150, 125}, {-50, 125}, {50, 125}, {-150, 75}, {-50, 75}}},
       {R"({"cell": [100, 50], "perLine": 2, "arrangement": "vertical", "pivot": "center"})",
-       {0, 0}, 5, -1,
+       {0, 0},
+       5,
+       -1,
        {{-100, 25}, {-100, -25}, {0, 25}, {0, -25}, {100, 25}}},
       {R"({"cell": [80, 80]})", {0, 0}, 4, 1, {{40, -40}, {120, -40}, {200, -40}}},
-      {R"({"cell": [60, 40], "perLine": 2, "pivot": "center"})", {300, 300}, 3, -1,
+      {R"({"cell": [60, 40], "perLine": 2, "pivot": "center"})",
+       {300, 300},
+       3,
+       -1,
        {{-30, 20}, {30, 20}, {-30, -20}}},
   };
   for (const Case& c : cases) {
@@ -684,7 +690,7 @@ TEST_F(FieldStage, TypingAndDeletingWorkOnWholeCharactersUpToTheLimit) {
   const Step steps[] = {
       {"가나", "가나"},
       {"\xC3\xA9\xF0\x9F\x99\x82xyz", "가나é🙂"},  // cut at four code points
-      {nullptr, "가나é"},                          // a four-byte character goes whole
+      {nullptr, "가나é"},                               // a four-byte character goes whole
       {nullptr, "가나"},
       {"\n\x01\xFF\xC3(", "가나("},  // control characters and broken sequences dropped
       {nullptr, "가나"},
@@ -739,6 +745,56 @@ TEST_F(FieldStage, FocusFollowsTapsAndSurvivesNoDestroyedField) {
   Type("x");
   EXPECT_EQ(scene.FocusedTextField(), nullptr);
   EXPECT_FALSE(input.TextInputActive());
+}
+
+// --- templates
+
+TEST_F(Stage, TemplateBuildsWorkingMotionAndInputComponents) {
+  const char* text = R"({
+    "name": "Popup", "size": [720, 1280],
+    "tweens": [{"property": "scale", "from": 0.8, "duration": 0.2, "ease": "backOut",
+                "playOnEnable": true}],
+    "animations": {"Open": {"length": 0.5, "events": [{"time": 0.5, "name": "END_ANIMATION"}]}},
+    "autoplay": "Open",
+    "children": [
+      {"name": "List", "size": [400, 400], "panel": {"depth": 1, "clip": true},
+       "scroll": {"content": "Grid", "movement": "vertical"},
+       "children": [
+         {"name": "Grid", "size": [400, 400], "grid": {"cell": [400, 100], "perLine": 1},
+          "children": [
+            {"name": "A", "size": [400, 100], "collider": {}, "button": {"onClick": "OnA"}},
+            {"name": "B", "size": [400, 100], "collider": {}, "button": {"onClick": "OnB"}}]}]},
+      {"name": "Nick", "pos": [0, -400], "size": [400, 80], "collider": {},
+       "input": {"maxLength": 8, "placeholder": "Name"},
+       "children": [{"name": "Label", "label": {}}]}]})";
+  ui::Node* popup = ui::Template::InstantiateFromText(scene, text, "Popup.json", nullptr);
+  ASSERT_NE(popup, nullptr) << platform::TakeReportedProblems().front();
+  auto* recorder =
+      popup->AddComponent<Recorder>(&time, std::vector<std::string>{"OnB", "END_ANIMATION"});
+  EXPECT_EQ(popup->scale, Vec2(0.8f, 0.8f));
+  EXPECT_EQ(popup->Find("List/Grid/B")->position, Vec2(0, 50));
+
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(popup->scale, Vec2(1, 1));
+  Tap(popup->Find("List/Grid/B")->WorldPosition());
+  ASSERT_EQ(recorder->log.size(), 2u);
+  EXPECT_EQ(recorder->log[0], "END_ANIMATION@30");
+  EXPECT_EQ(recorder->log[1].rfind("OnB@", 0), 0u);
+
+  Tap({0, -400});
+  input.QueueText("Lune");
+  Frame();
+  EXPECT_EQ(popup->Find("Nick")->GetComponent<ui::InputField>()->value, "Lune");
+
+  platform::TakeReportedProblems();
+  EXPECT_EQ(
+      ui::Template::InstantiateFromText(
+          scene, R"({"name": "X", "collider": {}, "button": {"onClik": "A"}})", "X.json", nullptr),
+      nullptr);
+  auto problems = platform::TakeReportedProblems();
+  ASSERT_FALSE(problems.empty());
+  EXPECT_NE(problems.front().find("onClik"), std::string::npos);
+  EXPECT_NE(problems.front().find("X.json"), std::string::npos);
 }
 
 // --- particles

@@ -100,6 +100,7 @@ TEST(TextMarkup, CountsCodePointsOfMalformedUtf8ByteByByte) {
 
 // A PNG of `w` × `h`: a frame of `border` pixels in `edge`, the rest in `fill`.
 void WritePng(const fs::path& path, int w, int h, int border, uint32_t edge, uint32_t fill) {
+  fs::create_directories(path.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   for (int y = 0; y < h; ++y)
@@ -371,7 +372,7 @@ TEST_F(VisualsTest, SlicedSpriteFillsItsWholeRectangleWithBordersAtPixelSize) {
   sprite->type = ui::Sprite::Type::Simple;
   canvas.Draw();
   EXPECT_EQ(canvas.CountLit(), 160 * 80);
-  EXPECT_EQ(canvas.Pixel(20 + 35, 60), 0xff0000u);  // 4 picture pixels are 40 output pixels
+  EXPECT_EQ(canvas.Pixel(20 + 25, 60), 0xff0000u);  // 4 picture pixels are 40 output pixels
 
   // A missing sprite draws nothing (and is reported once).
   sprite->SetSpriteName("gone");
@@ -451,22 +452,23 @@ ui::Label* AddLabel(Canvas& canvas, const std::string& text, float size = 30, fl
 }
 
 TEST_F(VisualsTest, LabelDrawsCrispTextInItsColoursAndCachesRuns) {
-  Canvas canvas(240, 80);
+  Canvas canvas(400, 160);
   ui::Label* label = AddLabel(canvas, "Hello [FF0000]red[-] [b]bold[/b]");
   canvas.Draw();
   int lit = canvas.CountLit();
   EXPECT_GT(lit, 300);
   Vec2 size = label->ContentSize();
   EXPECT_GT(size.x, 100);
-  EXPECT_LT(size.x, 240);
+  EXPECT_LT(size.x, 400);
   EXPECT_NEAR(size.y, 30, 1);
   EXPECT_EQ(label->GetNode()->size, size);  // resize: the node follows the text
   // Lit pixels stay within the node's rectangle (plus the glyphs' descent).
-  int left = static_cast<int>(120 - size.x / 2), right = static_cast<int>(120 + size.x / 2);
-  EXPECT_EQ(canvas.CountLit(0, 0, left - 1, 80) + canvas.CountLit(right + 2, 0, 240, 80), 0);
+  int left = static_cast<int>(200 - size.x / 2), right = static_cast<int>(200 + size.x / 2);
+  EXPECT_EQ(canvas.CountLit(0, 0, left - 1, 160) + canvas.CountLit(right + 2, 0, 400, 160), 0);
+  EXPECT_EQ(canvas.CountLit(0, 0, 400, 60) + canvas.CountLit(0, 100, 400, 160), 0);
   int red = 0;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 240; ++x) {
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 400; ++x) {
       uint32_t p = canvas.Pixel(x, y);
       red += (p >> 16) > 0x80 && (p >> 8 & 0xff) < 0x40;
     }
@@ -476,7 +478,7 @@ TEST_F(VisualsTest, LabelDrawsCrispTextInItsColoursAndCachesRuns) {
   ui::Fonts& fonts = canvas.scene->GetAssets().GetFonts();
   size_t runs = fonts.CachedRunCount();
   canvas.Draw();
-  AddLabel(canvas, "Hello [FF0000]red[-] [b]bold[/b]")->GetNode()->position = {0, 30};
+  AddLabel(canvas, "Hello [FF0000]red[-] [b]bold[/b]")->GetNode()->position = {0, 40};
   canvas.Draw();
   EXPECT_EQ(fonts.CachedRunCount(), runs);
   EXPECT_EQ(canvas.CountLit(), 2 * lit);

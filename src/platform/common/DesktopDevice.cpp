@@ -177,7 +177,7 @@ std::string DesktopDevice::GetClipboard() {
     if (char* text = SDL_GetClipboardText()) {
       std::string result = text;
       SDL_free(text);
-      if (!result.empty()) return result;
+      return result;
     }
   }
   return m_Clipboard;

@@ -17,8 +17,11 @@ bool SdlHost::DisplayAvailable(std::string& why) {
     why = SDL_GetError();
     return false;
   }
-  bool ok = SDL_GetNumVideoDisplays() > 0;
-  if (!ok) why = "no video display found";
+  // SDL falls back to drivers that draw nowhere a person can see; those do not count.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  bool ok = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy" &&
+            driver != "evdev";
+  if (!ok) why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

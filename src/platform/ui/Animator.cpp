@@ -31,7 +31,9 @@ Tween::Value ValueAt(const std::vector<Animator::Key>& keys, double t) {
 
 Animator::Animator() : m_Alive(std::make_shared<bool>(true)) {}
 
-Animator::~Animator() { *m_Alive = false; }
+Animator::~Animator() {
+  *m_Alive = false;
+}
 
 // --- clips
 
@@ -166,11 +168,79 @@ void Animator::Update(const platform::FrameTime& time) {
 }
 
 void Animator::OnActiveChanged(bool active) {
-  if (active && playOnStart && !defaultClip.empty() && IndexOf(defaultClip) >= 0)
-    Play(defaultClip);
+  if (active && playOnStart && !defaultClip.empty() && IndexOf(defaultClip) >= 0) Play(defaultClip);
 }
 
 // --- template
+
+namespace {
+
+// The array at `key`, or null (reported when present but not an array).
+const platform::Json* ArrayAt(const platform::Json& j, const char* key, const std::string& where,
+                              LoadContext& ctx) {
+  auto it = j.find(key);
+  if (it == j.end()) return nullptr;
+  if (!it->is_array()) {
+    ctx.Error(where + ": '" + key + "' must be an array");
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool ReadTrack(const platform::Json& t, const Node& node, const std::string& where,
+               Animator::Track& track, float& last, LoadContext& ctx) {
+  if (!t.is_object()) {
+    ctx.Error(where + ": a track must be an object");
+    return false;
+  }
+  json_read::CheckKeys(t, {"target", "property", "keys"}, ctx);
+  json_read::String(t, "target", track.target, ctx);
+  std::string property;
+  if (!json_read::String(t, "property", property, ctx) ||
+      !ParseProperty(property, track.property)) {
+    ctx.Error(where + ": a track needs a 'property': position, scale, alpha, color or rotation");
+    return false;
+  }
+  if (!track.target.empty() && !node.Find(track.target)) {
+    ctx.Error(where + ": no node '" + track.target + "' to animate");
+    return false;
+  }
+  auto keys = t.find("keys");
+  if (keys == t.end() || !keys->is_array() || keys->empty()) {
+    ctx.Error(where + ": a track needs 'keys': [[time, value], ...]");
+    return false;
+  }
+  for (auto& k : *keys) {
+    Animator::Key key;
+    std::string expected;
+    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[0].get<float>() >= 0)) {
+      ctx.Error(where + ": a key is [time, value] with a time of at least 0");
+      return false;
+    }
+    key.time = k[0].get<float>();
+    if (!ParsePropertyValue(k[1], track.property, key.value, expected)) {
+      ctx.Error(where + ": a " + property + " key value must be " + expected);
+      return false;
+    }
+    last = std::max(last, key.time);
+    track.keys.push_back(key);
+  }
+  return true;
+}
+
+bool ReadEvent(const platform::Json& e, const std::string& where, Animator::Event& event,
+               float& last, LoadContext& ctx) {
+  if (!e.is_object() || !json_read::Number(e, "time", event.time, ctx) ||
+      !json_read::String(e, "name", event.name, ctx) || !(event.time >= 0) || event.name.empty()) {
+    ctx.Error(where + ": an event is {\"time\": seconds, \"name\": \"...\"}");
+    return false;
+  }
+  json_read::CheckKeys(e, {"time", "name"}, ctx);
+  last = std::max(last, event.time);
+  return true;
+}
+
+}  // namespace
 
 void Animator::Configure(const platform::Json& j, LoadContext& ctx) {
   for (auto& [name, c] : j.items()) {
@@ -188,67 +258,16 @@ void Animator::Configure(const platform::Json& j, LoadContext& ctx) {
     }
     json_read::Bool(c, "loop", clip.loop, ctx);
     float last = 0;
-
-    if (auto it = c.find("tracks"); it != c.end()) {
-      if (!it->is_array()) ctx.Error(where + ": 'tracks' must be an array");
-      if (it->is_array())
-      for (auto& t : *it) {
-        if (!t.is_object()) {
-          ctx.Error(where + ": a track must be an object");
-          continue;
-        }
-        json_read::CheckKeys(t, {"target", "property", "keys"}, ctx);
+    if (const platform::Json* tracks = ArrayAt(c, "tracks", where, ctx)) {
+      for (auto& t : *tracks) {
         Track track;
-        json_read::String(t, "target", track.target, ctx);
-        std::string property;
-        if (!json_read::String(t, "property", property, ctx) ||
-            !ParseProperty(property, track.property)) {
-          ctx.Error(where + ": a track needs a 'property': position, scale, alpha, color or "
-                            "rotation");
-          continue;
-        }
-        if (!track.target.empty() && !GetNode()->Find(track.target)) {
-          ctx.Error(where + ": no node '" + track.target + "' to animate");
-          continue;
-        }
-        auto keys = t.find("keys");
-        if (keys == t.end() || !keys->is_array() || keys->empty()) {
-          ctx.Error(where + ": a track needs 'keys': [[time, value], ...]");
-          continue;
-        }
-        for (auto& k : *keys) {
-          std::string expected;
-          Key key;
-          if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[0].get<float>() >= 0)) {
-            ctx.Error(where + ": a key is [time, value] with a time of at least 0");
-            continue;
-          }
-          key.time = k[0].get<float>();
-          if (!ParsePropertyValue(k[1], track.property, key.value, expected)) {
-            ctx.Error(where + ": a " + property + " key value must be " + expected);
-            continue;
-          }
-          last = std::max(last, key.time);
-          track.keys.push_back(key);
-        }
-        clip.tracks.push_back(std::move(track));
+        if (ReadTrack(t, *GetNode(), where, track, last, ctx)) clip.tracks.push_back(track);
       }
     }
-
-    if (auto it = c.find("events"); it != c.end()) {
-      if (!it->is_array()) ctx.Error(where + ": 'events' must be an array");
-      if (it->is_array())
-      for (auto& e : *it) {
+    if (const platform::Json* events = ArrayAt(c, "events", where, ctx)) {
+      for (auto& e : *events) {
         Event event;
-        if (!e.is_object() || !json_read::Number(e, "time", event.time, ctx) ||
-            !json_read::String(e, "name", event.name, ctx) || !(event.time >= 0) ||
-            event.name.empty()) {
-          ctx.Error(where + ": an event is {\"time\": seconds, \"name\": \"...\"}");
-          continue;
-        }
-        json_read::CheckKeys(e, {"time", "name"}, ctx);
-        last = std::max(last, event.time);
-        clip.events.push_back(std::move(event));
+        if (ReadEvent(e, where, event, last, ctx)) clip.events.push_back(event);
       }
     }
     if (!hasLength) clip.length = last;

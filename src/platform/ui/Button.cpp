@@ -33,7 +33,9 @@ bool SendEvent(Node* from, const char* name) {
 
 Button::Button() : m_Alive(std::make_shared<bool>(true)) {}
 
-Button::~Button() { *m_Alive = false; }
+Button::~Button() {
+  *m_Alive = false;
+}
 
 void Button::SetSoundPlayer(std::function<void(const std::string&)> player) {
   SoundPlayer() = std::move(player);
@@ -84,9 +86,8 @@ void Button::RestoreScale() {
 void Button::ApplyVisual() {
   Visual want = !interactable ? Visual::Disabled : m_Pressed ? Visual::Pressed : Visual::Normal;
   if (want == m_Visual) return;
-  Widget* widget = (pressedColor || disabledColor) && GetNode()
-                       ? GetNode()->GetComponent<Widget>()
-                       : nullptr;
+  Widget* widget =
+      (pressedColor || disabledColor) && GetNode() ? GetNode()->GetComponent<Widget>() : nullptr;
   if (widget) {
     if (m_Visual == Visual::Normal) m_NormalColor = widget->color;
     std::optional<platform::Color> tint;

@@ -46,13 +46,17 @@ size_t DecodeOne(std::string_view s, uint32_t& cp) {
   return n;
 }
 
-bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
+bool IsControl(uint32_t cp) {
+  return cp < 0x20 || (cp >= 0x7f && cp < 0xa0);
+}
 
 }  // namespace
 
 InputField::InputField() : m_Alive(std::make_shared<bool>(true)) {}
 
-InputField::~InputField() { *m_Alive = false; }
+InputField::~InputField() {
+  *m_Alive = false;
+}
 
 int InputField::CodePoints(std::string_view s) {
   int n = 0;

@@ -41,6 +41,7 @@ bool ReadRange(const platform::Json& j, const char* key, float& lo, float& hi, L
 
 void ParticleEmitter::Play() {
   m_Rng.seed(seed);
+  m_Particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kParticleLimit)));
   m_EmitTime = 0;
   m_EmitCarry = 0;
   m_Emitting = true;
@@ -168,12 +169,12 @@ void ParticleEmitter::Draw(DrawContext& ctx) {
 }
 
 void ParticleEmitter::Configure(const platform::Json& j, LoadContext& ctx) {
-  json_read::CheckKeys(j,
-                       {"rate", "burst", "duration", "lifetime", "speed", "angle", "spread",
-                        "gravity", "area", "startSize", "endSize", "startColor", "endColor",
-                        "maxParticles", "seed", "playOnStart", "ignoreTimeScale", "atlas",
-                        "sprite", "depth", "color"},
-                       ctx);
+  json_read::CheckKeys(
+      j, {"rate",     "burst",        "duration", "lifetime",    "speed",           "angle",
+          "spread",   "gravity",      "area",     "startSize",   "endSize",         "startColor",
+          "endColor", "maxParticles", "seed",     "playOnStart", "ignoreTimeScale", "atlas",
+          "sprite",   "depth",        "color"},
+      ctx);
   auto nonNegative = [&](const char* key, float& v) {
     if (json_read::Number(j, key, v, ctx) && !(v >= 0)) {
       ctx.Error(std::string("particles '") + key + "' must not be negative");

@@ -71,9 +71,9 @@ void ScrollView::SetContent(Node* child) {
 bool ScrollView::LocalBounds(const Node& content, Rect& out) const {
   bool any = false;
   if (content.size.x != 0 || content.size.y != 0)
-    Include(out, any, {},
-            {std::fabs(content.size.x * content.scale.x),
-             std::fabs(content.size.y * content.scale.y)});
+    Include(
+        out, any, {},
+        {std::fabs(content.size.x * content.scale.x), std::fabs(content.size.y * content.scale.y)});
   IncludeChildren(content, {}, content.scale, out, any);
   return any;
 }

@@ -84,9 +84,9 @@ class ScrollView : public Component {
   bool m_Dragging = false;
   bool m_Settling = false;
   platform::Vec2 m_LastPointer;
-  float m_Velocity = 0;     // along the axis, local units per second
-  float m_DragMoved = 0;    // moved since the last update while dragging
-  float m_Raw = 0;          // the finger's position along the axis, before the pull-back
+  float m_Velocity = 0;   // along the axis, local units per second
+  float m_DragMoved = 0;  // moved since the last update while dragging
+  float m_Raw = 0;        // the finger's position along the axis, before the pull-back
 };
 
 }  // namespace ui

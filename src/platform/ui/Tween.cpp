@@ -91,8 +91,10 @@ void WriteProperty(Node& node, Tween::Property property, const Tween::Value& v) 
 
 bool ParseProperty(const std::string& name, Tween::Property& out) {
   static const std::pair<const char*, Tween::Property> kNames[] = {
-      {"position", Tween::Property::Position}, {"scale", Tween::Property::Scale},
-      {"alpha", Tween::Property::Alpha},       {"color", Tween::Property::Color},
+      {"position", Tween::Property::Position},
+      {"scale", Tween::Property::Scale},
+      {"alpha", Tween::Property::Alpha},
+      {"color", Tween::Property::Color},
       {"rotation", Tween::Property::Rotation}};
   for (auto& [n, p] : kNames)
     if (name == n) {
@@ -179,13 +181,14 @@ float Tween::Evaluate(Ease ease, float t) {
 // --- control
 
 void Tween::Sample(float t) {
-  if (Node* node = GetNode()) WriteProperty(*node, property, LerpValue(from, to, Evaluate(ease, t)));
+  if (Node* node = GetNode())
+    WriteProperty(*node, property, LerpValue(from, to, Evaluate(ease, t)));
 }
 
 void Tween::Play(bool forward) {
   double length = std::max(0.0, static_cast<double>(duration));
-  bool atEnd = style == Style::Once &&
-               (forward ? m_Along >= length - kEpsilon : m_Along <= kEpsilon);
+  bool atEnd =
+      style == Style::Once && (forward ? m_Along >= length - kEpsilon : m_Along <= kEpsilon);
   if (m_Fresh || atEnd) {
     m_Along = forward ? 0 : length;
     m_Wait = std::max(0.f, delay);
@@ -333,7 +336,7 @@ void Tween::Configure(const platform::Json& j, LoadContext& ctx) {
   }
   if (json_read::String(j, "ease", name, ctx)) {
     static const std::pair<const char*, Ease> kEases[] = {
-        {"linear", Ease::Linear},       {"easeIn", Ease::EaseIn}, {"easeOut", Ease::EaseOut},
+        {"linear", Ease::Linear},       {"easeIn", Ease::EaseIn},   {"easeOut", Ease::EaseOut},
         {"easeInOut", Ease::EaseInOut}, {"backOut", Ease::BackOut}, {"bounce", Ease::Bounce}};
     bool found = false;
     for (auto& [n, e] : kEases)
