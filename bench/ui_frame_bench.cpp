@@ -31,7 +31,7 @@ platform::Json FiveHundredNodeScreen() {
                    {{"name", "Badge"}, {"pos", {80, 40}}, {"size", {24, 24}},
                     {"sprite", {{"atlas", "Common"}, {"sprite", "icon_star"}, {"depth", 3}}},
                     {"tweens", {{{"property", "scale"}, {"from", {1, 1}}, {"to", {1.2, 1.2}},
-                                 {"duration", 0.5}, {"style", "pingpong"}}}}}}}};
+                                 {"duration", 0.5}, {"style", "pingPong"}}}}}}}};
     slots.push_back(slot);
   }
   Json root = Json::parse(R"({"name": "Bench", "size": [720, 1280], "panel": {"depth": 0},

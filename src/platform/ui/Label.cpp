@@ -535,12 +535,35 @@ void Label::Draw(DrawContext& ctx) {
     m_Vertices.assign({v0, v1, v2, v0, v2, v3});
     renderer.DrawTriangles(image, m_Vertices, ctx.clip);
   };
-  auto visibleWidth = [&](size_t i, const Image& image) {
-    if (i + 1 == m_VisibleRuns && m_PartialWidth >= 0)
-      return std::min(m_PartialWidth, image.Width());
-    return image.Width();
+  const int thickness = std::max(1, static_cast<int>(std::lround(m_Px / 16.f)));
+  const int underlineDrop = std::max(1, static_cast<int>(std::lround(m_Px * 0.1f)));
+  const int strikeRise = static_cast<int>(std::lround(m_Px * 0.3f));
+  // One run's glyphs and lines, moved by (dx, dy) pixels, in `c` (or in the run's colour).
+  auto drawRun = [&](size_t i, int dx, int dy, const Color* c) {
+    const Run& r = m_Runs[i];
+    const TextRun& style = m_Parsed[r.parsed];
+    Color runColor = tint;
+    if (c)
+      runColor = *c;
+    else if (style.color)
+      runColor = {style.color->r, style.color->g, style.color->b, tint.a};
+    bool partial = i + 1 == m_VisibleRuns && m_PartialWidth >= 0;
+    if (r.image) {
+      int w = partial ? std::min(m_PartialWidth, r.image->Width()) : r.image->Width();
+      quad(r.image.get(), w, static_cast<float>(r.x + dx), static_cast<float>(r.top + dy),
+           static_cast<float>(w), static_cast<float>(r.image->Height()), runColor);
+    }
+    int w = partial ? m_PartialWidth : r.width;
+    if (style.underline)
+      quad(nullptr, 0, static_cast<float>(r.x + dx),
+           static_cast<float>(r.baseline + underlineDrop + dy), static_cast<float>(w),
+           static_cast<float>(thickness), runColor);
+    if (style.strike)
+      quad(nullptr, 0, static_cast<float>(r.x + dx), static_cast<float>(r.baseline - strikeRise + dy),
+           static_cast<float>(w), static_cast<float>(thickness), runColor);
   };
 
+  // Effects go under every run first, so an outline never covers a neighbouring glyph.
   if (m_Effect != Effect::None) {
     Color ec = m_EffectColor;
     ec.a *= ctx.alpha;
@@ -548,42 +571,13 @@ void Label::Draw(DrawContext& ctx) {
     static constexpr int kOutline[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                            {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     static constexpr int kShadow[1][2] = {{1, 1}};
-    const int (*offsets)[2] = m_Effect == Effect::Shadow ? kShadow : kOutline;
+    const int(*offsets)[2] = m_Effect == Effect::Shadow ? kShadow : kOutline;
     int count = m_Effect == Effect::Shadow ? 1 : 8;
-    for (size_t i = 0; i < m_VisibleRuns; ++i) {
-      const Run& r = m_Runs[i];
-      if (!r.image) continue;
-      int w = visibleWidth(i, *r.image);
-      for (int k = 0; k < count; ++k)
-        quad(r.image.get(), w, static_cast<float>(r.x + offsets[k][0] * d),
-             static_cast<float>(r.top + offsets[k][1] * d), static_cast<float>(w),
-             static_cast<float>(r.image->Height()), ec);
-    }
+    if (ec.a > 0)
+      for (size_t i = 0; i < m_VisibleRuns; ++i)
+        for (int k = 0; k < count; ++k) drawRun(i, offsets[k][0] * d, offsets[k][1] * d, &ec);
   }
-
-  const int thickness = std::max(1, static_cast<int>(std::lround(m_Px / 16.f)));
-  for (size_t i = 0; i < m_VisibleRuns; ++i) {
-    const Run& r = m_Runs[i];
-    const TextRun& style = m_Parsed[r.parsed];
-    Color c = tint;
-    if (style.color) c = {style.color->r, style.color->g, style.color->b, tint.a};
-    if (r.image) {
-      int w = visibleWidth(i, *r.image);
-      quad(r.image.get(), w, static_cast<float>(r.x), static_cast<float>(r.top),
-           static_cast<float>(w), static_cast<float>(r.image->Height()), c);
-    }
-    if (style.underline || style.strike) {
-      int w = i + 1 == m_VisibleRuns && m_PartialWidth >= 0 ? m_PartialWidth : r.width;
-      if (style.underline)
-        quad(nullptr, 0, static_cast<float>(r.x),
-             static_cast<float>(r.baseline + std::max(1, static_cast<int>(std::lround(m_Px * 0.1f)))),
-             static_cast<float>(w), static_cast<float>(thickness), c);
-      if (style.strike)
-        quad(nullptr, 0, static_cast<float>(r.x),
-             static_cast<float>(r.baseline - static_cast<int>(std::lround(m_Px * 0.3f))),
-             static_cast<float>(w), static_cast<float>(thickness), c);
-    }
-  }
+  for (size_t i = 0; i < m_VisibleRuns; ++i) drawRun(i, 0, 0, nullptr);
 }
 
 // --- template
