@@ -55,7 +55,7 @@ std::vector<GameManager::FocusListener> GameManager::FocusListenersSnapshot() {
 }
 
 void GameManager::OnApplicationFocus(bool focused) {
-  float now = static_cast<float>(Host().Time().realtimeSinceStartup);
+  float now = static_cast<float>(Host().RealtimeSinceStartup());
   if (!focused) {
     m_fPauseTime = now;
     m_bFocusLost = true;

@@ -57,6 +57,8 @@ class Host {
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
   virtual void SetKeepAwake(bool keepAwake) = 0;
   virtual bool IsHeadless() const = 0;
+  // Real seconds since start, now (between frames too).
+  virtual double RealtimeSinceStartup() const = 0;
 
   const FrameTime& Time() const { return m_Time; }
   platform::Input& GetInput() { return m_Input; }

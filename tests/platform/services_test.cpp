@@ -421,6 +421,7 @@ class TestHost : public platform::Host {
   bool SaveScreenshot(const std::string&) override { return false; }
   void SetKeepAwake(bool) override {}
   bool IsHeadless() const override { return true; }
+  double RealtimeSinceStartup() const override { return 0; }
 };
 
 // A loopback server with the answers the client is tried against.

@@ -90,9 +90,9 @@ TEST(TextMarkup, ParsesTagsIntoStyledRuns) {
 }
 
 TEST(TextMarkup, CountsCodePointsOfMalformedUtf8ByteByByte) {
-  EXPECT_EQ(ui::CountCodePoints("h\xc3\xa9llo"), 5);            // é
+  EXPECT_EQ(ui::CountCodePoints("h\xc3\xa9llo"), 5);                  // é
   EXPECT_EQ(ui::CountCodePoints("\xe6\x97\xa5\xf0\x9f\x98\x80"), 2);  // 日 and an emoji
-  EXPECT_EQ(ui::CountCodePoints("\xe6\x97"), 2);                 // cut short
+  EXPECT_EQ(ui::CountCodePoints("\xe6\x97"), 2);                      // cut short
   EXPECT_EQ(ui::CountCodePoints("\xff\x80x"), 3);
 }
 
@@ -305,7 +305,8 @@ TEST_F(VisualsTest, TemplateWithMissingSpriteOrAtlasCreatesNothing) {
   Canvas canvas(64, 64);
   auto build = [&](const std::string& sprite) {
     std::string text = R"({"name": "Popup", "children": [{"name": "Frame", "size": [10, 10],
-        "sprite": )" + sprite + "}]}";
+        "sprite": )" + sprite +
+                       "}]}";
     return ui::Template::InstantiateFromText(*canvas.scene, text, "Prefabs/UI/Test/Popup.json",
                                              nullptr);
   };
@@ -542,7 +543,8 @@ TEST_F(VisualsTest, LabelsWrapLatinAtSpacesAndCjkBetweenCharacters) {
   EXPECT_LE(label->ContentSize().x, 150.5f);
 
   // Japanese has no spaces: lines break between characters, never before a full stop.
-  const std::string japanese = "月が昇ると港の古い灯台が静かに光り始めた。彼女は窓辺に立って、遠くの船を見つめていた。";
+  const std::string japanese =
+      "月が昇ると港の古い灯台が静かに光り始めた。彼女は窓辺に立って、遠くの船を見つめていた。";
   label->SetText(japanese);
   label->SetWidth(200);
   lines = label->PrintedLines();
@@ -619,7 +621,8 @@ TEST_F(VisualsTest, LabelTemplateKeys) {
       "label": {"text": "[b]Hi[/b]", "size": 22, "width": 400, "align": "right",
                 "valign": "top", "spacing": 1.5, "color": "#336699", "depth": 3,
                 "overflow": "clamp", "outline": "#000000", "textCode": 600001,
-                "source": "local"}})", "Label.json", nullptr);
+                "source": "local"}})",
+                                                     "Label.json", nullptr);
   ASSERT_NE(root, nullptr) << ::testing::PrintToString(platform::TakeReportedProblems());
   auto* label = root->GetComponent<ui::Label>();
   EXPECT_EQ(label->Text(), "[b]Hi[/b]");
@@ -639,9 +642,9 @@ TEST_F(VisualsTest, LabelTemplateKeys) {
                           R"({"overflow": "wrap"})", R"({"shadow": "#000", "outline": "#000"})",
                           R"({"font": "Arial"})"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(ui::Template::InstantiateFromText(*canvas.scene,
-                                                std::string(R"({"name": "L", "label": )") + bad + "}",
-                                                "Bad.json", nullptr),
+    EXPECT_EQ(ui::Template::InstantiateFromText(
+                  *canvas.scene, std::string(R"({"name": "L", "label": )") + bad + "}", "Bad.json",
+                  nullptr),
               nullptr);
     EXPECT_GE(CountProblems(platform::TakeReportedProblems(), {"Bad.json"}), 1);
   }
@@ -657,8 +660,8 @@ TEST_F(VisualsTest, SavePngWritesWhatWasDrawn) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Width(), 32);
   EXPECT_EQ(image->Height(), 16);
-  const uint8_t* p = static_cast<const uint8_t*>(image->Surface()->pixels) +
-                     8 * image->Surface()->pitch + 16 * 4;
+  const uint8_t* p =
+      static_cast<const uint8_t*>(image->Surface()->pixels) + 8 * image->Surface()->pitch + 16 * 4;
   EXPECT_EQ(p[2], 0xff);
   EXPECT_EQ(p[0], 0);
 }

@@ -44,6 +44,7 @@ class HeadlessHost : public Host {
   void SetKeepAwake(bool keepAwake) override { m_KeepAwake = keepAwake; }
   bool KeepAwake() const { return m_KeepAwake; }
   bool IsHeadless() const override { return true; }
+  double RealtimeSinceStartup() const override { return m_RealTime; }
 
   // Stepping from code (tests): Start once, then Step as often as needed.
   void Start(Application& app);

@@ -27,6 +27,7 @@ bool SdlHost::DisplayAvailable(std::string& why) {
 }
 
 SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
+  m_StartCounter = SDL_GetPerformanceCounter();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -70,6 +71,11 @@ SdlHost::~SdlHost() {
   if (m_SdlRenderer) SDL_DestroyRenderer(m_SdlRenderer);
   if (m_Window) SDL_DestroyWindow(m_Window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlHost::RealtimeSinceStartup() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - m_StartCounter) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 Vec2 SdlHost::OutputSize() const {
@@ -209,9 +215,7 @@ void SdlHost::PumpEvents(Application& app) {
 int SdlHost::Run(Application& app) {
   if (!Ok()) return 1;
   app.OnStart(*this);
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const uint64_t start = SDL_GetPerformanceCounter();
-  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
+  auto now = [&] { return RealtimeSinceStartup(); };
   double last = now();
   bool wasFocused = HasFocus();
   for (uint64_t frame = 1; !QuitRequested(); ++frame) {

@@ -32,6 +32,7 @@ class SdlHost : public Host {
   bool SaveScreenshot(const std::string& pngPath) override;
   void SetKeepAwake(bool keepAwake) override;
   bool IsHeadless() const override { return false; }
+  double RealtimeSinceStartup() const override;
 
   // Whether a display can be opened at all (checked before choosing a host).
   static bool DisplayAvailable(std::string& why);
@@ -45,6 +46,7 @@ class SdlHost : public Host {
   SDL_Renderer* m_SdlRenderer = nullptr;
   std::string m_Error;
   bool m_TextInput = false;
+  uint64_t m_StartCounter = 0;
 };
 
 }  // namespace platform

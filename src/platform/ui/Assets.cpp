@@ -9,7 +9,8 @@
 namespace ui {
 
 Assets::Assets() : m_Fonts(std::make_unique<Fonts>()) {
-  AddSource([](const std::string& path) { return platform::Resources::Instance().ReadBuiltin(path); });
+  AddSource(
+      [](const std::string& path) { return platform::Resources::Instance().ReadBuiltin(path); });
 }
 
 Assets::~Assets() = default;
@@ -91,12 +92,15 @@ const AtlasSprite* Assets::GetSprite(const std::string& atlasName, const std::st
   if (!atlas) return nullptr;
   const AtlasSprite* s = atlas->Find(sprite);
   if (!s)
-    ReportOnce("sprite:" + atlasName + "\n" + sprite,
-               atlas->DescriptorPath() + ": no sprite '" + sprite + "' in atlas '" + atlasName + "'");
+    ReportOnce(
+        "sprite:" + atlasName + "\n" + sprite,
+        atlas->DescriptorPath() + ": no sprite '" + sprite + "' in atlas '" + atlasName + "'");
   return s;
 }
 
-Fonts& Assets::GetFonts() { return *m_Fonts; }
+Fonts& Assets::GetFonts() {
+  return *m_Fonts;
+}
 
 void Assets::Clear() {
   m_Images.clear();

@@ -85,14 +85,15 @@ std::unique_ptr<Atlas> Atlas::Load(const std::string& name, const std::string& d
     }
     sprite.rect = {r[0], r[1], r[2], r[3]};
     if (r[2] == 0 || r[3] == 0 || r[0] + r[2] > image->Width() || r[1] + r[3] > image->Height()) {
-      problems.push_back(where + ": rect lies outside the " + std::to_string(image->Width()) +
-                         "x" + std::to_string(image->Height()) + " picture");
+      problems.push_back(where + ": rect lies outside the " + std::to_string(image->Width()) + "x" +
+                         std::to_string(image->Height()) + " picture");
       continue;
     }
     if (s.contains("border")) {
       int b[4];
       if (!ReadInts(s["border"], 4, b) || b[0] + b[2] > r[2] || b[1] + b[3] > r[3]) {
-        problems.push_back(where + ": \"border\" must be [left, bottom, right, top] within the rect");
+        problems.push_back(where +
+                           ": \"border\" must be [left, bottom, right, top] within the rect");
         continue;
       }
       sprite.borderLeft = b[0];

@@ -2,7 +2,8 @@
 // A sprite atlas: one picture holding many named sprites, described by a JSON file:
 //
 //   { "texture": "Common.png",
-//     "sprites": [ { "name": "button", "rect": [x, y, w, h], "border": [left, bottom, right, top] },
+//     "sprites": [ { "name": "button", "rect": [x, y, w, h], "border": [left, bottom, right, top]
+//     },
 //                  ... ] }
 //
 // "texture" is a path relative to the descriptor's folder (it may not climb out of it). A

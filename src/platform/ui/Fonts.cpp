@@ -33,7 +33,8 @@ struct FontKey {
 };
 
 int TtfStyle(int style) {
-  return ((style & kFontBold) ? TTF_STYLE_BOLD : 0) | ((style & kFontItalic) ? TTF_STYLE_ITALIC : 0);
+  return ((style & kFontBold) ? TTF_STYLE_BOLD : 0) |
+         ((style & kFontItalic) ? TTF_STYLE_ITALIC : 0);
 }
 
 }  // namespace
@@ -135,7 +136,9 @@ struct Fonts::Impl {
 Fonts::Fonts() : m(std::make_unique<Impl>()) {}
 Fonts::~Fonts() = default;
 
-bool Fonts::Usable() { return m->FamilyOk(FontFamily::Latin) || m->FamilyOk(FontFamily::Cjk); }
+bool Fonts::Usable() {
+  return m->FamilyOk(FontFamily::Latin) || m->FamilyOk(FontFamily::Cjk);
+}
 
 FontFamily Fonts::FamilyFor(char32_t cp) {
   if (!m->FamilyOk(FontFamily::Latin)) return FontFamily::Cjk;
@@ -208,6 +211,8 @@ void Fonts::Reload() {
   ++m_Generation;
 }
 
-size_t Fonts::CachedRunCount() const { return m->runs.size(); }
+size_t Fonts::CachedRunCount() const {
+  return m->runs.size();
+}
 
 }  // namespace ui

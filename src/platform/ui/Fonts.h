@@ -50,8 +50,7 @@ class Fonts {
   // False when no font of that family can be opened.
   bool Metrics(FontFamily family, int style, int pixelSize, FontMetrics& out);
   // The rendered run, or null for empty text or when no font can draw it.
-  std::shared_ptr<Image> Render(std::string_view text, FontFamily family, int style,
-                                int pixelSize);
+  std::shared_ptr<Image> Render(std::string_view text, FontFamily family, int style, int pixelSize);
 
   // Reads the font settings again and drops every open font and cached run. Labels notice
   // through Generation() and lay out again.

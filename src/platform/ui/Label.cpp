@@ -52,7 +52,9 @@ bool IsCjk(char32_t c) {
 
 // Closing punctuation and small kana never start a line; opening brackets never end one.
 bool NoLineStart(char32_t c) {
-  static constexpr char32_t kChars[] = U"、。，．・：；？！ー…‥）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々,.:;?!)]}%";
+  static constexpr char32_t kChars[] =
+      U"、。，．・：；？！ー…‥）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々,"
+      U".:;?!)]}%";
   return std::find(std::begin(kChars), std::end(kChars) - 1, c) != std::end(kChars) - 1;
 }
 
@@ -65,7 +67,9 @@ bool BreakBetween(char32_t a, char32_t b) {
   return (IsCjk(a) || IsCjk(b)) && !NoLineStart(b) && !NoLineEnd(a);
 }
 
-int StyleOf(const TextRun& r) { return (r.bold ? kFontBold : 0) | (r.italic ? kFontItalic : 0); }
+int StyleOf(const TextRun& r) {
+  return (r.bold ? kFontBold : 0) | (r.italic ? kFontItalic : 0);
+}
 
 // Text is rendered for the node's scale rounded to quarter octaves, so that a scale animation
 // re-renders a handful of times instead of every frame; at rest (scale 1) it is exact.
@@ -76,7 +80,9 @@ float ScaleBucket(float k) {
   return std::exp2(std::round(std::log2(k) * 4) / 4);
 }
 
-bool AllSpaces(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool AllSpaces(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -170,7 +176,8 @@ std::vector<std::string> Label::PrintedLines() const {
   EnsureLayout(ScenePixelsPerUnit());
   std::vector<std::string> lines(static_cast<size_t>(m_Lines));
   for (const Run& r : m_Runs)
-    lines[static_cast<size_t>(r.line)] += std::string_view(m_Parsed[r.parsed].text).substr(r.begin, r.end - r.begin);
+    lines[static_cast<size_t>(r.line)] +=
+        std::string_view(m_Parsed[r.parsed].text).substr(r.begin, r.end - r.begin);
   return lines;
 }
 
@@ -193,12 +200,12 @@ void Label::EnsureLayout(float ppu) const {
   if (m_Dirty || m_Fonts != &fonts || m_FontsGeneration != fonts.Generation() ||
       m_LayoutPpu != ppu || (sizeMatters && !(m_LayoutNodeSize == node->size)))
     LayOut(fonts, ppu);
-  if (m_Overflow == Overflow::Resize) node->size = {m_Width > 0 ? m_Width : m_Content.x, m_Content.y};
+  if (m_Overflow == Overflow::Resize)
+    node->size = {m_Width > 0 ? m_Width : m_Content.x, m_Content.y};
 }
 
 int Label::TextHeight(int lines, int px) const {
-  return lines <= 0 ? 0
-                    : static_cast<int>(std::lround(px * (1 + (lines - 1) * m_LineSpacing)));
+  return lines <= 0 ? 0 : static_cast<int>(std::lround(px * (1 + (lines - 1) * m_LineSpacing)));
 }
 
 void Label::Tokenize(Fonts& fonts, int px) const {
@@ -224,8 +231,16 @@ void Label::Tokenize(Fonts& fonts, int px) const {
         prev->lastCp = cp;
         continue;
       }
-      Atom a{ri, static_cast<uint32_t>(start), static_cast<uint32_t>(pos), index, 1, 0, cp,
-             family, kind, false};
+      Atom a{ri,
+             static_cast<uint32_t>(start),
+             static_cast<uint32_t>(pos),
+             index,
+             1,
+             0,
+             cp,
+             family,
+             kind,
+             false};
       if (kind == Atom::Word && prev && prev->kind == Atom::Word)
         a.glue = !BreakBetween(prev->lastCp, cp);
       m_Atoms.push_back(a);
@@ -263,8 +278,10 @@ void Label::BreakLines(Fonts& fonts, std::vector<Atom>& atoms, float maxWidth, i
     }
     if (a.kind == Atom::Space) {
       // Spaces where a line was wrapped vanish.
-      if (wrapped && !hasWord) first = static_cast<int>(i + 1);
-      else pending += static_cast<float>(a.width);
+      if (wrapped && !hasWord)
+        first = static_cast<int>(i + 1);
+      else
+        pending += static_cast<float>(a.width);
       ++i;
       continue;
     }
@@ -304,8 +321,7 @@ void Label::BreakLines(Fonts& fonts, std::vector<Atom>& atoms, float maxWidth, i
         }
         atoms.erase(atoms.begin() + static_cast<std::ptrdiff_t>(i),
                     atoms.begin() + static_cast<std::ptrdiff_t>(j + 1));
-        atoms.insert(atoms.begin() + static_cast<std::ptrdiff_t>(i), pieces.begin(),
-                     pieces.end());
+        atoms.insert(atoms.begin() + static_cast<std::ptrdiff_t>(i), pieces.begin(), pieces.end());
         continue;
       }
     }
@@ -402,8 +418,8 @@ void Label::LayOut(Fonts& fonts, float ppu) const {
   if (!fonts.Metrics(FontFamily::Latin, kFontRegular, px, base))
     fonts.Metrics(FontFamily::Cjk, kFontRegular, px, base);
   // The glyphs' full height is centred on each line's em box.
-  int baseOffset = static_cast<int>(std::lround((px - (base.ascent + base.descent)) / 2.f)) +
-                   base.ascent;
+  int baseOffset =
+      static_cast<int>(std::lround((px - (base.ascent + base.descent)) / 2.f)) + base.ascent;
 
   // Runs and their widths, line by line.
   std::vector<std::pair<size_t, int>> lineEnds;  // end of each line's runs, its width
@@ -421,14 +437,15 @@ void Label::LayOut(Fonts& fonts, float ppu) const {
           continue;
         }
       }
-      m_Runs.push_back({nullptr, a.run, a.begin, a.end, a.family, StyleOf(m_Parsed[a.run]), 0,
-                        0, 0, 0, a.firstChar, a.chars, static_cast<int>(li)});
+      m_Runs.push_back({nullptr, a.run, a.begin, a.end, a.family, StyleOf(m_Parsed[a.run]), 0, 0, 0,
+                        0, a.firstChar, a.chars, static_cast<int>(li)});
     }
     int x = 0;
     int baseline = static_cast<int>(std::lround(li * px * m_LineSpacing)) + baseOffset;
     for (size_t ri = firstRun; ri < m_Runs.size(); ++ri) {
       Run& r = m_Runs[ri];
-      std::string_view text = std::string_view(m_Parsed[r.parsed].text).substr(r.begin, r.end - r.begin);
+      std::string_view text =
+          std::string_view(m_Parsed[r.parsed].text).substr(r.begin, r.end - r.begin);
       r.width = fonts.Measure(text, r.family, r.style, px);
       r.x = x;
       x += r.width;
@@ -480,7 +497,8 @@ void Label::UpdateVisibility() const {
       std::string_view text(m_Parsed[r.parsed].text);
       size_t pos = r.begin;
       for (int c = r.firstChar; c < m_MaxVisible && pos < r.end; ++c) DecodeUtf8(text, pos);
-      m_PartialWidth = m_Fonts->Measure(text.substr(r.begin, pos - r.begin), r.family, r.style, m_Px);
+      m_PartialWidth =
+          m_Fonts->Measure(text.substr(r.begin, pos - r.begin), r.family, r.style, m_Px);
       m_VisibleRuns = i + 1;
       return;
     }
@@ -559,15 +577,17 @@ void Label::Draw(DrawContext& ctx) {
            static_cast<float>(r.baseline + underlineDrop + dy), static_cast<float>(w),
            static_cast<float>(thickness), runColor);
     if (style.strike)
-      quad(nullptr, 0, static_cast<float>(r.x + dx), static_cast<float>(r.baseline - strikeRise + dy),
-           static_cast<float>(w), static_cast<float>(thickness), runColor);
+      quad(nullptr, 0, static_cast<float>(r.x + dx),
+           static_cast<float>(r.baseline - strikeRise + dy), static_cast<float>(w),
+           static_cast<float>(thickness), runColor);
   };
 
   // Effects go under every run first, so an outline never covers a neighbouring glyph.
   if (m_Effect != Effect::None) {
     Color ec = m_EffectColor;
     ec.a *= ctx.alpha;
-    int d = std::max(1, static_cast<int>(std::lround(m_Px / (m_Effect == Effect::Shadow ? 18.f : 24.f))));
+    int d = std::max(
+        1, static_cast<int>(std::lround(m_Px / (m_Effect == Effect::Shadow ? 18.f : 24.f))));
     static constexpr int kOutline[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                            {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     static constexpr int kShadow[1][2] = {{1, 1}};

@@ -140,9 +140,9 @@ class Label : public Widget {
   mutable uint64_t m_FontsGeneration = 0;
   mutable float m_LayoutPpu = 0;
   mutable Vec2 m_LayoutNodeSize;
-  mutable int m_Px = 0;             // font size in pixels of the layout
+  mutable int m_Px = 0;                // font size in pixels of the layout
   mutable int m_BoxW = 0, m_BoxH = 0;  // the block the lines are placed in, pixels
-  mutable Vec2 m_Content;           // UI units
+  mutable Vec2 m_Content;              // UI units
   mutable int m_Lines = 0;
   mutable int m_Characters = 0;
   // Reveal: runs from m_VisibleRuns on are hidden, the one before it may show only

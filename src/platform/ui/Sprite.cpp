@@ -51,8 +51,8 @@ void Sprite::Resolve() const {
   m_Assets = &assets;
   m_Generation = assets.Generation();
   m_Atlas = m_AtlasName.empty() ? nullptr : assets.GetAtlas(m_AtlasName);
-  m_Sprite = m_Atlas && !m_SpriteName.empty() ? assets.GetSprite(m_AtlasName, m_SpriteName)
-                                              : nullptr;
+  m_Sprite =
+      m_Atlas && !m_SpriteName.empty() ? assets.GetSprite(m_AtlasName, m_SpriteName) : nullptr;
 }
 
 const Atlas* Sprite::GetAtlas() const {
@@ -188,7 +188,10 @@ void Sprite::Draw(DrawContext& ctx) {
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) {
         Quad q{{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-               us[col], vs[row + 1], us[col + 1], vs[row]};
+               us[col],
+               vs[row + 1],
+               us[col + 1],
+               vs[row]};
         if (q.dst.w > 0 && q.dst.h > 0 && q.u1 > q.u0 && q.v1 > q.v0) quads[count++] = q;
       }
     DrawQuads(ctx, image, quads, count, tint, mirrorX, mirrorY);

@@ -25,11 +25,16 @@ ParsedTag ReadTag(std::string_view text, size_t pos) {
   std::string_view rest = text.substr(pos);
   auto styleOf = [](char c) {
     switch (c) {
-      case 'b': return Tag::Bold;
-      case 'i': return Tag::Italic;
-      case 'u': return Tag::Underline;
-      case 's': return Tag::Strike;
-      default: return Tag::None;
+      case 'b':
+        return Tag::Bold;
+      case 'i':
+        return Tag::Italic;
+      case 'u':
+        return Tag::Underline;
+      case 's':
+        return Tag::Strike;
+      default:
+        return Tag::None;
     }
   };
   if (rest.size() >= 3 && rest[2] == ']') {
@@ -88,10 +93,18 @@ void ParseMarkup(std::string_view text, std::vector<TextRun>& out) {
     flush();
     i = open + t.length;
     switch (t.tag) {
-      case Tag::Bold: style.bold = !t.closer; break;
-      case Tag::Italic: style.italic = !t.closer; break;
-      case Tag::Underline: style.underline = !t.closer; break;
-      case Tag::Strike: style.strike = !t.closer; break;
+      case Tag::Bold:
+        style.bold = !t.closer;
+        break;
+      case Tag::Italic:
+        style.italic = !t.closer;
+        break;
+      case Tag::Underline:
+        style.underline = !t.closer;
+        break;
+      case Tag::Strike:
+        style.strike = !t.closer;
+        break;
       case Tag::PushColor:
         colors.push_back(platform::Color::FromRgb(t.rgb));
         style.color = colors.back();
@@ -100,7 +113,8 @@ void ParseMarkup(std::string_view text, std::vector<TextRun>& out) {
         if (!colors.empty()) colors.pop_back();
         style.color = colors.empty() ? std::nullopt : std::optional(colors.back());
         break;
-      case Tag::None: break;
+      case Tag::None:
+        break;
     }
   }
   flush();

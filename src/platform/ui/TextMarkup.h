@@ -28,8 +28,8 @@ struct TextRun {
   std::optional<platform::Color> color;  // none: the label's colour
 
   bool SameStyle(const TextRun& o) const {
-    return bold == o.bold && italic == o.italic && underline == o.underline &&
-           strike == o.strike && color == o.color;
+    return bold == o.bold && italic == o.italic && underline == o.underline && strike == o.strike &&
+           color == o.color;
   }
 };
 

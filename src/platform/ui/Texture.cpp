@@ -36,7 +36,9 @@ std::shared_ptr<Image> Texture::GetImage() const {
   return m_Image;
 }
 
-void Texture::MakePixelPerfect() { GetNode()->size = ContentSize(); }
+void Texture::MakePixelPerfect() {
+  GetNode()->size = ContentSize();
+}
 
 Vec2 Texture::ContentSize() const {
   auto image = GetImage();
