@@ -30,9 +30,9 @@ using platform::PointerPhase;
 using platform::Vec2;
 
 // A scene on the 720 x 1280 reference with a clock and an input snapshot stepped by hand.
-class Stage : public ::testing::Test {
+class MotionStage : public ::testing::Test {
  protected:
-  Stage() {
+  MotionStage() {
     scene.SetUiSize({720, 1280});
     scene.SetPixelSize({720, 1280});
   }
@@ -96,7 +96,7 @@ struct Recorder : ui::Behaviour {
 
 // --- tweens
 
-TEST_F(Stage, TweenFinishesOnTheFrameItsTimeIsUpAndLandsExactly) {
+TEST_F(MotionStage, TweenFinishesOnTheFrameItsTimeIsUpAndLandsExactly) {
   struct Case {
     float duration, delay, dt;
     ui::Tween::Ease ease;
@@ -143,7 +143,7 @@ TEST_F(Stage, TweenFinishesOnTheFrameItsTimeIsUpAndLandsExactly) {
   }
 }
 
-TEST_F(Stage, TweenStylesDirectionsAndTimeScale) {
+TEST_F(MotionStage, TweenStylesDirectionsAndTimeScale) {
   ui::Node* n = scene.Root().AddChild("T");
   ui::Tween* t = n->AddComponent<ui::Tween>();
   t->property = ui::Tween::Property::Alpha;
@@ -196,7 +196,7 @@ TEST_F(Stage, TweenStylesDirectionsAndTimeScale) {
   EXPECT_FALSE(unscaled->IsPlaying());
 }
 
-TEST_F(Stage, TweenHelpersReuseTheTweenAndSurviveCallbacksThatRestartOrDestroy) {
+TEST_F(MotionStage, TweenHelpersReuseTheTweenAndSurviveCallbacksThatRestartOrDestroy) {
   ui::Node* n = scene.Root().AddChild("T");
   ui::Tween* first = ui::Tween::Position(n, {100, 0}, 0.1f);
   ui::Tween* again = ui::Tween::Position(n, {0, 100}, 0.1f);
@@ -222,7 +222,7 @@ TEST_F(Stage, TweenHelpersReuseTheTweenAndSurviveCallbacksThatRestartOrDestroy) 
   EXPECT_TRUE(scene.Root().Children().empty());
 }
 
-TEST_F(Stage, TweenTemplateEntriesPlayAndReportBadValues) {
+TEST_F(MotionStage, TweenTemplateEntriesPlayAndReportBadValues) {
   ui::Node* n = scene.Root().AddChild("Popup");
   ui::LoadContext ctx;
   n->AddComponent<ui::Tween>()->Configure(
@@ -251,7 +251,7 @@ TEST_F(Stage, TweenTemplateEntriesPlayAndReportBadValues) {
 
 // --- animations
 
-TEST_F(Stage, AnimationEventsFireOncePerPlayAndEveryLoop) {
+TEST_F(MotionStage, AnimationEventsFireOncePerPlayAndEveryLoop) {
   ui::Node* screen = scene.Root().AddChild("Screen");
   auto* recorder =
       screen->AddComponent<Recorder>(&time, std::vector<std::string>{"MID", "END_ANIMATION"});
@@ -306,7 +306,7 @@ TEST_F(Stage, AnimationEventsFireOncePerPlayAndEveryLoop) {
   EXPECT_TRUE(animator->IsPlaying("Pulse"));
 }
 
-TEST_F(Stage, AnimationEndHandlersMayChainOrDestroyAndAutoplayRestartsOnShow) {
+TEST_F(MotionStage, AnimationEndHandlersMayChainOrDestroyAndAutoplayRestartsOnShow) {
   ui::Node* fx = scene.Root().AddChild("Effect");
   auto* animator = fx->AddComponent<ui::Animator>();
   ui::Animator::Clip a, b;
@@ -360,7 +360,7 @@ TEST_F(Stage, AnimationEndHandlersMayChainOrDestroyAndAutoplayRestartsOnShow) {
 
 // --- grid
 
-TEST_F(Stage, GridPlacesActiveChildrenInCells) {
+TEST_F(MotionStage, GridPlacesActiveChildrenInCells) {
   struct Case {
     const char* json;
     Vec2 size;
@@ -425,7 +425,7 @@ TEST_F(Stage, GridPlacesActiveChildrenInCells) {
 
 // --- buttons
 
-TEST_F(Stage, ButtonClicksOnlyWhenReleasedOnTheSameCollider) {
+TEST_F(MotionStage, ButtonClicksOnlyWhenReleasedOnTheSameCollider) {
   int okClicks = 0, otherClicks = 0;
   ui::Node* ok = AddButton(scene.Root(), "OK", {0, 0}, {200, 100}, &okClicks);
   AddButton(scene.Root(), "Other", {0, 300}, {200, 100}, &otherClicks);
@@ -482,7 +482,7 @@ TEST_F(Stage, ButtonClicksOnlyWhenReleasedOnTheSameCollider) {
   EXPECT_EQ(okClicks, 2);
 }
 
-TEST_F(Stage, ClicksReachTheNearestHandlerAndSoundsGoToTheHook) {
+TEST_F(MotionStage, ClicksReachTheNearestHandlerAndSoundsGoToTheHook) {
   ui::Node* screen = scene.Root().AddChild("Screen");
   auto* recorder = screen->AddComponent<Recorder>(&time, std::vector<std::string>{"OnBtnConfirm"});
   ui::Node* frame = screen->AddChild("Frame");
@@ -507,7 +507,7 @@ TEST_F(Stage, ClicksReachTheNearestHandlerAndSoundsGoToTheHook) {
   EXPECT_TRUE(scene.Root().Children().empty());
 }
 
-TEST_F(Stage, InactiveNodesAreNeverHitOrClicked) {
+TEST_F(MotionStage, InactiveNodesAreNeverHitOrClicked) {
   int clicks = 0, behind = 0;
   AddButton(scene.Root(), "Behind", {0, 0}, {300, 300}, &behind);
   ui::Node* parent = scene.Root().AddChild("Popup");
@@ -548,10 +548,10 @@ TEST_F(Stage, InactiveNodesAreNeverHitOrClicked) {
 
 // --- scroll views
 
-class ScrollStage : public Stage {
+class MotionScroll : public MotionStage {
  protected:
   // A 400 x 400 view holding ten 100-unit slots (1000 units of content), top slot at the top.
-  ScrollStage() {
+  MotionScroll() {
     view = scene.Root().AddChild("List");
     view->size = {400, 400};
     view->AddComponent<ui::Panel>()->clipping = true;
@@ -572,7 +572,7 @@ class ScrollStage : public Stage {
   int clicks = 0;
 };
 
-TEST_F(ScrollStage, DragPastTheThresholdMovesTheContentAndCancelsTheClick) {
+TEST_F(MotionScroll, DragPastTheThresholdMovesTheContentAndCancelsTheClick) {
   // Under the threshold it is still a tap.
   Pointer(PointerPhase::Began, {0, 150});
   Pointer(PointerPhase::Moved, {0, 155});
@@ -617,7 +617,7 @@ TEST_F(ScrollStage, DragPastTheThresholdMovesTheContentAndCancelsTheClick) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ScrollStage, DragAmountPlacesTheContentAndFittingContentStaysAtTheTop) {
+TEST_F(MotionScroll, DragAmountPlacesTheContentAndFittingContentStaysAtTheTop) {
   scroll->SetDragAmount(0, 1);
   EXPECT_EQ(content->position.y, 600);
   EXPECT_FLOAT_EQ(scroll->DragAmount().y, 1);
@@ -648,9 +648,9 @@ TEST_F(ScrollStage, DragAmountPlacesTheContentAndFittingContentStaysAtTheTop) {
 
 // --- text fields
 
-class FieldStage : public Stage {
+class MotionField : public MotionStage {
  protected:
-  FieldStage() {
+  MotionField() {
     node = scene.Root().AddChild("NickName");
     node->size = {400, 80};
     node->AddComponent<ui::Collider>();
@@ -672,7 +672,7 @@ class FieldStage : public Stage {
   std::vector<std::string> changes, submitted;
 };
 
-TEST_F(FieldStage, TypingAndDeletingWorkOnWholeCharactersUpToTheLimit) {
+TEST_F(MotionField, TypingAndDeletingWorkOnWholeCharactersUpToTheLimit) {
   Frame();
   EXPECT_EQ(label->Text(), "Nickname");
   Type("abc");  // not focused: ignored
@@ -726,7 +726,7 @@ TEST_F(FieldStage, TypingAndDeletingWorkOnWholeCharactersUpToTheLimit) {
   EXPECT_EQ(label->Text(), "Lune");
 }
 
-TEST_F(FieldStage, FocusFollowsTapsAndSurvivesNoDestroyedField) {
+TEST_F(MotionField, FocusFollowsTapsAndSurvivesNoDestroyedField) {
   Tap({0, 0});
   EXPECT_TRUE(field->IsFocused());
   Tap({0, -400});  // elsewhere
@@ -749,7 +749,7 @@ TEST_F(FieldStage, FocusFollowsTapsAndSurvivesNoDestroyedField) {
 
 // --- templates
 
-TEST_F(Stage, TemplateBuildsWorkingMotionAndInputComponents) {
+TEST_F(MotionStage, TemplateBuildsWorkingMotionAndInputComponents) {
   const char* text = R"({
     "name": "Popup", "size": [720, 1280],
     "tweens": [{"property": "scale", "from": 0.8, "duration": 0.2, "ease": "backOut",
@@ -799,7 +799,7 @@ TEST_F(Stage, TemplateBuildsWorkingMotionAndInputComponents) {
 
 // --- particles
 
-TEST_F(Stage, ParticlesAreReproducibleAndStopAfterTheirDuration) {
+TEST_F(MotionStage, ParticlesAreReproducibleAndStopAfterTheirDuration) {
   auto run = [&](uint32_t seed) {
     ui::Node* n = scene.Root().AddChild("Fx");
     auto* p = n->AddComponent<ui::ParticleEmitter>();

@@ -299,6 +299,20 @@ TEST_F(VisualsTest, RegisteredDescriptorsAndSourcesFindBundleAtlases) {
   EXPECT_EQ(CountProblems(problems, {"Textures/None", "not found"}), 1);
   EXPECT_EQ(CountProblems(problems, {"Textures/Garbage.png", "not a picture"}), 1);
   EXPECT_EQ(ui::Image::Decode({1, 2, 3}), nullptr);
+
+  // Names that would leave the resource folders reach no source.
+  int asked = 0;
+  assets.AddSource([&](const std::string&) -> std::optional<std::vector<uint8_t>> {
+    ++asked;
+    return std::nullopt;
+  });
+  EXPECT_EQ(assets.GetImage("../Textures/Blue"), nullptr);
+  EXPECT_EQ(assets.GetAtlas("../Frames"), nullptr);
+  assets.RegisterAtlas("Abs", "/etc/Frames.json");
+  EXPECT_EQ(assets.GetAtlas("Abs"), nullptr);
+  EXPECT_EQ(asked, 0);
+  problems = platform::TakeReportedProblems();
+  EXPECT_EQ(CountProblems(problems, {"refused"}), 3) << ::testing::PrintToString(problems);
 }
 
 TEST_F(VisualsTest, TemplateWithMissingSpriteOrAtlasCreatesNothing) {

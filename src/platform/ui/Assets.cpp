@@ -27,14 +27,17 @@ void Assets::ClearSources() {
 }
 
 std::optional<std::vector<uint8_t>> Assets::Read(const std::string& path) const {
+  // Names come from content; no source is ever asked for a path that leaves its folder.
+  if (!platform::Resources::IsSafeRelativePath(path)) return std::nullopt;
   for (auto& source : m_Sources)
     if (auto bytes = source(path)) return bytes;
   return std::nullopt;
 }
 
 std::shared_ptr<Image> Assets::GetImage(const std::string& path) {
-  if (path.empty()) return nullptr;
-  if (auto it = m_Images.find(path); it != m_Images.end()) return it->second;
+  if (path.empty() || m_MissingImages.count(path)) return nullptr;
+  if (auto it = m_Images.find(path); it != m_Images.end())
+    if (auto image = it->second.lock()) return image;
   std::shared_ptr<Image> image;
   std::string found;
   bool hasExtension = path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
@@ -46,9 +49,17 @@ std::shared_ptr<Image> Assets::GetImage(const std::string& path) {
       break;
     }
   }
-  if (!image)
-    ReportOnce("image:" + path, found.empty() ? path + ": picture not found"
-                                              : found + ": not a picture that can be decoded");
+  if (!image) {
+    ReportOnce("image:" + path, !platform::Resources::IsSafeRelativePath(path)
+                                    ? path + ": refused, the path leaves the resource folders"
+                                : found.empty() ? path + ": picture not found"
+                                                : found + ": not a picture that can be decoded");
+    m_MissingImages.insert(path);
+    return nullptr;
+  }
+  // Forget pictures nobody holds any more now and then.
+  if (m_Images.size() >= 64 && m_Images.size() % 64 == 0)
+    std::erase_if(m_Images, [](auto& entry) { return entry.second.expired(); });
   m_Images[path] = image;
   return image;
 }
@@ -67,9 +78,12 @@ const Atlas* Assets::GetAtlas(const std::string& name, std::string* problem) {
     auto path = m_AtlasPaths.find(name);
     std::string descriptor = path != m_AtlasPaths.end() ? path->second : "Atlas/" + name + ".json";
     std::vector<std::string> problems;
+    if (!platform::Resources::IsSafeRelativePath(descriptor))
+      problems.push_back(descriptor + ": refused, the path leaves the resource folders");
     AtlasEntry entry;
-    entry.atlas = Atlas::Load(
-        name, descriptor, [this](const std::string& p) { return Read(p); }, problems);
+    if (problems.empty())
+      entry.atlas = Atlas::Load(
+          name, descriptor, [this](const std::string& p) { return Read(p); }, problems);
     if (!entry.atlas) {
       entry.failure = problems.empty() ? descriptor + ": atlas '" + name + "' cannot be loaded"
                                        : problems.back();
@@ -104,6 +118,7 @@ Fonts& Assets::GetFonts() {
 
 void Assets::Clear() {
   m_Images.clear();
+  m_MissingImages.clear();
   m_Atlases.clear();
   m_Reported.clear();
   m_Fonts->Reload();
@@ -117,8 +132,7 @@ void Assets::ReportOnce(const std::string& key, const std::string& message) {
 void Assets::DropFailures() {
   // Widgets that found nothing before look again.
   ++m_Generation;
-  for (auto it = m_Images.begin(); it != m_Images.end();)
-    it = it->second ? std::next(it) : m_Images.erase(it);
+  m_MissingImages.clear();
   for (auto it = m_Atlases.begin(); it != m_Atlases.end();)
     it = it->second.atlas ? std::next(it) : m_Atlases.erase(it);
 }

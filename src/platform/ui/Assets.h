@@ -6,6 +6,8 @@
 // the game adds its content bundles). A picture path may leave out ".png". An atlas is found
 // by name at "Atlas/<name>.json" unless a descriptor path was registered for that name.
 //
+// A picture stays cached while something holds it; atlases stay until Clear().
+//
 // Every failure (a missing file, a descriptor that does not parse, a missing sprite) is
 // reported once per name with the file, and the lookup answers null; a failed lookup is
 // retried only after the sources change or Clear().
@@ -65,7 +67,9 @@ class Assets {
   void DropFailures();
 
   std::vector<Source> m_Sources;
-  std::map<std::string, std::shared_ptr<Image>> m_Images;  // null: failed
+  // Pictures are kept while some widget holds them; atlases until Clear().
+  std::map<std::string, std::weak_ptr<Image>> m_Images;
+  std::set<std::string> m_MissingImages;
   std::map<std::string, std::string> m_AtlasPaths;
   struct AtlasEntry {
     std::unique_ptr<Atlas> atlas;  // null: failed, for `failure`

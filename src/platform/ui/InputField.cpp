@@ -178,6 +178,8 @@ void InputField::Refresh(bool focused, bool caret) {
   m_ShownOnce = true;
   Label* label = FindLabel();
   if (!label) return;
+  // What the player types is shown as typed, never read as style tags.
+  if (label->SupportMarkup()) label->SetSupportMarkup(false);
   if (label->Text() != m_Shown) label->SetText(m_Shown);
   bool tint = placeholderShown && placeholderColor;
   if (tint && !m_Tinted) {

@@ -159,7 +159,9 @@ float Label::ScenePixelsPerUnit() const {
   Node* node = GetNode();
   Scene* scene = node ? node->GetScene() : nullptr;
   if (!scene || scene->UiSize().y <= 0) return 0;
-  return scene->PixelSize().y / scene->UiSize().y * ScaleBucket(node->WorldScale().y);
+  // A node scaled to nothing (a popup about to scale in) still measures at its rest size.
+  float bucket = ScaleBucket(node->WorldScale().y);
+  return scene->PixelSize().y / scene->UiSize().y * (bucket > 0 ? bucket : 1.f);
 }
 
 Vec2 Label::ContentSize() const {

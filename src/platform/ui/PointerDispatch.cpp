@@ -37,7 +37,7 @@ ScrollView* ScrollFor(Node* node, Vec2 drag) {
 
 }  // namespace
 
-void PointerDispatch::Process(Scene& scene, const platform::Input& input,
+void PointerDispatch::Process(Scene& scene, platform::Input& input,
                               const platform::FrameTime& /*time*/) {
   // What was pressed or dragged may have been hidden since the last frame.
   if (m_PressedNode && !m_PressedNode->ActiveInHierarchy()) ReleasePress();
@@ -140,7 +140,7 @@ void PointerDispatch::ReleasePress() {
   m_PressedButton = nullptr;
 }
 
-void PointerDispatch::Keys(Scene& scene, const platform::Input& input) {
+void PointerDispatch::Keys(Scene& scene, platform::Input& input) {
   if (Node* focus = scene.FocusedTextField()) {
     auto* field = focus->GetComponent<InputField>();
     if (!field || !field->interactable || !focus->ActiveInHierarchy()) {
@@ -149,11 +149,9 @@ void PointerDispatch::Keys(Scene& scene, const platform::Input& input) {
       field->HandleInput(input);  // may submit (dropping the focus) or destroy the field
     }
   }
-  // Text entry follows the focus. The input is the host's own snapshot, which it hands over
-  // read-only for the events; the text-entry switch is the one thing the interface sets.
+  // Text entry follows the focus.
   bool wanted = scene.FocusedTextField() != nullptr;
-  if (input.TextInputActive() != wanted)
-    const_cast<platform::Input&>(input).SetTextInputActive(wanted);
+  if (input.TextInputActive() != wanted) input.SetTextInputActive(wanted);
 }
 
 void PointerDispatch::Forget(Node* node) {

@@ -34,7 +34,7 @@ class PointerDispatch {
 
   PointerDispatch() = default;
 
-  void Process(Scene& scene, const platform::Input& input, const platform::FrameTime& time);
+  void Process(Scene& scene, platform::Input& input, const platform::FrameTime& time);
   // Drops every reference into the subtree at `node` (which is still alive).
   void Forget(Node* node);
 
@@ -47,7 +47,7 @@ class PointerDispatch {
   void Release(Scene& scene, platform::Vec2 ui);
   void Cancel();
   void ReleasePress();
-  void Keys(Scene& scene, const platform::Input& input);
+  void Keys(Scene& scene, platform::Input& input);
 
   bool m_Down = false;
   Collider* m_Pressed = nullptr;

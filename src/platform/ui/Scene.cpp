@@ -104,7 +104,7 @@ void Scene::Update(const platform::FrameTime& time) {
   t_Destroyed = previous;
 }
 
-void Scene::ProcessInput(const platform::Input& input, const platform::FrameTime& time) {
+void Scene::ProcessInput(platform::Input& input, const platform::FrameTime& time) {
   m_Pointer->Process(*this, input, time);
 }
 

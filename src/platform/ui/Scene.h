@@ -56,7 +56,7 @@ class Scene {
   // added during the update are updated from the next frame on.
   void Update(const platform::FrameTime& time);
   // Feeds this frame's pointer events to colliders, buttons, scroll views and text fields.
-  void ProcessInput(const platform::Input& input, const platform::FrameTime& time);
+  void ProcessInput(platform::Input& input, const platform::FrameTime& time);
   void Draw(Renderer& renderer);
 
   // Active widgets in draw order (back to front).

@@ -254,7 +254,8 @@ std::unique_ptr<Node> BuildNode(Scene& scene, const Json& j, LoadContext& ctx,
       auto* animator = node->AddComponent<Animator>();
       animator->Configure(*it, ctx);
       std::string autoplay;
-      if (json_read::String(j, "autoplay", autoplay, ctx)) animator->SetAutoplay(autoplay);
+      if (json_read::String(j, "autoplay", autoplay, ctx) && !animator->SetAutoplay(autoplay))
+        ctx.Error("'autoplay' names no clip '" + autoplay + "'");
     }
   }
   for (const char* key : {"behaviour", "screen"}) {

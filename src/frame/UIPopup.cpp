@@ -1,0 +1,79 @@
+#include "frame/UIPopup.h"
+
+#include "frame/Engine.h"
+#include "frame/FrameSounds.h"
+#include "frame/GameManager.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Scene.h"
+
+class UILobby;
+
+void UIPopup::Initialization() {
+  UIBasedPopup::Initialization();
+  EscapeEvent = true;
+  m_RootOfEscapeBtn = FindNode("EscapeArea");
+  // The dim and the touch areas cover the whole UI space, which is wider or taller than the
+  // reference screen on some devices.
+  if (Tirvex::HasHost()) {
+    platform::Vec2 cover = Tirvex::Scene().UiSize() + platform::Vec2{8, 8};
+    for (const char* path : {"Background", "EscapeArea"})
+      if (ui::Node* node = GetNode()->Find(path)) node->size = cover;
+  }
+  BindHandler("OnTouchBackground", [this] { OnTouchBackground(); });
+  Hide();
+}
+
+void UIPopup::NotifyLobby() {
+  Tirvex::GameManager::Instance().Notify<UILobby>(kNOTIFY_LOBBY_UPDATE_MAP_PARTICLE);
+}
+
+void UIPopup::UpdateUI(int titleTextCode) {
+  UpdateUI(Tirvex::FrameTexts::Get(titleTextCode, true));
+}
+
+void UIPopup::UpdateUI(const std::string& text) {
+  UpdateConfirmBtn(false, nullptr);
+  UpdateCancelBtn(false, nullptr);
+  if (m_LabelTitle) m_LabelTitle->SetText(text);
+  m_bIgnoreEscapeEvent = false;
+}
+
+void UIPopup::SetIgnoreBackgroundEvent(bool ignore) {
+  m_bIgnoreBackgroundEvent = ignore;
+  if (ignore && m_RootOfEscapeBtn) m_RootOfEscapeBtn->SetActive(false);
+}
+
+void UIPopup::Show() {
+  SortButton();
+  TxObject::Show();
+  NotifyLobby();
+}
+
+void UIPopup::Hide() {
+  TxObject::Hide();
+  m_bIgnoreBackgroundEvent = false;
+  if (m_RootOfEscapeBtn) m_RootOfEscapeBtn->SetActive(true);
+}
+
+void UIPopup::OnBtnConfirm() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  UIBasedPopup::OnBtnConfirm();
+  NotifyLobby();
+}
+
+void UIPopup::OnBtnCancel() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
+  UIBasedPopup::OnBtnCancel();
+  NotifyLobby();
+}
+
+void UIPopup::OnEscapeEvent() {
+  if (m_bIgnoreBackgroundEvent) return;
+  if (!m_bIgnoreEscapeEvent) {
+    OnBtnCancel();
+    return;
+  }
+  Hide();
+  NotifyLobby();
+}
