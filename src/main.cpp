@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ToolkitDemo.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
     }
     host = std::move(sdl);
   }
+  platform::Device::SetQuitHandler([&] { host->Quit(0); });
+  platform::Device::SetScreenshotHandler([&](const std::string& path) {
+    return host->SaveScreenshot(path);
+  });
   app::ToolkitDemo demo;
-  return host->Run(demo);
+  int code = host->Run(demo);
+  platform::Device::SetQuitHandler({});
+  platform::Device::SetScreenshotHandler({});
+  return code;
 }
