@@ -7,7 +7,6 @@ EndAnimation::EndAnimation() {
   BindHandler("END_ANIMATION_INACTIVE", [this] { END_ANIMATION_INACTIVE(); });
 }
 
-
 void EndAnimation::END_ANIMATION() {
   // A copy: an action may change the list or destroy this node.
   auto actions = m_Callback;

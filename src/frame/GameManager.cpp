@@ -159,6 +159,12 @@ void GameManager::PushObject(const std::string& key, const std::string& prefabPa
   }
   m_Dic.emplace_back(key, object);
   object->Initialization();
+  if (object->BindFailed()) {
+    platform::LogError(prefabPath + ": the screen does not match its template; not opened");
+    ForgetObject(object);
+    Scene().Destroy(node);
+    return;
+  }
   if (auto* layer = dynamic_cast<TxLayer*>(object))
     layer->SetDisposeCallback(std::move(disposeCallback));
   if (callback) callback(object);

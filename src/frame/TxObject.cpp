@@ -2,6 +2,7 @@
 
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
+#include "platform/Log.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 
@@ -53,6 +54,11 @@ void TxObject::SetLayer(int layerIndex, bool includeChild) {
   GetNode()->GetComponentsInChildren(below, true);
   for (auto* o : below)
     if (o != this) o->m_Layer = layerIndex;
+}
+
+void TxObject::ReportBindFailure(const std::string& what) {
+  m_bBindFailed = true;
+  platform::LogError((GetNode() ? GetNode()->Path() : std::string("?")) + ": " + what);
 }
 
 void TxObject::BindHandler(const std::string& name, std::function<void()> handler) {

@@ -38,6 +38,11 @@ class TxObject : public ui::Behaviour {
 
   bool IsActive() const;
 
+  // A screen that cannot find a node or widget its template must have reports it here; a
+  // screen that reported one is not registered (its template is unusable).
+  void ReportBindFailure(const std::string& what);
+  bool BindFailed() const { return m_bBindFailed; }
+
   // Binds a handler name used by templates (button "onClick", animation events).
   void BindHandler(const std::string& name, std::function<void()> handler);
   bool OnEvent(const char* name) override;
@@ -45,6 +50,7 @@ class TxObject : public ui::Behaviour {
  private:
   std::map<std::string, std::function<void()>, std::less<>> m_Handlers;
   int m_Layer = 0;
+  bool m_bBindFailed = false;
 };
 
 }  // namespace Tirvex

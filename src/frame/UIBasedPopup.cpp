@@ -26,9 +26,7 @@ void UIBasedPopup::BindPopupNodes(const char* titlePath, const char* confirmPath
 
 ui::Node* UIBasedPopup::FindNode(const std::string& path) {
   ui::Node* node = GetNode() ? GetNode()->Find(path) : nullptr;
-  if (!node)
-    platform::LogError((GetNode() ? GetNode()->Path() : std::string("?")) + ": no node '" + path +
-                       "'");
+  if (!node) ReportBindFailure("no node '" + path + "'");
   return node;
 }
 
@@ -36,7 +34,7 @@ ui::Label* UIBasedPopup::FindLabel(const std::string& path) {
   ui::Node* node = FindNode(path);
   if (!node) return nullptr;
   auto* label = node->GetComponent<ui::Label>();
-  if (!label) platform::LogError(node->Path() + ": no label");
+  if (!label) ReportBindFailure("no label on '" + path + "'");
   return label;
 }
 
@@ -90,9 +88,7 @@ void UIBasedPopup::SortButton() {
   ui::Node* lone = confirm ? m_RootOfButtonConfirm : m_RootOfButtonCancel;
   const platform::Vec2 a = m_vPosOfConfirmBtn;
   const platform::Vec2 b = m_vPosOfCancelBtn;
-  auto middle = [](float p, float q) {
-    return std::fabs(p) != std::fabs(q) ? (p + q) / 2 : 0.f;
-  };
+  auto middle = [](float p, float q) { return std::fabs(p) != std::fabs(q) ? (p + q) / 2 : 0.f; };
   if (a.x != b.x) {
     lone->position = {middle(a.x, b.x), a.y};
   } else if (a.y != b.y) {

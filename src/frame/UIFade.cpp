@@ -22,7 +22,7 @@ void UIFade::Initialization() {
     m_SpriteBG = bg->GetComponent<ui::Sprite>();
     if (Tirvex::HasHost()) bg->size = Tirvex::Scene().UiSize() + platform::Vec2{8, 8};
   }
-  if (!m_SpriteBG) platform::LogError(GetNode()->Path() + ": no BG sprite");
+  if (!m_SpriteBG) ReportBindFailure("no BG sprite");
   SetAlpha(0);
   m_During = m_RemainTime = kDURING;
   m_Elapsed = 0;

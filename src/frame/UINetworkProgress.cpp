@@ -18,7 +18,7 @@ void UINetworkProgress::Initialization() {
   TopCheckable = false;
   if (ui::Node* spinner = GetNode()->Find("Spinner"))
     m_SpriteProgress = spinner->GetComponent<ui::Sprite>();
-  if (!m_SpriteProgress) platform::LogError(GetNode()->Path() + ": no Spinner sprite");
+  if (!m_SpriteProgress) ReportBindFailure("no Spinner sprite");
   if (ui::Node* blocker = GetNode()->Find("Blocker"); blocker && Tirvex::HasHost())
     blocker->size = Tirvex::Scene().UiSize() + platform::Vec2{8, 8};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/Engine.h"
 #include "frame/FrameTexts.h"
 #include "frame/PoolManager.h"
 #include "platform/Log.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Scene.h"
 
 namespace Tirvex {
 
@@ -30,7 +32,7 @@ void UIToast::Bind() {
   TxLayer::Initialization();
   m_Body = GetNode()->Find("Body");
   if (ui::Node* text = GetNode()->Find("Body/Text")) m_LabelText = text->GetComponent<ui::Label>();
-  if (!m_Body || !m_LabelText) platform::LogError(GetNode()->Path() + ": no Body/Text label");
+  if (!m_Body || !m_LabelText) ReportBindFailure("no Body/Text label");
   BindHandler("EndCallback", [this] { EndCallback(); });
 }
 
@@ -76,7 +78,14 @@ void UIToast::DisposeObject() {
   bool wasShowing = m_bShowing;
   Release();
   TxLayer::DisposeObject();
-  if (wasShowing) PoolManager::Instance().Push<UIToast>(this);
+  if (!wasShowing) return;
+  auto& pools = PoolManager::Instance();
+  if (pools.HasType<UIToast>()) {
+    pools.Push<UIToast>(this);
+  } else if (GetNode()) {
+    // Its pool went away while it was up (a restart): nothing would ever take it again.
+    Scene().Destroy(GetNode());
+  }
 }
 
 }  // namespace Tirvex
