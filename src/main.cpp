@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/GameApplication.h"
 #include "app/ToolkitDemo.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -73,8 +74,12 @@ int main(int argc, char** argv) {
   platform::Device::SetScreenshotHandler([&](const std::string& path) {
     return host->SaveScreenshot(path);
   });
-  app::ToolkitDemo demo;
-  int code = host->Run(demo);
+  std::unique_ptr<platform::Application> application;
+  if (cl->toolkitDemo)
+    application = std::make_unique<app::ToolkitDemo>();
+  else
+    application = std::make_unique<app::GameApplication>(cl->dumpScreens);
+  int code = host->Run(*application);
   platform::Device::SetQuitHandler({});
   platform::Device::SetScreenshotHandler({});
   return code;

@@ -13,6 +13,9 @@ const char* UsageText() {
          "  --script FILE       scripted input for --headless (JSON array of steps)\n"
          "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/ombrelune)\n"
          "  --settings FILE     settings file layered over the built-in and user settings\n"
+         "  --dump-screens FILE write the registered screens (type, active, depth) as JSON\n"
+         "                      after the last frame\n"
+         "  --toolkit-demo      show the UI toolkit showcase instead of the game\n"
          "  --help              this text\n";
 }
 
@@ -48,6 +51,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       if (!value(cl.dataDir)) return std::nullopt;
     } else if (a == "--settings") {
       if (!value(cl.settings)) return std::nullopt;
+    } else if (a == "--dump-screens") {
+      if (!value(cl.dumpScreens)) return std::nullopt;
+    } else if (a == "--toolkit-demo") {
+      cl.toolkitDemo = true;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;

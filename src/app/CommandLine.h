@@ -14,6 +14,8 @@ struct CommandLine {
   std::string script;
   std::string dataDir;
   std::string settings;
+  std::string dumpScreens;
+  bool toolkitDemo = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

@@ -1,6 +1,6 @@
 #pragma once
-// Base64 (RFC 4648, standard alphabet with "=" padding) and MD5 (RFC 1321), written here from
-// the published algorithms.
+// Base64 (RFC 4648, standard alphabet with "=" padding), written here from the published
+// algorithm, and MD5 (RFC 1321, platform/Md5.h).
 //
 // EncryptManager is the game's front for them over UTF-8 text. Below it sit the byte forms:
 // Base64Encode / Base64Decode and the incremental Md5 hasher, which hashes large files piece by
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/SingletonObject.h"
+#include "platform/Md5.h"
 
 namespace Tirvex {
 
@@ -26,32 +27,9 @@ std::string Base64Encode(const void* data, size_t size);
 // Nothing when `text` is not valid Base64.
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
-class Md5 {
- public:
-  using Digest = std::array<uint8_t, 16>;
-
-  Md5();
-  void Update(const void* data, size_t size);
-  void Update(std::string_view text) { Update(text.data(), text.size()); }
-  // Finishes the hash; the hasher then starts over, empty.
-  Digest Final();
-  // Final() as 32 lower-case hexadecimal digits.
-  std::string FinalHex();
-
-  static std::string ToHex(const Digest& digest);
-
- private:
-  void Reset();
-  void Transform(const uint8_t block[64]);
-
-  std::array<uint32_t, 4> m_State;
-  uint64_t m_Length = 0;  // bytes hashed so far
-  std::array<uint8_t, 64> m_Buffer{};
-  size_t m_Buffered = 0;
-};
-
-// MD5 of a block of bytes as 32 lower-case hexadecimal digits.
-std::string Md5Hex(const void* data, size_t size);
+// The platform's MD5, under the names the game uses.
+using Md5 = platform::Md5;
+using platform::Md5Hex;
 
 class EncryptManager : public SingletonObject<EncryptManager> {
  public:

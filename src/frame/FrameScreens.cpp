@@ -7,9 +7,11 @@
 #include "frame/RenderQueueController.h"
 #include "frame/UIBasedPopup.h"
 #include "frame/UIFade.h"
+#include "frame/UILogo.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "frame/UITouchEffect.h"
 #include "platform/ui/Template.h"
 
 namespace Tirvex {
@@ -30,6 +32,8 @@ void RegisterFrameScreens() {
   Bind<RenderQueueController>("RenderQueueController");
   Bind<EndAnimation>("EndAnimation");
   Bind<FixedBoxCollider>("FixedBoxCollider");
+  Bind<UILogo>("UILogo");
+  Bind<UITouchEffect>("UITouchEffect");
 }
 
 }  // namespace Tirvex

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/JsonBinding.h"
 #include "frame/EncryptManager.h"
 #include "frame/EnumName.h"
 #include "frame/SingletonObject.h"
@@ -30,16 +31,22 @@ concept PreferenceRecord = std::default_initializable<T> && requires {
 };
 
 // --- record <-> JSON
-// The one place where a record becomes JSON and back, so the field-by-name binding of records
-// plugs in here. For now a record binds through to_json / from_json written for platform::Json
-// (nlohmann's ordered JSON, so fields keep their declaration order); from_json should leave
-// fields whose keys are absent at their initial values. A stored value that is not a JSON
-// object, or that from_json refuses, is a mismatch: RecordFromJson then reports it in `error`
-// and returns false instead of throwing.
+// The one place where a record becomes JSON and back. A record with a field list
+// (content/JsonBinding.h) is written field by field in declaration order and bound by field
+// name: absent keys keep their initial values, unknown keys are ignored, and a value of the
+// wrong type is reported (as a warning naming the record and the key) and leaves its field at
+// its initial value, so one bad field loses nothing else. Other records bind through to_json /
+// from_json written for platform::Json; there a from_json that throws is a mismatch. A stored
+// value that is not a JSON object, or a mismatch, makes RecordFromJson report it in `error` and
+// return false instead of throwing.
 template <typename T>
 platform::Json RecordToJson(const T& record) {
-  platform::Json json = record;
-  return json;
+  if constexpr (BoundRecord<T>) {
+    return ToJson(record);
+  } else {
+    platform::Json json = record;
+    return json;
+  }
 }
 
 template <typename T>
@@ -48,14 +55,22 @@ bool RecordFromJson(const platform::Json& json, T& record, std::string& error) {
     error = "not a JSON object";
     return false;
   }
-  try {
+  if constexpr (BoundRecord<T>) {
+    BindContext context("preferences: the record \"" + std::string(T::kTypeName) + "\"");
     T bound{};
-    json.get_to(bound);
+    Bind(json, bound, context);
     record = std::move(bound);
     return true;
-  } catch (const platform::Json::exception& e) {
-    error = e.what();
-    return false;
+  } else {
+    try {
+      T bound{};
+      json.get_to(bound);
+      record = std::move(bound);
+      return true;
+    } catch (const platform::Json::exception& e) {
+      error = e.what();
+      return false;
+    }
   }
 }
 

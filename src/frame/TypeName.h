@@ -8,8 +8,9 @@ namespace Tirvex {
 
 template <typename T>
 const std::string& TypeName() {
+  // Read here, not inside the lambda below, whose own name does not carry T.
+  static constexpr std::string_view f = __PRETTY_FUNCTION__;  // "... [with T = Tirvex::UIToast]"
   static const std::string name = [] {
-    std::string_view f = __PRETTY_FUNCTION__;  // "... [with T = Tirvex::UIToast; ...]"
     size_t start = f.find("T = ") + 4;
     size_t end = f.find_first_of(";]", start);
     std::string_view full = f.substr(start, end - start);

@@ -10,7 +10,10 @@
 // The vibration switch m_bVibrate is on until the settings say otherwise.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "content/TableParsing.h"
 #include "frame/DateTime.h"
 #include "frame/SingletonObject.h"
 #include "platform/Geometry.h"
@@ -85,6 +88,36 @@ class UtilManager : public SingletonObject<UtilManager> {
   bool SendToMail(const std::string& emailAddress, const std::string& subject,
                   const std::string& frontBody, const std::string& body, const std::string& uuid,
                   const std::string& loginType, const std::string& bundleVer) const;
+
+  // --- JSON tables (records with a field list, content/JsonBinding.h)
+  // The records of a table text, one per element of its root array, in order. Text that is
+  // not JSON, a root that is not an array, elements that are not objects and values of the
+  // wrong type are reported with `fileName` and the position; the table then reads as empty,
+  // the element is skipped, or the field keeps its initial value.
+  template <BoundRecord T>
+  std::vector<T> ParseToJsonData(std::string_view json,
+                                 const std::string& fileName = "JSON text") const {
+    return ParseTable<T>(json, fileName);
+  }
+  // The table `path` + ".json" of the bundle (ResourceManager::LoadBundleJson); a missing
+  // table (reported) or an empty text reads as an empty list.
+  template <BoundRecord T>
+  std::vector<T> ParseToBundleJson(kBUNDLE_NAME bundle, const std::string& path) const {
+    auto text = tables::ReadBundleJson(bundle, path);
+    if (!text) tables::ReportMissing(bundle, path + ".json");
+    if (!text || text->empty()) return {};
+    return ParseTable<T>(*text, path + ".json");
+  }
+  // The file `path` + `extension` of the bundle through LoadBundleResource (story files); a
+  // missing file (reported) reads as an empty list.
+  template <BoundRecord T>
+  std::vector<T> ParseToBundleData(kBUNDLE_NAME bundle, const std::string& path,
+                                   const std::string& extension) const {
+    auto text = tables::ReadBundleResource(bundle, path + extension);
+    if (!text) tables::ReportMissing(bundle, path + extension);
+    if (!text || text->empty()) return {};
+    return ParseTable<T>(*text, path + extension);
+  }
 
   // --- chance
   // True when a number drawn uniformly from 1 to 99 is at most `rate`: never for 0, always

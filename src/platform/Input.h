@@ -27,6 +27,8 @@ class Input {
   const std::vector<PointerEvent>& PointerEvents() const { return m_Events; }
   bool GetKeyDown(Key k) const { return m_Down[static_cast<int>(k)]; }
   bool GetKey(Key k) const { return m_Held[static_cast<int>(k)]; }
+  // Where the main pointer (mouse, first finger) was last seen, device pixels.
+  Vec2 PointerPosition() const { return m_PointerPosition; }
   // UTF-8 text typed during the current frame.
   const std::string& TypedText() const { return m_Text; }
 
@@ -47,6 +49,7 @@ class Input {
   bool m_Held[static_cast<int>(Key::Count)] = {};
   std::string m_Text, m_PendingText;
   bool m_TextInputActive = false;
+  Vec2 m_PointerPosition;
 };
 
 // Key names used by scripts and settings ("back", "left", ...); Key::Count when unknown.

@@ -13,7 +13,7 @@
 #include "frame/EndAnimation.h"
 #include "frame/Engine.h"
 #include "frame/FixedBoxCollider.h"
-#include "frame/FramePrefabs.h"
+#include "content/Constants.h"
 #include "frame/FrameScreens.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
@@ -69,7 +69,7 @@ class SharedScreens : public ::testing::Test {
 
   GameManager& gm() { return GameManager::Instance(); }
   UIPopup* OpenPopup() {
-    gm().Push<UIPopup>(Tirvex::kPREFAB_UI_POPUP);
+    gm().Push<UIPopup>(Constants::kPREFAB_UI_POPUP);
     return gm().GetObject<UIPopup>();
   }
   void Back() {
@@ -219,7 +219,7 @@ TEST_F(SharedScreens, SortButtonCentresALoneButton) {
 
 TEST_F(SharedScreens, ToastsStackAtRisingDepthsAndGoBackToTheirPool) {
   auto& pools = PoolManager::Instance();
-  pools.Create<UIToast>(Tirvex::kPREFAB_UI_TOAST, 1);
+  pools.Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
   std::vector<UIToast*> shown;
   for (int i = 0; i < 3; ++i) {
     UIToast* toast = pools.Pop<UIToast>();
@@ -270,7 +270,7 @@ TEST_F(SharedScreens, ToastsStackAtRisingDepthsAndGoBackToTheirPool) {
 
 TEST_F(SharedScreens, BusyIndicatorBlocksAtOnceShowsItsSpinnerOnlyAfterTheDelay) {
   auto& sources = Tirvex::ConnectionSources();
-  gm().Push<UINetworkProgress>(Tirvex::kPREFAB_UI_NETWORK_PROGRESS);
+  gm().Push<UINetworkProgress>(Constants::kPREFAB_UI_NETWORK_PROGRESS);
   auto* busy = gm().GetObject<UINetworkProgress>();
   ASSERT_NE(busy, nullptr);
   EXPECT_FALSE(busy->IsActive());
@@ -353,16 +353,16 @@ TEST_F(SharedScreens, ConnectListenersMayChangeWhileBeingCalled) {
 
 TEST_F(SharedScreens, FadeIsSingleRunsItsCallbackAtTheMidpointAndPopsItselfAtTheEnd) {
   std::vector<std::string> log;
-  gm().Push<UIFade>(Tirvex::kPREFAB_UI_FADE, [&] {
+  gm().Push<UIFade>(Constants::kPREFAB_UI_FADE, [&] {
     // The dispose action runs inside the pop, while the fade is still registered.
     log.push_back(gm().HasKey<UIFade>() ? "dispose registered" : "dispose gone");
     UIFade* before = gm().GetObject<UIFade>();
-    gm().Push<UIFade>(Tirvex::kPREFAB_UI_FADE);
+    gm().Push<UIFade>(Constants::kPREFAB_UI_FADE);
     log.push_back(gm().GetObject<UIFade>() == before ? "reopen ignored" : "reopened");
   });
   UIFade* fade = gm().GetObject<UIFade>();
   ASSERT_NE(fade, nullptr);
-  gm().Push<UIFade>(Tirvex::kPREFAB_UI_FADE);  // a second one is ignored
+  gm().Push<UIFade>(Constants::kPREFAB_UI_FADE);  // a second one is ignored
   EXPECT_EQ(gm().GetObject<UIFade>(), fade);
   int fades = 0;
   for (auto& [key, o] : gm().Registry()) fades += dynamic_cast<UIFade*>(o) != nullptr;
@@ -497,7 +497,7 @@ TEST_F(SharedScreensShots, MessagePopupWithTwoButtons) {
 }
 
 TEST_F(SharedScreensShots, TwoStackedToasts) {
-  PoolManager::Instance().Create<UIToast>(Tirvex::kPREFAB_UI_TOAST, 1);
+  PoolManager::Instance().Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
   PoolManager::Instance().Pop<UIToast>()->Show("Your costume has been saved.");
   host_.Step(Frames(0.1));
   PoolManager::Instance().Pop<UIToast>()->Show("Not enough rubies.");

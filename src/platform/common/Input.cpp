@@ -11,6 +11,8 @@ void Input::QueueKey(Key k, bool down) {
 void Input::BeginFrame() {
   m_Events.swap(m_Pending);
   m_Pending.clear();
+  for (auto& e : m_Events)
+    if (e.id == 0) m_PointerPosition = e.position;
   for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
     m_Down[i] = m_PendingDown[i];
     m_PendingDown[i] = false;

@@ -1,0 +1,195 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace backend {
+namespace {
+
+// Version 1 of the schema. Later versions add tables and bump user_version.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users(
+  uid TEXT PRIMARY KEY,
+  created_utc INTEGER NOT NULL,
+  restored_to TEXT);
+CREATE TABLE IF NOT EXISTS identities(
+  provider TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  uid TEXT NOT NULL REFERENCES users(uid),
+  created_utc INTEGER NOT NULL,
+  PRIMARY KEY(provider, subject));
+CREATE TABLE IF NOT EXISTS sessions(
+  token_hash TEXT PRIMARY KEY,
+  uid TEXT NOT NULL REFERENCES users(uid),
+  created_utc INTEGER NOT NULL,
+  expires_utc INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions(uid);
+CREATE TABLE IF NOT EXISTS accounts(
+  uid TEXT PRIMARY KEY REFERENCES users(uid),
+  record TEXT NOT NULL,
+  session_dt INTEGER NOT NULL,
+  banned INTEGER NOT NULL DEFAULT 0,
+  gmt_offset_ms INTEGER NOT NULL DEFAULT 0,
+  country TEXT NOT NULL DEFAULT '',
+  connect_count INTEGER NOT NULL DEFAULT 0,
+  created_utc INTEGER NOT NULL,
+  updated_utc INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS logs(
+  id INTEGER PRIMARY KEY,
+  uid TEXT NOT NULL,
+  server_utc INTEGER NOT NULL,
+  fn TEXT NOT NULL,
+  name TEXT,
+  entry TEXT);
+CREATE INDEX IF NOT EXISTS logs_by_uid ON logs(uid);
+CREATE TRIGGER IF NOT EXISTS logs_no_update BEFORE UPDATE ON logs
+  BEGIN SELECT RAISE(ABORT, 'logs are append-only'); END;
+CREATE TRIGGER IF NOT EXISTS logs_no_delete BEFORE DELETE ON logs
+  BEGIN SELECT RAISE(ABORT, 'logs are append-only'); END;
+CREATE TABLE IF NOT EXISTS restore_grants(
+  target_uid TEXT PRIMARY KEY REFERENCES users(uid),
+  caller_uid TEXT NOT NULL REFERENCES users(uid),
+  used INTEGER NOT NULL DEFAULT 0,
+  created_utc INTEGER NOT NULL,
+  used_utc INTEGER);
+PRAGMA user_version = 1;
+)sql";
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+}  // namespace
+
+Statement::~Statement() {
+  sqlite3_reset(m_Stmt);
+  sqlite3_clear_bindings(m_Stmt);
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+  if (sqlite3_bind_int64(m_Stmt, index, value) != SQLITE_OK) Fail(m_Db, "bind");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, const std::string& value) {
+  if (sqlite3_bind_text(m_Stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT) !=
+      SQLITE_OK) {
+    Fail(m_Db, "bind");
+  }
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  if (sqlite3_bind_null(m_Stmt, index) != SQLITE_OK) Fail(m_Db, "bind");
+  return *this;
+}
+
+bool Statement::Step() {
+  int rc = sqlite3_step(m_Stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail(m_Db, "step");
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(m_Stmt, column); }
+
+std::string Statement::Text(int column) const {
+  const auto* p = sqlite3_column_text(m_Stmt, column);
+  int n = sqlite3_column_bytes(m_Stmt, column);
+  return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
+}
+
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(m_Stmt, column) == SQLITE_NULL;
+}
+
+Database::Database(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // Player records and session hashes are nobody else's business: create the file
+    // owner-only; SQLite gives the -wal and -shm files the same mode.
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  }
+  int rc = sqlite3_open_v2(path.c_str(), &m_Db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = "cannot open database " + path + ": " +
+                          (m_Db ? sqlite3_errmsg(m_Db) : "out of memory");
+    sqlite3_close(m_Db);
+    m_Db = nullptr;
+    throw DatabaseError(message);
+  }
+  sqlite3_extended_result_codes(m_Db, 1);
+  // Another process (the operator's grant command) may hold the write lock for a moment.
+  sqlite3_busy_timeout(m_Db, 5000);
+  try {
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    Exec("PRAGMA foreign_keys=ON");
+    Exec(kSchema);
+  } catch (...) {
+    sqlite3_close(m_Db);
+    m_Db = nullptr;
+    throw;
+  }
+}
+
+Database::~Database() {
+  for (auto& [sql, stmt] : m_Cache) sqlite3_finalize(stmt);
+  if (m_Db) sqlite3_close(m_Db);
+}
+
+Statement Database::Prepare(const char* sql) {
+  auto it = m_Cache.find(sql);
+  if (it == m_Cache.end()) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+      Fail(m_Db, "prepare");
+    }
+    it = m_Cache.emplace(sql, stmt).first;
+  }
+  return Statement(m_Db, it->second);
+}
+
+void Database::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw DatabaseError(text);
+  }
+}
+
+int64_t Database::Changes() const { return sqlite3_changes64(m_Db); }
+
+Transaction::Transaction(Database& db) : m_Db(db) { m_Db.Exec("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+  if (!m_Done) {
+    try {
+      m_Db.Exec("ROLLBACK");
+    } catch (...) {
+      // A failed COMMIT may already have ended the transaction.
+    }
+  }
+}
+
+void Transaction::Commit() {
+  m_Db.Exec("COMMIT");
+  m_Done = true;
+}
+
+}  // namespace backend

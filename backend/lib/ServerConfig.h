@@ -1,0 +1,28 @@
+#pragma once
+// The operator's server configuration file: the object that "onGetServerDataV2" answers (with
+// "DT" filled at call time), plus an optional "BACKEND" section for the server itself, which is
+// never sent to clients:
+//   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
+//               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
+//               "SESSION_TTL_SECONDS": 2592000}
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Json.h"
+
+namespace backend {
+
+struct ServerConfig {
+  Json publicConfig;          // what clients receive, without "DT"
+  std::string tablesDir;      // empty: no game tables
+  std::string providerSecret; // empty: provider sign-in is off
+  int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
+
+  // Reads and checks the file; throws std::runtime_error with the file and the reason.
+  static ServerConfig Load(const std::string& path);
+  // The text answered to "onGetServerDataV2" at server time nowUtcMs.
+  std::string ServerDataText(int64_t nowUtcMs) const;
+};
+
+}  // namespace backend

@@ -1,0 +1,75 @@
+#include "app/GameApplication.h"
+
+#include "app/GameScreens.h"
+#include "frame/Engine.h"
+#include "frame/GameManager.h"
+#include "frame/Initialization.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/headless/RecordingAudio.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Scene.h"
+#include "story/SoundManager.h"
+
+namespace app {
+
+GameApplication::GameApplication(std::string dumpScreensPath)
+    : m_DumpScreensPath(std::move(dumpScreensPath)) {}
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::OnStart(platform::Host& host) {
+  Tirvex::SetHost(&host);
+  RegisterGameScreens();
+  m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
+                              : platform::CreateSdlAudio();
+  Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
+
+  // The first scene: the objects start-up finds by tag, then the start-up object.
+  ui::Node& root = host.Scene().Root();
+  struct Tagged {
+    const char* name;
+    const char* tag;
+  } tagged[] = {{"UI Root", "UIRoot"},
+                {"Main Camera", "MainCamera"},
+                {"AudioSourceForBGM", "AudioSourceForBGM"},
+                {"AudioSourceForEffect", "AudioSourceForEffect"},
+                {"InputTouchObject", "InputTouchObject"}};
+  for (auto& t : tagged) root.AddChild(t.name)->SetTag(t.tag);
+  ui::Node* start = root.AddChild("Initialization");
+  start->SetTag("Initialization");
+  start->AddComponent<Tirvex::Initialization>()->Start();
+}
+
+void GameApplication::OnFocus(bool focused) {
+  if (Tirvex::GameManager::Exists()) Tirvex::GameManager::Instance().OnApplicationFocus(focused);
+}
+
+void GameApplication::OnScreenResized(platform::Vec2) {
+  if (!Tirvex::GameManager::Exists()) return;
+  auto& gm = Tirvex::GameManager::Instance();
+  gm.SetDefaultScreenSize(gm.GameScreenSize.x, gm.GameScreenSize.y);
+}
+
+platform::Json GameApplication::DumpScreens() {
+  platform::Json out = platform::Json::array();
+  if (!Tirvex::GameManager::Exists()) return out;
+  for (auto& [type, object] : Tirvex::GameManager::Instance().Registry()) {
+    platform::Json entry = {{"type", type}, {"active", object->IsActive()}};
+    if (auto* layer = dynamic_cast<Tirvex::TxLayer*>(object))
+      entry["depth"] = layer->Depth;
+    else
+      entry["depth"] = nullptr;
+    out.push_back(entry);
+  }
+  return out;
+}
+
+void GameApplication::OnQuit() {
+  if (!m_DumpScreensPath.empty() &&
+      !platform::WriteFileAtomic(m_DumpScreensPath, DumpScreens().dump(2) + "\n"))
+    platform::LogError("cannot write " + m_DumpScreensPath);
+  Tirvex::SoundManager::Instance().SetAudio(nullptr);
+}
+
+}  // namespace app

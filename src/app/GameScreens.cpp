@@ -1,0 +1,29 @@
+#include "app/GameScreens.h"
+
+#include <memory>
+
+#include "delivery/UIValidClient.h"
+#include "frame/FrameScreens.h"
+#include "localization/UINoticeSlot.h"
+#include "platform/ui/Template.h"
+#include "server/UITitle.h"
+#include "story/UISubTitlePopup.h"
+
+namespace app {
+
+namespace {
+template <typename T>
+void Bind(const char* name) {
+  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterGameScreens() {
+  Tirvex::RegisterFrameScreens();
+  Bind<UITitle>("UITitle");
+  Bind<UIValidClient>("UIValidClient");
+  Bind<UISubTitlePopup>("UISubTitlePopup");
+  Bind<UINoticeSlot>("UINoticeSlot");
+}
+
+}  // namespace app

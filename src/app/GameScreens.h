@@ -1,0 +1,5 @@
+#pragma once
+// Binds every screen class of the game to the class names its templates use.
+namespace app {
+void RegisterGameScreens();
+}

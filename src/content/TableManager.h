@@ -1,0 +1,117 @@
+#pragma once
+// The static game tables of the Scripts bundle, read in one go when the content is ready and
+// kept as lists of records in file order: items, costumes, quests, shop rows, random-box
+// contents, chapters, banners, events, the DM and card tables, and the value table of tunable
+// numbers. Nothing is indexed or sorted: a lookup scans its list in file order and the first
+// match wins; list queries return every match. A missing or empty table reads as empty, so its
+// lookups answer none or 0.
+//
+// Only the shop table changes after loading: it is read again whenever the application regains
+// focus, and the sale check (CheckEventShopData) rewrites the ACTIVE flags of shop rows from
+// the Shop events, so a running sale lists its sale row instead of the normal one.
+//
+// What the tables cannot know themselves comes in through hooks, set by the managers that own
+// it: the client clock, whether this build is the store's review version, whether a product can
+// still be bought, and what the player already holds. Until they are set: the clock reads 0 (so
+// only events without bounds run), this is not the review version, every product can still be
+// bought, and the player holds nothing.
+//
+// A plain singleton; tables live until the process ends (a restart reads them again).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "content/records/CardData.h"
+#include "content/records/CostumeTableData.h"
+#include "content/records/DLCTableData.h"
+#include "content/records/DMData.h"
+#include "content/records/EventData.h"
+#include "content/records/ItemTableData.h"
+#include "content/records/LobbyBannerData.h"
+#include "content/records/QuestData.h"
+#include "content/records/ShopData.h"
+#include "content/records/ValueTableData.h"
+#include "frame/SingletonObject.h"
+
+class TableManager : public Tirvex::SingletonObject<TableManager> {
+ public:
+  // --- the tables, in reading order
+  std::vector<Ombrelune::EventData> m_ListOfEventData;
+  std::vector<QuestData> m_ListOfQuestData;
+  std::vector<SHOP_DATA> m_ListOfShopData;
+  std::vector<ValueTableData> m_ListOfValueData;
+  std::vector<GachaRewardTableData> m_ListOfGachaRewardData;
+  std::vector<ItemTableData> m_ListOfItemData;
+  std::vector<CostumeTableData> m_ListOfCostumeData;
+  std::vector<DLCTableData> m_ListOfDLCData;
+  std::vector<LobbyBannerData> m_ListOfLobbyBannerData;
+  std::vector<DMCharacterData> m_ListOfDMCharacterData;
+  std::vector<DMStorySeqData> m_ListOfDMStorySeqData;
+  std::vector<DMSelectData> m_ListOfDMSelectData;
+  std::vector<DMAffectionData> m_ListOfDMAffectionData;
+  std::vector<CardCharacterData> m_ListOfCardCharacterData;
+  std::vector<CardInfoData> m_ListOfCardInfoData;
+  std::vector<CardMaterialData> m_ListOfCardMaterialData;
+  std::vector<CardStorySeqData> m_ListOfCardStorySeqData;
+
+  static constexpr const char* kSHOP_TABLE_PATH = "Scripts/SHOP";
+
+  // --- hooks
+  using Clock = std::function<int64_t()>;
+  using ReviewVersionQuery = std::function<bool()>;
+  // IAPManager::IsValidProduct(aosId, maxPurchase, dailyMaxPurchase, now).
+  using ProductQuery = std::function<bool(int32_t aosId, int32_t maxPurchase,
+                                          int32_t dailyMaxPurchase, int64_t now)>;
+  // Whether the player already has the item: it is in the random-box list, or they own at
+  // least one.
+  using OwnedItemQuery = std::function<bool(int32_t itemCode)>;
+  void SetClock(Clock clock) { m_Clock = std::move(clock); }
+  void SetReviewVersionQuery(ReviewVersionQuery query) { m_IsReviewVersion = std::move(query); }
+  void SetProductQuery(ProductQuery query) { m_IsValidProduct = std::move(query); }
+  void SetOwnedItemQuery(OwnedItemQuery query) { m_IsOwnedItem = std::move(query); }
+
+  // --- loading
+  // Reads the seventeen tables in order, runs the sale check, and (once) registers the focus
+  // listener that calls RefreshShopData whenever the application regains focus.
+  void LoadBundleResource();
+  // Reads the shop table again, then runs the sale check.
+  void RefreshShopData();
+  // For every Shop event in table order (nothing in the review version): while it runs, each
+  // of its sales whose sale row can still be bought hides the normal row, else the sale row
+  // hides itself; while it does not run, the sale rows it names are hidden and every other row
+  // gets back the ACTIVE flag the table gave it (a row the table does not list stays hidden).
+  // Later events override earlier ones where they touch the same rows.
+  void CheckEventShopData();
+
+  // --- queries
+  // VALUE of the first value row with that INDEX; 0 when there is none.
+  int32_t GetValue(int32_t index) const;
+  const ItemTableData* GetItemData(int32_t itemCode) const;
+  std::vector<const ItemTableData*> GetItemDatas(ItemTableData::kTYPE type) const;
+  // The first item whose GIFT_ITEM.TARGET is that character.
+  const ItemTableData* GetGiftItemData(int32_t characterIndex) const;
+  // The item row if the player may still obtain it: always for a duplicable item, otherwise
+  // only while the player does not have it yet. Null when there is no row.
+  const ItemTableData* GetCanBeObtainItemData(int32_t itemCode) const;
+  // The first shop row with that CODE.
+  SHOP_DATA* GetIndexShopData(int32_t code);
+  const SHOP_DATA* GetIndexShopData(int32_t code) const;
+
+ private:
+  int64_t Now() const { return m_Clock ? m_Clock() : 0; }
+  void ReadShopTable();
+  // The ACTIVE flag of the first shop row with that code as the table gave it; 1 for a row
+  // that was not read from the table.
+  int32_t ActiveAsRead(int32_t code) const;
+
+  Clock m_Clock;
+  ReviewVersionQuery m_IsReviewVersion;
+  ProductQuery m_IsValidProduct;
+  OwnedItemQuery m_IsOwnedItem;
+  // The focus listener, and the frame manager it was registered with.
+  uint64_t m_FocusListener = 0;
+  const void* m_FocusOwner = nullptr;
+  std::unordered_map<int32_t, int32_t> m_ShopActiveAsRead;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// Shared pieces of the character drawing: the look of each character, the painter that limits
+// every fill to a region (so a face is redrawn only inside its box), and the face features.
+#include "Art.h"
+#include "Canvas.h"
+#include "Characters.h"
+
+namespace gen::chars {
+
+enum class Hair { Spiky, Ponytail, Swept, Fluffy, Long, Heroine };
+
+struct Look {
+  int code = 0;
+  Hair hair = Hair::Spiky;
+  float lift = 0;      // head height offset (negative = taller)
+  float shoulder = 0;  // half width of the shoulders
+  Rgba hairBase, hairShade, hairLight, hairLine, hairTip;
+  Rgba eye, lash;
+  float eyeTilt = 0;   // outer corner up (+) or down (−), pixels
+  float eyeOpen = 1;   // height of the open eye, relative
+  float eyeWidth = 1;  // width of the eye, relative
+  float browWeight = 1;
+  float browArch = 0;  // extra lift of the brow's middle
+  Rgba skin, skinShade, skinLine, blush, lip;
+};
+
+const Look& LookOf(int code);
+
+// The centre of the head: between the eyes horizontally, the brow-to-eye line vertically.
+struct Head {
+  float x = 256, y = 300;
+  Vec At(float dx, float dy) const { return {x + dx, y + dy}; }
+};
+Head HeadOf(const Look& look);
+
+// Fills limited to a clip rectangle; every part is drawn through it so that a face can be
+// redrawn inside its box only, at a fraction of the cost of the whole picture.
+class Painter {
+ public:
+  Painter(Canvas& canvas, Box clip) : m_Canvas(canvas), m_Clip(clip) {}
+  void Fill(Box area, const Shape& s, const Paint& p, float blur = 0);
+  void Fill(Box area, const Shape& s, Rgba color, float blur = 0);
+  void Inked(Box area, const Shape& s, const Paint& p, Rgba ink, float line);
+  void Inked(Box area, const Shape& s, Rgba fill, Rgba ink, float line);
+  // Fills `s` only where it lies inside `clip`.
+  void Clipped(Box area, const Shape& s, const Paint& p, const Shape& clip, float blur = 0);
+  void Clipped(Box area, const Shape& s, Rgba color, const Shape& clip, float blur = 0);
+  bool Touches(Box area) const;
+
+ private:
+  Box Limit(Box area) const;
+  Canvas& m_Canvas;
+  Box m_Clip;
+};
+
+// The skin silhouette of the face (cranium and jaw), used for clipping blush and shadows.
+Shape FaceShape(const Head& h);
+Box FaceArea(const Head& h);
+
+// Draws eyes, nose, mouth and the marks of the face (blush, sweat, tears) on the face skin.
+void DrawFaceFeatures(Painter& p, const Look& look, const Head& h, Face face);
+// Draws the brows; they go over the fringe so that the expression always reads.
+void DrawBrows(Painter& p, const Look& look, const Head& h, Face face);
+
+}  // namespace gen::chars
