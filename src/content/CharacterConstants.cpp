@@ -1,5 +1,6 @@
 #include "content/CharacterConstants.h"
 
+#include <cstdint>
 #include <random>
 
 #include "content/ResourceManager.h"
@@ -67,6 +68,7 @@ const UPPER_BODY_DATA* CharacterConstants::GetRndUpperData() const {
 }
 
 std::string CharacterConstants::GetItemDesc(int32_t code) const {
-  if (!TextManager::Exists()) return {};
-  return TextManager::Instance().GetBundleText(code * 100 + 2);
+  int64_t textCode = int64_t{code} * 100 + 2;
+  if (!TextManager::Exists() || textCode > INT32_MAX || textCode < INT32_MIN) return {};
+  return TextManager::Instance().GetBundleText(static_cast<int32_t>(textCode));
 }

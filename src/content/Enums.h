@@ -13,7 +13,13 @@
 
 // The five characters with preference degrees and endings; iterated in this order wherever
 // every character is meant. The codes double as the item codes of the preference degrees.
-enum class kCHAR_CODE { CHAR_101 = 101, CHAR_102 = 102, CHAR_103 = 103, CHAR_104 = 104, CHAR_105 = 105 };
+enum class kCHAR_CODE {
+  CHAR_101 = 101,
+  CHAR_102 = 102,
+  CHAR_103 = 103,
+  CHAR_104 = 104,
+  CHAR_105 = 105
+};
 TX_ENUM_NAMES(kCHAR_CODE, CHAR_101, CHAR_102, CHAR_103, CHAR_104, CHAR_105)
 inline constexpr kCHAR_CODE kALL_CHAR_CODES[] = {kCHAR_CODE::CHAR_101, kCHAR_CODE::CHAR_102,
                                                  kCHAR_CODE::CHAR_103, kCHAR_CODE::CHAR_104,
@@ -95,7 +101,15 @@ TX_ENUM_NAMES(kTAG, UIRoot, MainCamera, AudioSourceForBGM, AudioSourceForEffect,
               Initialization)
 
 // Content bundles; a bundle's name is the member's name in lower case ("scripts", "dlc").
-enum class kBUNDLE_NAME { Scripts = 0, Atlas = 1, Shop = 2, Sound = 3, Textures = 4, Event = 5, DLC = 6 };
+enum class kBUNDLE_NAME {
+  Scripts = 0,
+  Atlas = 1,
+  Shop = 2,
+  Sound = 3,
+  Textures = 4,
+  Event = 5,
+  DLC = 6
+};
 TX_ENUM_NAMES(kBUNDLE_NAME, Scripts, Atlas, Shop, Sound, Textures, Event, DLC)
 
 // Kinds of the log entry of an item change; the member name is sent as the entry's "NAME"

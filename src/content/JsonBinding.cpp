@@ -6,9 +6,13 @@
 
 namespace Tirvex {
 
-BindContext::BindContext(std::string file) : m_File(std::move(file)) { m_Path.reserve(8); }
+BindContext::BindContext(std::string file) : m_File(std::move(file)) {
+  m_Path.reserve(8);
+}
 
-BindContext::~BindContext() { Flush(); }
+BindContext::~BindContext() {
+  Flush();
+}
 
 std::string BindContext::PathText(bool withIndices) const {
   std::string text;
@@ -57,10 +61,10 @@ void BindContext::WrongValue(const platform::Json& value, const char* expected) 
   }
   std::string where = Position();
   bool inList = !m_Path.empty() && m_Path.back().index != kNoElement;
-  std::string message = (where.empty() ? std::string() : where + ": ") + "expected " + expected +
-                        ", found " + Describe(value) +
-                        (inList ? "; the whole list keeps its initial value"
-                                : "; the field keeps its initial value");
+  std::string message =
+      (where.empty() ? std::string() : where + ": ") + "expected " + expected + ", found " +
+      Describe(value) +
+      (inList ? "; the whole list keeps its initial value" : "; the field keeps its initial value");
   m_Problems.push_back({std::move(kind), std::move(message)});
 }
 
@@ -101,9 +105,13 @@ platform::Json ParseJsonText(std::string_view text, BindContext& context,
   try {
     return platform::Json::parse(text.begin(), text.end());
   } catch (const platform::Json::parse_error& e) {
-    // e.byte is the 1-based position of the byte where reading stopped.
-    context.Problem("<json>", "not valid JSON at byte " + std::to_string(e.byte) + " (" +
-                                  e.what() + ")" + tail);
+    // e.byte is the 1-based position of the byte where reading stopped; the message without
+    // its "[json.exception.parse_error.101] " tag says what was wrong there.
+    std::string what = e.what();
+    if (size_t tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    context.Problem("<json>",
+                    "not valid JSON at byte " + std::to_string(e.byte) + " (" + what + ")" + tail);
   } catch (const platform::Json::exception& e) {
     context.Problem("<json>", std::string("not valid JSON (") + e.what() + ")" + tail);
   }

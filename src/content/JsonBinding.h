@@ -60,7 +60,9 @@ constexpr FieldInfo<T, M> Field(std::string_view name, M T::*member) {
 // A record is any type with a field list (found by argument-dependent lookup, so records may
 // live in any namespace).
 template <typename T>
-concept BoundRecord = std::is_class_v<T> && requires(const T* p) { TxRecordFields(p); };
+concept BoundRecord = std::is_class_v<T> && requires(const T* p) {
+  TxRecordFields(p);
+};
 
 template <BoundRecord T>
 constexpr auto RecordFields() {

@@ -110,8 +110,8 @@ std::optional<ResourceManager::Bytes> ResourceManager::LoadBundleResourceBytes(
 
 std::optional<ResourceManager::Bytes> ResourceManager::LoadBundleBytes(
     kBUNDLE_NAME bundle, const std::string& path, const std::string& extension) const {
-  return ReadEntry(bundle, AssetBundleConstants::Instance().BundleTargetDirectory + path +
-                               extension);
+  return ReadEntry(bundle,
+                   AssetBundleConstants::Instance().BundleTargetDirectory + path + extension);
 }
 
 std::optional<std::string> ResourceManager::LoadBundleJson(kBUNDLE_NAME bundle,
@@ -124,7 +124,8 @@ std::optional<std::string> ResourceManager::LoadBundleJson(kBUNDLE_NAME bundle,
 ResourceManager::AtlasPtr ResourceManager::LoadUIAtlas(kBUNDLE_NAME bundle,
                                                        const std::string& atlasName) {
   if (auto it = m_DicUIAtlas.find(atlasName); it != m_DicUIAtlas.end()) return it->second;
-  AtlasPtr atlas = LoadAtlasEntry(bundle, atlasName, m_sAtlasDirectory + "/" + atlasName + ".prefab");
+  AtlasPtr atlas =
+      LoadAtlasEntry(bundle, atlasName, m_sAtlasDirectory + "/" + atlasName + ".prefab");
   if (atlas) m_DicUIAtlas[atlasName] = atlas;
   return atlas;
 }

@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "content/ResourceManager.h"
 #include "frame/FrameTexts.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Json.h"
@@ -89,10 +90,25 @@ void TextManager::LoadBundleTextFile(const std::string& json) {
   LoadJson(json, false);
 }
 
+void TextManager::LoadBundleTextFile(kBUNDLE_NAME bundleName, const std::string& path,
+                                     const std::string& /*extension*/) {
+  auto text = Tirvex::ResourceManager::Instance().LoadBundle<std::string>(bundleName, path, "");
+  if (!text) {
+    platform::LogError("texts: the bundle text table " + path + " is missing from bundle " +
+                       BundleName(bundleName));
+    m_DicBundleText.clear();
+    m_BundleColumns.clear();
+    ++s_Generation;
+    return;
+  }
+  LoadJson(*text, false);
+}
+
 bool TextManager::CarriesLanguage(Language language) const {
   std::string column = localization::ColumnKey(language);
   if (!m_LocalColumns.count(column)) return false;
-  return !m_BundleLoaded || m_BundleColumns.count(column) != 0;
+  // A bundle table without any text cannot tell; it is not held against a language.
+  return m_BundleColumns.empty() || m_BundleColumns.count(column) != 0;
 }
 
 void TextManager::Fill(std::unordered_map<int32_t, std::string>& table,

@@ -24,13 +24,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "content/Enums.h"
 #include "frame/SingletonSceneObject.h"
 #include "localization/Language.h"
 
 class TextManager : public Tirvex::NewSingletonSceneObject<TextManager> {
  public:
   static constexpr const char* kLOCAL_TEXT_PATH = "Scripts/STRING_LOCAL";
-  static constexpr const char* kBUNDLE_TEXT_PATH = "Scripts/STRING_SERVER";
+  static constexpr const char* kBUNDLE_TEXT_PATH = "Scripts/STRING_SERVER.json";
 
   std::unordered_map<int32_t, std::string> m_DicLocalText;
   std::unordered_map<int32_t, std::string> m_DicBundleText;
@@ -49,10 +50,14 @@ class TextManager : public Tirvex::NewSingletonSceneObject<TextManager> {
   // The built-in text resource at `path` ("Scripts/STRING_LOCAL"; ".json" is tried too).
   void LoadLocalTextFile(const std::string& path);
   void LoadBundleTextFile(const std::string& json);
+  // The text entry `path` ("Scripts/STRING_SERVER.json") of a content bundle; `extension` is
+  // not used. A missing entry is reported and leaves the bundle table empty.
+  void LoadBundleTextFile(kBUNDLE_NAME bundleName, const std::string& path,
+                          const std::string& extension);
 
   // --- languages the tables carry
-  // Whether the local table, and the bundle table once loaded, have a column for `language`
-  // in some element.
+  // Whether the local table, and the bundle table once it holds texts, have a column for
+  // `language` in some element.
   bool CarriesLanguage(Language language) const;
   bool IsBundleTextLoaded() const { return m_BundleLoaded; }
   // Counts table loads, so that labels showing table texts can tell they are stale.

@@ -17,18 +17,17 @@ namespace {
 
 UILanguage::Hooks g_Hooks;
 
-// The look of a row: the pick on the accent colour, the others on cream.
-constexpr const char* kROW_SPRITE = "slot";
-constexpr const char* kCHOSEN_ROW_SPRITE = "button_accent";
-constexpr platform::Color kROW_TEXT{0x4A / 255.f, 0x2B / 255.f, 0x5E / 255.f, 1};
-constexpr platform::Color kCHOSEN_ROW_TEXT{0xFF / 255.f, 0xF8 / 255.f, 0xEC / 255.f, 1};
+// The look of a row: the pick tinted rose, the others plain cream (the accent itself is the
+// confirm button's).
+constexpr platform::Color kROW_TINT{1, 1, 1, 1};
+constexpr platform::Color kCHOSEN_ROW_TINT{0xF6 / 255.f, 0xB8 / 255.f, 0xAE / 255.f, 1};
 
 // Frame geometry around the rows, in UI units.
 constexpr float kROW_PITCH = 100;
-constexpr float kFRAME_EXTRA_HEIGHT = 320;  // title, note and confirm button
+constexpr float kFRAME_EXTRA_HEIGHT = 330;  // title, note and confirm button
 constexpr float kTITLE_FROM_TOP = 64;
 constexpr float kNOTE_FROM_TOP = 112;
-constexpr float kFIRST_ROW_FROM_TOP = 190;
+constexpr float kFIRST_ROW_FROM_TOP = 200;
 constexpr float kCONFIRM_FROM_BOTTOM = 88;
 constexpr float kCLOSE_INSET = 50;
 
@@ -124,12 +123,8 @@ void UILanguage::RefreshRows() {
   Language current = LocalizationSettings::Instance().GetCurrentLanguage();
   for (const Row& row : m_Rows) {
     bool chosen = row.language == m_ChoiceLanguage;
-    row.node->GetComponent<ui::Sprite>()->SetSpriteName(chosen ? kCHOSEN_ROW_SPRITE : kROW_SPRITE);
-    auto* label = row.node->Find("Label")->GetComponent<ui::Label>();
-    label->color = chosen ? kCHOSEN_ROW_TEXT : kROW_TEXT;
-    ui::Node* check = row.node->Find("Check");
-    check->SetActive(row.language == current);
-    if (auto* tick = check->GetComponent<ui::Sprite>()) tick->color = label->color;
+    row.node->GetComponent<ui::Sprite>()->color = chosen ? kCHOSEN_ROW_TINT : kROW_TINT;
+    row.node->Find("Check")->SetActive(row.language == current);
   }
 }
 

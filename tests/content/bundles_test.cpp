@@ -330,13 +330,13 @@ TEST(ContentBuild, ReportsEveryProblemWithItsFileAndWritesNothing) {
        [](const fs::path& src) {
          WriteText(src / "scripts/Scripts/English/EP_02.json", "[{\"INDEX\": 1");
        },
-       {"EP_02.json:1:12: malformed JSON"}},
+       {"EP_02.json:1:13: malformed JSON"}},
       {"two problems at once",
        [](const fs::path& src) {
          WriteText(src / "scripts/Scripts/A.json", "{");
          WriteText(src / "shop/Shop/B.json", "nope");
        },
-       {"A.json:1:2", "B.json:1:1"}},
+       {"A.json:1:2", "B.json:1:2"}},
       {"unknown bundle folder",
        [](const fs::path& src) { WriteText(src / "textrues/x.png", "x"); },
        {"textrues: not a bundle folder"}},

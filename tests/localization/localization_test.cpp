@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetBundleConstants.h"
+#include "content/ResourceManager.h"
+#include "delivery/BundleManager.h"
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
@@ -24,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
+#include "platform/bundles/BundleArchive.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
@@ -71,6 +75,8 @@ class Localization : public ::testing::Test {
     Tirvex::RestartHook::Set({});
     UILanguage::SetHooks({});
     Tirvex::FrameSounds::SetPlayer({});
+    if (Tirvex::ResourceManager::Exists()) Tirvex::ResourceManager::Instance().DisposeObject();
+    if (Tirvex::BundleManager::Exists()) Tirvex::BundleManager::Instance().DisposeObject();
     host_.Scene().Root().DestroyChildren();
     host_.Scene().FlushDestroyed();
     Tirvex::SetHost(nullptr);
@@ -249,6 +255,27 @@ TEST_F(Localization, BundleAndLocalTablesAreSeparateAndAnswerTheFrame) {
   EXPECT_EQ(TextManager::Instance().GetBundleText(700), "");
 }
 
+TEST_F(Localization, BundleTableIsReadFromTheScriptsBundle) {
+  Store("Japanese");
+  auto& texts = TextManager::Instance();
+  texts.LoadBundleTextFile(kBUNDLE_NAME::Scripts, TextManager::kBUNDLE_TEXT_PATH, ".json");
+  EXPECT_TRUE(texts.m_DicBundleText.empty());
+  EXPECT_EQ(platform::TakeReportedProblems().size(), 1u);  // no such bundle yet
+
+  std::string table = R"([{"INDEX": 900, "SCRIPT": {"JAPANESE": "こんにちは"}}])";
+  platform::BundleArchiveWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Add(Tirvex::AssetBundleConstants::Instance().BundleTargetDirectory +
+                             TextManager::kBUNDLE_TEXT_PATH,
+                         std::vector<uint8_t>(table.begin(), table.end()), error));
+  auto archive = writer.Finish(error);
+  ASSERT_TRUE(archive) << error;
+  Tirvex::BundleManager::Instance().AddLoadedBundle(
+      "scripts", platform::BundleArchive::OpenMemory(std::move(*archive), "scripts", error));
+  texts.LoadBundleTextFile(kBUNDLE_NAME::Scripts, TextManager::kBUNDLE_TEXT_PATH, ".json");
+  EXPECT_EQ(texts.GetBundleText(900), "こんにちは");
+}
+
 TEST_F(Localization, TheBuiltInTablesAndSettingsRead) {
   LocalizationSettings::Instance().Reload();
   auto& texts = TextManager::Instance();
@@ -258,8 +285,8 @@ TEST_F(Localization, TheBuiltInTablesAndSettingsRead) {
     texts.LoadLocalTextFile(TextManager::kLOCAL_TEXT_PATH);
     for (int code : {600001, 600002, 600021, 600223, 600246, 600400, 600401, 900034, 900035})
       EXPECT_NE(texts.GetLocalText(code), "") << code;
-    EXPECT_TRUE(LocalizationSettings::Instance().Find(LocalizationSettings::Instance()
-                                                          .GetCurrentLanguage()));
+    EXPECT_TRUE(LocalizationSettings::Instance().Find(
+        LocalizationSettings::Instance().GetCurrentLanguage()));
   }
   EXPECT_EQ(texts.GetLocalText(600002), "キャンセル");
   EXPECT_TRUE(platform::TakeReportedProblems().empty());
@@ -286,14 +313,12 @@ TEST_F(Localization, LanguageScreenListsOfferedLanguagesAndConfirmRestartsInTheC
   std::vector<std::string> steps;
   std::vector<int> sounds;
   Tirvex::FrameSounds::SetPlayer([&](int effect) { sounds.push_back(effect); });
-  Tirvex::RestartHook::Set([&] {
-    steps.push_back("restart:" + LocalizationSettings::Instance().GetSaveData());
-  });
-  UILanguage::SetHooks({[&] { steps.push_back("push-off:" +
-                                               LocalizationSettings::Instance().GetSaveData()); },
-                        [&] { steps.push_back("push-restore:" +
-                                               LocalizationSettings::Instance().GetSaveData()); },
-                        [&] { steps.push_back("hide-banner"); }});
+  Tirvex::RestartHook::Set(
+      [&] { steps.push_back("restart:" + LocalizationSettings::Instance().GetSaveData()); });
+  UILanguage::SetHooks(
+      {[&] { steps.push_back("push-off:" + LocalizationSettings::Instance().GetSaveData()); },
+       [&] { steps.push_back("push-restore:" + LocalizationSettings::Instance().GetSaveData()); },
+       [&] { steps.push_back("hide-banner"); }});
 
   auto& gm = GameManager::Instance();
   gm.Push<UILanguage>(UILanguage::kPREFAB);
@@ -305,17 +330,21 @@ TEST_F(Localization, LanguageScreenListsOfferedLanguagesAndConfirmRestartsInTheC
   std::vector<std::string> shown;
   for (auto& row : rows->Children())
     if (row->ActiveSelf()) shown.push_back(row->Name());
-  EXPECT_EQ(shown, (std::vector<std::string>{"Korean", "English", "Japanese"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"English", "Korean", "Japanese"}));
   // Rows carry their own names, top to bottom in list order; the tick marks the current one.
   auto label = [&](const char* path) {
     return rows->Find(path)->GetComponent<ui::Label>()->Text();
   };
   EXPECT_EQ(label("Korean/Label"), "한국어");
   EXPECT_GT(rows->Find("Korean")->position.y, rows->Find("English")->position.y);
+  EXPECT_GT(rows->Find("English")->position.y, rows->Find("Japanese")->position.y);
   EXPECT_TRUE(rows->Find("English/Check")->ActiveSelf());
   EXPECT_FALSE(rows->Find("Korean/Check")->ActiveSelf());
   // Local texts of the template are in place.
-  EXPECT_EQ(host_.Scene().Root().Find("UILanguage/Frame/Confirm/Label")->GetComponent<ui::Label>()
+  EXPECT_EQ(host_.Scene()
+                .Root()
+                .Find("UILanguage/Frame/Confirm/Label")
+                ->GetComponent<ui::Label>()
                 ->Text(),
             "OK");
 
@@ -338,8 +367,8 @@ TEST_F(Localization, LanguageScreenListsOfferedLanguagesAndConfirmRestartsInTheC
   host_.Step(2);
   EXPECT_EQ(steps, (std::vector<std::string>{"push-off:", "push-restore:Japanese", "hide-banner",
                                              "restart:Japanese"}));
-  EXPECT_EQ(sounds, (std::vector<int>{Tirvex::FrameSounds::Touch_01,
-                                      Tirvex::FrameSounds::Touch_02}));
+  EXPECT_EQ(sounds,
+            (std::vector<int>{Tirvex::FrameSounds::Touch_01, Tirvex::FrameSounds::Touch_02}));
 
   // The back key closes the screen with the cancel sound.
   sounds.clear();
@@ -414,6 +443,37 @@ TEST_F(Localization, FontIsReplacedForEveryLanguageButEnglish) {
     auto* dependency = node->GetComponent<FontDependency>();
     EXPECT_EQ(dependency->IsReplaced(), std::string(language) != "English") << language;
     EXPECT_EQ(dependency->m_Font, font) << language;
+  }
+}
+
+// Screenshots of the language screen, for people to look at (also written to
+// OMBRELUNE_SCREENSHOT_DIR when it is set).
+TEST_F(Localization, LanguageScreenShots) {
+  RegisterLocalizationScreens();
+  LocalizationSettings::Instance().Reload();  // the shipped list
+  ASSERT_NE(ui::Template::InstantiateFromText(host_.Scene(), R"({
+      "name": "Backdrop", "panel": {"depth": 0}, "size": [720, 1280],
+      "texture": {"image": "Textures/Demo/Background"}})",
+                                              "backdrop", nullptr),
+            nullptr);
+  for (const char* language : {"English", "Japanese"}) {
+    Store(language);
+    TextManager::Instance().LoadLocalTextFile(TextManager::kLOCAL_TEXT_PATH);
+    auto& gm = GameManager::Instance();
+    gm.Push<UILanguage>(UILanguage::kPREFAB);
+    ASSERT_NE(gm.GetObject<UILanguage>(), nullptr);
+    gm.GetObject<UILanguage>()->OnTouchKorean();
+    host_.Step(30);
+    std::string name = std::string("language_screen_") + language;
+    std::filesystem::path file = dir_ / (name + ".png");
+    ASSERT_TRUE(host_.SaveScreenshot(file.string()));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    if (const char* extra = std::getenv("OMBRELUNE_SCREENSHOT_DIR"); extra && *extra) {
+      std::filesystem::create_directories(extra);
+      ASSERT_TRUE(host_.SaveScreenshot((std::filesystem::path(extra) / (name + ".png")).string()));
+    }
+    gm.Pop<UILanguage>();
+    host_.Step(1);
   }
 }
 

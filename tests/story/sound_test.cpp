@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "content/AssetBundleConstants.h"
+#include "content/ResourceManager.h"
+#include "delivery/BundleManager.h"
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "platform/Resources.h"
+#include "platform/bundles/BundleArchive.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/ui/Scene.h"
@@ -57,6 +62,8 @@ class Sound : public ::testing::Test {
   }
   void TearDown() override {
     SoundManager::Instance().DisposeObject();
+    if (Tirvex::ResourceManager::Exists()) Tirvex::ResourceManager::Instance().DisposeObject();
+    if (Tirvex::BundleManager::Exists()) Tirvex::BundleManager::Instance().DisposeObject();
     host_.Scene().Root().DestroyChildren();
     host_.Scene().FlushDestroyed();
     Tirvex::SetHost(nullptr);
@@ -68,6 +75,19 @@ class Sound : public ::testing::Test {
   }
   void WriteFile(const std::string& rel, const std::vector<uint8_t>& bytes) {
     WriteFile(rel, std::string(bytes.begin(), bytes.end()));
+  }
+  // Loads a content bundle holding `entries` (paths below the bundle target directory).
+  static void LoadBundle(const std::string& name,
+                         const std::map<std::string, std::vector<uint8_t>>& entries) {
+    platform::BundleArchiveWriter writer;
+    std::string error;
+    const std::string& target = Tirvex::AssetBundleConstants::Instance().BundleTargetDirectory;
+    for (auto& [entry, bytes] : entries) ASSERT_TRUE(writer.Add(target + entry, bytes, error));
+    auto archive = writer.Finish(error);
+    ASSERT_TRUE(archive) << error;
+    auto bundle = platform::BundleArchive::OpenMemory(std::move(*archive), name, error);
+    ASSERT_TRUE(bundle) << error;
+    Tirvex::BundleManager::Instance().AddLoadedBundle(name, bundle);
   }
   // Events without the per-frame volume steps of fades.
   std::vector<std::string> Events(bool withVolumes = false) const {
@@ -229,6 +249,35 @@ TEST_F(Sound, EffectVolumeOtherThanOneBecomesTheChannelVolume) {
   EXPECT_FLOAT_EQ(audio_.EffectVolume(), 0.25f);
   auto events = audio_.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "effect:Sound/Effect/GetItem.wav"), 2);
+}
+
+TEST_F(Sound, BundleClipsAndBuiltInClipsShareOneCacheByKey) {
+  std::vector<uint8_t> ogg{'O', 'g', 'g', 'S', 0, 2, 0, 0};
+  LoadBundle("sound", {{"Sound/BGM/Story.ogg", ogg},
+                       {"Sound/BGM/Theme.ogg", ogg},
+                       {"Sound/Effect/EnterEpisode.wav", WavBytes()}});
+  auto& resources = Tirvex::ResourceManager::Instance();
+
+  sound_->PlayBGM(kBUNDLE_NAME::Sound, "Story");
+  sound_->PlayEffect(kBUNDLE_NAME::Sound, "EnterEpisode");
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"load:Sound/BGM/Story.ogg", "music:Sound/BGM/Story.ogg:loop",
+                                      "load:Sound/Effect/EnterEpisode.wav",
+                                      "effect:Sound/Effect/EnterEpisode.wav"}));
+  // The same keys without a bundle play what was loaded, though no built-in file has them.
+  audio_.ClearEvents();
+  sound_->PlayBGM("Story");
+  sound_->PlayEffect(kSOUND_EFFECT::EnterEpisode);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"stop-music", "music:Sound/BGM/Story.ogg:loop",
+                                                "effect:Sound/Effect/EnterEpisode.wav"}));
+  // And the other way round: a key first loaded built-in is not read from the bundle.
+  sound_->PlayBGM("Theme");
+  uint64_t reads = resources.BundleReads();
+  sound_->PlayBGM(kBUNDLE_NAME::Sound, "Theme");
+  EXPECT_EQ(resources.BundleReads(), reads);
+  // A key the bundle lacks is cached as empty too.
+  sound_->PlayEffect(kBUNDLE_NAME::Sound, "Door");
+  EXPECT_EQ(sound_->m_DicOfEffect["Door"], "");
 }
 
 }  // namespace

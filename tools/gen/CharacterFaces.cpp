@@ -62,7 +62,7 @@ Shape FaceShape(const Head& h) {
   p.Quad(h.At(-24, 118), h.At(0, 120));
   p.Quad(h.At(24, 118), h.At(54, 94));
   p.Cubic(h.At(84, 62), h.At(92, 20), h.At(90, -40));
-  p.Cubic(h.At(88, -150), h.At(-88, -150), h.At(-90, -40), 18);
+  p.Cubic(h.At(86, -118), h.At(-86, -118), h.At(-90, -40), 18);
   return p.Fill();
 }
 
@@ -189,8 +189,8 @@ FaceSpec SpecOf(Face face) {
 }
 
 void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const EyeSpec& e) {
-  const float hw = 21 * look.eyeWidth;
-  const float ht = 14 * look.eyeOpen * e.open, hb = 11 * look.eyeOpen * e.open;
+  const float hw = 22.5f * look.eyeWidth;
+  const float ht = 15 * look.eyeOpen * e.open, hb = 12 * look.eyeOpen * e.open;
   const Box area = BoxAround(ex, ey, hw + 14, 30);
   const Rgba lash = look.lash;
 
@@ -243,7 +243,7 @@ void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const Ey
 
   // Iris, pupil and the catch lights.
   const float ix = ex + e.gx, iy = ey + 2 + e.gy;
-  const float rx = 11.5f * e.iris * std::min(look.eyeWidth, 1.1f), ry = 14 * e.iris;
+  const float rx = 12.5f * e.iris * std::min(look.eyeWidth, 1.1f), ry = 15.5f * e.iris;
   Shape iris = Ellipse(ix, iy, rx, ry);
   p.Clipped(area, iris,
             paint::Linear({ix, iy - ry}, {ix, iy + ry},

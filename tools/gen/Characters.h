@@ -66,13 +66,4 @@ Canvas Portrait(int code, Face face, int size, bool disc = true);
 // All sprites of the atlas "Cha_<code>": bodies "1" and "2" and the twelve faces.
 std::vector<Sprite> CharacterAtlasSprites(int code);
 
-// The heroine's wardrobe: costumes drawn over her, clothes by clothes code and accessories by
-// accessory code, each as a crop at the rectangle that CostumePlacement gives.
-struct CostumeLook {
-  int code = 0;
-  bool accessory = false;
-  int style = 0;  // which outfit or accessory design to draw
-};
-Canvas DrawHeroine(int body, Face face, const std::vector<CostumeLook>& wearing);
-
 }  // namespace gen

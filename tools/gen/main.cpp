@@ -1,14 +1,23 @@
 // ombrelune-gen: draws the built-in placeholder pictures and synthesises the placeholder
-// sounds into a resource folder at build time, so the repository holds no large binaries.
+// sounds into a resource folder at build time, so the repository holds no large binaries; with
+// --content it draws the sample game's content pictures and sounds into a content source
+// folder instead.
 // Usage: ombrelune-gen <output folder>
+//        ombrelune-gen --content <content folder> [--contact-sheet <file.png>]
+//        ombrelune-gen --contact-sheet <file.png>
+//        ombrelune-gen --intro <folder>
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "AtlasPacker.h"
+#include "Content.h"
 #include "Generators.h"
 #include "Output.h"
 #include "Sounds.h"
@@ -26,32 +35,93 @@ void Generate(gen::Output& out) {
   out.WritePng("Textures/Demo/Background.png", gen::DemoBackground());
   out.WritePng("Textures/Logo/Logo.png", gen::LogoPlate());
   for (const gen::SoundFile& sound : gen::BuildSounds()) out.Write(sound.path, sound.wav);
+  for (const gen::SoundFile& sound : gen::BuildInterfaceEffects()) out.Write(sound.path, sound.wav);
+  gen::WriteTitleLogos(out);
+}
+
+int Usage(const char* self, bool error) {
+  std::fprintf(error ? stderr : stdout,
+               "Usage: %s <output folder>\n"
+               "       %s --content <content folder> [--contact-sheet <file.png>]\n"
+               "       %s --contact-sheet <file.png>\n"
+               "       %s --intro <folder>\n"
+               "Writes the built-in placeholder atlas, pictures and sounds; with --content, the "
+               "sample game's content pictures and sounds laid out as <bundle>/<path>; with "
+               "--contact-sheet, an overview picture of the cast, places and illustrations; with "
+               "--intro, the intro clip as numbered PNG frames and a WAVE sound track. Files "
+               "whose content is unchanged are left alone.\n",
+               self, self, self, self);
+  return error ? 2 : 0;
+}
+
+int Finish(const gen::Output& out, const std::string& where) {
+  for (const std::string& error : out.Errors())
+    std::fprintf(stderr, "ombrelune-gen: %s\n", error.c_str());
+  if (!out.Errors().empty()) return 1;
+  std::printf("ombrelune-gen: %d written, %d unchanged in %s\n", out.Written(), out.Unchanged(),
+              where.c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    std::fprintf(argc == 2 ? stdout : stderr,
-                 "Usage: %s <output folder>\n"
-                 "Writes the built-in placeholder atlas, pictures and sounds; files whose content "
-                 "is unchanged are left alone.\n",
-                 argc > 0 ? argv[0] : "ombrelune-gen");
-    return argc == 2 ? 0 : 2;
+  const char* self = argc > 0 ? argv[0] : "ombrelune-gen";
+  std::string resources, content, sheet, intro;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
+      into = argv[++i];
+      return true;
+    };
+    if (arg == "--help" || arg == "-h") return Usage(self, false);
+    if (arg == "--content") {
+      if (!value(content)) return Usage(self, true);
+    } else if (arg == "--contact-sheet") {
+      if (!value(sheet)) return Usage(self, true);
+    } else if (arg == "--intro") {
+      if (!value(intro)) return Usage(self, true);
+    } else if (!arg.empty() && arg[0] != '-' && resources.empty()) {
+      resources = arg;
+    } else {
+      return Usage(self, true);
+    }
   }
+  const int modes = !resources.empty() + (!content.empty() || !sheet.empty()) + !intro.empty();
+  if (modes != 1) return Usage(self, true);
+
   SDL_SetMainReady();
   // Only the PNG codec is needed: pictures are drawn in memory, no display is opened.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     std::fprintf(stderr, "ombrelune-gen: %s (using the built-in PNG writer)\n", IMG_GetError());
 
-  gen::Output out(argv[1]);
-  Generate(out);
+  int rc = 0;
+  if (!resources.empty()) {
+    gen::Output out(resources);
+    Generate(out);
+    rc = Finish(out, resources);
+  }
+  if (!content.empty()) {
+    const auto start = std::chrono::steady_clock::now();
+    gen::Output out(content);
+    gen::GenerateContent(out);
+    rc = Finish(out, content);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("ombrelune-gen: content drawn in %.1f s\n", seconds);
+  }
+  if (rc == 0 && !sheet.empty()) {
+    const std::filesystem::path path(sheet);
+    gen::Output out(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    out.WritePng(path.filename().string(), gen::ContactSheet());
+    rc = Finish(out, sheet);
+  }
+  if (!intro.empty()) {
+    gen::Output out(intro);
+    gen::WriteIntroClip(out);
+    rc = Finish(out, intro);
+  }
   IMG_Quit();
-
-  for (const std::string& error : out.Errors())
-    std::fprintf(stderr, "ombrelune-gen: %s\n", error.c_str());
-  if (!out.Errors().empty()) return 1;
-  std::printf("ombrelune-gen: %d written, %d unchanged in %s\n", out.Written(), out.Unchanged(),
-              argv[1]);
-  return 0;
+  return rc;
 }

@@ -1,6 +1,7 @@
 #include "platform/bundles/BundleArchive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -134,30 +135,26 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
     return nullptr;
   }
 
-  // One pass for the size and, when asked, the checks; then libzip reads the same descriptor.
+  // When asked, one pass for the checks; then libzip reads the same descriptor.
   bool check = md5 != nullptr || crc != 0;
-  Md5 hasher;
-  Crc32 crc32;
   uint64_t size = 0;
-  std::vector<uint8_t> buffer(1 << 16);
-  while (true) {
-    size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
-    if (n > 0) {
-      size += n;
-      if (check) {
-        hasher.Update(buffer.data(), n);
-        if (crc != 0) crc32.Update(buffer.data(), n);
-      }
-    }
-    if (n < buffer.size()) break;
-  }
-  if (std::ferror(file)) {
-    why = OpenError::Unreadable;
-    error = path.string() + ": read error";
-    std::fclose(file);
-    return nullptr;
-  }
   if (check) {
+    Md5 hasher;
+    Crc32 crc32;
+    std::vector<uint8_t> buffer(1 << 16);
+    while (true) {
+      size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
+      size += n;
+      hasher.Update(buffer.data(), n);
+      if (crc != 0) crc32.Update(buffer.data(), n);
+      if (n < buffer.size()) break;
+    }
+    if (std::ferror(file)) {
+      why = OpenError::Unreadable;
+      error = path.string() + ": read error";
+      std::fclose(file);
+      return nullptr;
+    }
     Md5::Digest digest = hasher.Final();
     if (md5 && digest != *md5) {
       why = OpenError::WrongHash;
@@ -171,6 +168,16 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
       std::fclose(file);
       return nullptr;
     }
+    std::rewind(file);
+  } else {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+      why = OpenError::Unreadable;
+      error = path.string() + ": not a readable file";
+      std::fclose(file);
+      return nullptr;
+    }
+    size = static_cast<uint64_t>(info.st_size);
   }
   if (size < kEndRecordSize) {
     why = OpenError::NotAnArchive;
@@ -178,7 +185,6 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
     std::fclose(file);
     return nullptr;
   }
-  std::rewind(file);
 
   zip_error_t zipError;
   zip_error_init(&zipError);

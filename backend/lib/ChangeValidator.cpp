@@ -1,0 +1,633 @@
+#include "ChangeValidator.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "PlayerRecord.h"
+#include "Refusal.h"
+
+namespace backend {
+namespace {
+
+// --- the key catalogue: everything the client can send, with the JSON types it uses
+
+enum TypeMask : unsigned { kNull = 1, kBool = 2, kInt = 4, kText = 8, kObject = 16, kTrue = 32 };
+
+const std::map<std::string, unsigned>& Catalogue() {
+  static const std::map<std::string, unsigned> catalogue = {
+      {"LOG", kObject | kNull},
+      {"IS_BAN", kBool | kNull},
+      {"ITEM_LIST", kObject | kNull},
+      {"USED_ITEM", kObject | kNull},
+      {"LAST_EPISODE_INDEX", kInt | kNull},
+      {"ENDING_LIST", kObject | kNull},
+      {"CRITICAL_LIST", kObject | kNull},
+      {"SPINOFF", kObject},
+      {"RND_BOX_LIST", kObject | kNull},
+      {"GIFTS", kObject | kNull},
+      {"NICK", kText | kNull},
+      {"PREV_NICK", kText | kNull},
+      {"ROUND_OF_EPISODE", kInt | kNull},
+      {"TRUE_ENDING", kInt},
+      {"COMPLETE_TRUE_ENDING", kInt},
+      {"DLC", kObject},
+      {"IS_REVIEW", kTrue},
+      {"CARD", kObject | kNull},
+      {"QUEST", kObject | kNull},
+      {"HALLWAY_DATA", kNull},
+      {"AD", kObject | kNull},
+      {"OFFERWALL", kObject},
+      {"DM", kObject | kNull},
+      {"PURCHASE", kObject},
+      {"MAIL", kObject | kNull},
+      {"DAILY_REWARD", kObject},
+      {"PAYLOAD", kText},
+      {"EQUIP_CLOTHES_CODE", kInt},
+      {"EQUIP_ACC_CODE", kInt},
+      {"ATTENDANCE_DT", kInt | kNull},
+      {"LIMITED_AD_VIEW", kInt | kNull},
+      {"HINT_AD_DT", kText | kNull},
+      {"SHOP_AD_DT", kText | kNull},
+      {"TWITTER_FOLLOW", kInt},
+      {"FACEBOOK_LIKE", kInt},
+      {"SHARED_ILLU", kObject},
+      {"SHARED_INSTAGRAM_ILLU", kObject},
+      {"SHARED_CLOTHES", kObject},
+      {"SHARED_INSTAGRAM_CLOTHES", kObject},
+      {"SHARED_PUZZLE", kInt},
+      {"SHARED_INSTAGRAM_PUZZLE", kInt},
+      {"PUSH_TOKEN", kText | kNull},
+      // Server-owned: a client may only send them as null (the account drop).
+      {"ACTIVE_DT", kNull},
+      {"CONNECT_COUNT", kNull},
+      {"COUNTRY", kNull},
+      {"DT", kNull},
+      {"GMT", kNull},
+      {"NORMALIZATION", kNull},
+  };
+  return catalogue;
+}
+
+unsigned TypeOf(const Json& v) {
+  if (v.is_null()) return kNull;
+  if (v.is_boolean()) return v.get<bool>() ? (kBool | kTrue) : kBool;
+  if (AsInt64(v)) return kInt;
+  if (v.is_string()) return kText;
+  if (v.is_object()) return kObject;
+  return 0;
+}
+
+// The account drop: exactly these keys, each null.
+constexpr std::array<const char*, 26> kDropKeys = {
+    "ACTIVE_DT",  "AD",           "ATTENDANCE_DT",      "CARD",          "CONNECT_COUNT",
+    "COUNTRY",    "DM",           "DT",                 "ENDING_LIST",   "GMT",
+    "HINT_AD_DT", "IS_BAN",       "ITEM_LIST",          "LAST_EPISODE_INDEX", "LIMITED_AD_VIEW",
+    "LOG",        "MAIL",         "NICK",               "NORMALIZATION", "PREV_NICK",
+    "PUSH_TOKEN", "QUEST",        "RND_BOX_LIST",       "ROUND_OF_EPISODE", "SHOP_AD_DT",
+    "USED_ITEM"};
+
+constexpr std::array<const char*, 28> kLogNames = {
+    "ObtainAdsReward",   "ObtainItem",        "ObtainAttendance",      "ObtainOfferwalTapjoy",
+    "ObtainOfferwalIronSource", "ObtainDailyReward", "ObtainStoryReward", "ObtainStoryAdsReward",
+    "ObtainMail",        "SpendItem",         "BuySpinOff",            "BuyObjectOrSelect",
+    "BuyPurchase",       "BuyPurchaseInApp",  "BuyDLC",                "BuyCloths",
+    "QuestChange",       "QuestReduction",    "QuestComplete",         "SendGift",
+    "ExchangePuzzle",    "ObtainDMEndingReward", "ObtainDMTutorialReward", "BuyDM",
+    "ObtainCardTutorialReward", "ObtainCardStoryReward", "BanUser",   "ObtainOfferwalPomble"};
+
+[[noreturn]] void Invalid(const std::string& message) { Refuse(Status::InvalidArgument, message); }
+[[noreturn]] void NotNow(const std::string& message) { Refuse(Status::FailedPrecondition, message); }
+
+const GameTables& Tables(const ChangeContext& c) {
+  if (!c.tables) NotNow("the server has no game tables to check this change against");
+  return *c.tables;
+}
+
+void RequireKeys(const Json& p, std::initializer_list<const char*> required,
+                 std::initializer_list<const char*> optional, const char* operation) {
+  for (const auto& [key, value] : p.items()) {
+    bool known = std::any_of(required.begin(), required.end(), [&](const char* k) { return key == k; }) ||
+                 std::any_of(optional.begin(), optional.end(), [&](const char* k) { return key == k; });
+    if (!known) Invalid(std::string("\"") + key + "\" does not belong to " + operation);
+  }
+  for (const char* key : required) {
+    if (!p.contains(key)) Invalid(std::string(operation) + " needs \"" + key + "\"");
+  }
+}
+
+void CheckClientTime(int64_t t, const ChangeContext& c, const std::string& what) {
+  if (t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
+      t > c.localNowMs + ChangeValidator::kClockToleranceMs) {
+    Invalid(what + " is not the player's current time");
+  }
+}
+
+// --- the log entry
+
+std::string CheckLog(const Json& log, const ChangeContext& c, bool checkTime) {
+  static const std::map<std::string, unsigned> kLogKeys = {
+      {"BEFORE_HINT", kInt},      {"BEFORE_TICKET", kInt},       {"BEFORE_RUBY", kInt},
+      {"NAME", kText},            {"DT", kInt},                  {"TAG", kNull},
+      {"KEY", kNull},             {"VALUE", kNull},              {"MAIL_ID", kNull | kText},
+      {"GET_ITEM", kNull | kInt}, {"GET_ITEM_QTY", kNull | kInt}, {"PAY_ITEM", kNull | kInt},
+      {"PAY_ITEM_QTY", kNull | kInt}, {"IS_BAN", kTrue}};
+  for (const auto& [key, value] : log.items()) {
+    auto rule = kLogKeys.find(key);
+    if (rule == kLogKeys.end()) Invalid("\"LOG\" has an unknown key \"" + key + "\"");
+    if (!(TypeOf(value) & rule->second)) Invalid("\"LOG." + key + "\" has the wrong type");
+  }
+  if (!log.contains("NAME") || !log.contains("DT")) Invalid("\"LOG\" needs \"NAME\" and \"DT\"");
+  const std::string& name = log["NAME"].get_ref<const std::string&>();
+  if (std::find(kLogNames.begin(), kLogNames.end(), name) == kLogNames.end()) {
+    Invalid("\"LOG.NAME\" \"" + name + "\" is not a log kind");
+  }
+  if (checkTime) CheckClientTime(*AsInt64(log["DT"]), c, "\"LOG.DT\"");
+  return name;
+}
+
+void CheckLogItem(const Json& log, int64_t item, int64_t qty) {
+  auto get = log.find("GET_ITEM");
+  auto getQty = log.find("GET_ITEM_QTY");
+  if (get == log.end() || getQty == log.end() || AsInt64(*get) != item || AsInt64(*getQty) != qty) {
+    Invalid("\"LOG\" does not record what the change grants");
+  }
+}
+
+// --- item maps
+
+struct ItemDelta {
+  int code = 0;
+  int64_t stored = 0;
+  int64_t next = 0;
+  int64_t Delta() const { return next - stored; }
+};
+
+std::vector<ItemDelta> ReadItems(const Json& p, const char* key, const ChangeContext& c) {
+  std::vector<ItemDelta> deltas;
+  auto it = p.find(key);
+  if (it == p.end() || it->is_null()) return deltas;
+  const GameTables& t = Tables(c);
+  for (const auto& [k, v] : it->items()) {
+    auto code = ParseIntKey(k);
+    if (!code) Invalid(std::string("\"") + key + "\" has an item code that is not a decimal integer");
+    auto q = AsInt64(v);
+    if (!q) Invalid(std::string("\"") + key + "." + k + "\" must be an integer");
+    if (*q < 0 || *q > ChangeValidator::kMaxQuantity) {
+      Invalid(std::string("\"") + key + "." + k + "\" is out of range");
+    }
+    if (!t.IsKnownItemCode(*code)) Invalid("item code " + k + " is not in the item table");
+    deltas.push_back({*code, PlayerRecord::ItemCount(c.record, key, *code), *q});
+  }
+  return deltas;
+}
+
+// A list append ({"<n>": value}): exactly one entry; the position is the client's guess and
+// is not used.
+int ReadAppend(const Json& p, const char* key) {
+  const Json& v = p[key];
+  if (!v.is_object() || v.size() != 1) Invalid(std::string("\"") + key + "\" must hold one entry");
+  auto position = ParseIntKey(v.begin().key());
+  auto value = AsInt64(v.begin().value());
+  if (!position || *position < 0 || !value || *value <= 0 || *value > ChangeValidator::kMaxQuantity) {
+    Invalid(std::string("\"") + key + "\" must be {\"<n>\": <index>}");
+  }
+  return int(*value);
+}
+
+std::optional<int> ReadBox(const Json& p, const ChangeContext& c) {
+  auto it = p.find("RND_BOX_LIST");
+  if (it == p.end()) return std::nullopt;
+  if (!it->is_object() || it->size() != 1) Invalid("\"RND_BOX_LIST\" must hold one box");
+  auto code = ParseIntKey(it->begin().key());
+  auto time = AsInt64(it->begin().value());
+  if (!code || *code == 0 || !time) Invalid("\"RND_BOX_LIST\" must be {\"<code>\": <time>}");
+  CheckClientTime(*time, c, "the random box time");
+  return *code;
+}
+
+// What a story's reward code X can give now: nothing once a single item is owned or its box
+// opened; one draw of the puzzle box for a random puzzle box; else the item itself, once.
+std::vector<ItemQty> RewardOptions(const GameTables& t, const Json& record, int code) {
+  const ItemRow* row = t.Item(code);
+  if (!row) return {};
+  if (!row->duplicate) {
+    if (PlayerRecord::MapHasKey(record, "RND_BOX_LIST", std::to_string(code)) ||
+        PlayerRecord::ItemCount(record, "ITEM_LIST", code) >= 1) {
+      return {};
+    }
+  }
+  if (row->type == GameTables::kRandomPuzzleBox) return t.GachaRows(9110);
+  return {{code, 1}};
+}
+
+// Preference changes must stay within what the story's choices (plus a spin-off's appeal) can
+// make; other item changes must be the required ruby reward plus at most one story reward.
+void CheckStoryItems(const std::vector<ItemDelta>& deltas, const StoryRow* played, int appealChar,
+                     int64_t appeal, int64_t ruby, const std::set<int>& rewardCodes,
+                     const GameTables& t, const Json& record) {
+  std::map<int, int64_t> others;
+  for (const auto& d : deltas) {
+    if (IsCharacterCode(d.code)) {
+      int c = d.code - kFirstCharacter;
+      int64_t lo = played ? played->preferenceMin[c] : 0;
+      int64_t hi = played ? played->preferenceMax[c] : 0;
+      if (d.code == appealChar) {
+        lo += std::min<int64_t>(appeal, 0);
+        hi += std::max<int64_t>(appeal, 0);
+      }
+      if (d.Delta() < lo || d.Delta() > hi) {
+        Invalid("the preference change of " + std::to_string(d.code) +
+                " is more than the story allows");
+      }
+    } else if (d.Delta() != 0) {
+      others[d.code] += d.Delta();
+    }
+  }
+  if (ruby != 0) {
+    others[5001] -= ruby;
+    if (others[5001] == 0) others.erase(5001);
+  }
+  if (others.empty()) return;
+  if (others.size() > 1 || others.begin()->second <= 0) {
+    Invalid("the item changes are more than the story grants");
+  }
+  auto [code, qty] = *others.begin();
+  for (int x : rewardCodes) {
+    for (const ItemQty& option : RewardOptions(t, record, x)) {
+      if (option.code == code && option.qty == qty) return;
+    }
+  }
+  Invalid("item " + std::to_string(code) + " is not a reward the story can give now");
+}
+
+int64_t NeedInt(const Json& p, const char* key) {
+  auto v = AsInt64(p[key]);
+  if (!v) Invalid(std::string("\"") + key + "\" must be an integer");
+  return *v;
+}
+
+// --- the operations
+
+void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LAST_EPISODE_INDEX"}, {"LOG", "ITEM_LIST", "ENDING_LIST", "RND_BOX_LIST"},
+              "a finished episode");
+  const GameTables& t = Tables(c);
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  if (last != PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX") + 1) {
+    NotNow("\"LAST_EPISODE_INDEX\" must be the next episode");
+  }
+  const StoryRow* main = t.Row(int(last));
+  if (!main || main->type < kPrologue || main->type > kNightWatch) {
+    NotNow("episode " + std::to_string(last) + " is not finished this way");
+  }
+  bool spinOff = main->type == kPatrol || main->type == kNightWatch;
+  const StoryRow* played = spinOff ? nullptr : main;  // a spin-off given up plays nothing
+  if (p.contains("ENDING_LIST")) {
+    int index = ReadAppend(p, "ENDING_LIST");
+    const StoryRow* row = t.Row(index);
+    if (spinOff) {
+      if (!row || row->type != main->type || !IsCharacterCode(row->charCode)) {
+        Invalid("story " + std::to_string(index) + " is not a spin-off of this kind");
+      }
+      played = row;
+    } else if (main->main == 1 || index != main->index) {
+      Invalid("\"ENDING_LIST\" does not name the finished story");
+    }
+  }
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  auto deltas = ReadItems(p, "ITEM_LIST", c);
+
+  int appealChar = 0;
+  int64_t appeal = 0;
+  if (played && spinOff) {
+    appealChar = played->charCode;
+    appeal = t.Value(played->type == kPatrol ? 40 : 41);
+  }
+  int64_t ruby = (main->type == kEpisode && t.Value(60) > 0) ? t.Value(60) : 0;
+  if (ruby > 0) {
+    if (!p.contains("LOG") || !p["LOG"].is_object() || p["LOG"]["NAME"] != "ObtainStoryReward") {
+      Invalid("a main episode's ruby reward comes with its log entry");
+    }
+    CheckLogItem(p["LOG"], 5001, ruby);
+  } else if (p.contains("LOG")) {
+    Invalid("this episode grants no ruby reward");
+  }
+  std::set<int> codes;
+  if (auto box = ReadBox(p, c)) {
+    if (!played || !played->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    codes.insert(*box);
+  }
+  CheckStoryItems(deltas, played, appealChar, appeal, ruby, codes, t, c.record);
+}
+
+void CheckFinishedCritical(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LAST_EPISODE_INDEX", "CRITICAL_LIST"}, {"ITEM_LIST", "RND_BOX_LIST"},
+              "a finished critical episode");
+  const GameTables& t = Tables(c);
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  if (last != PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX") + 1) {
+    NotNow("\"LAST_EPISODE_INDEX\" must be the next episode");
+  }
+  const StoryRow* main = t.Row(int(last));
+  if (!main || main->type != kCritical) NotNow("episode " + std::to_string(last) + " is not critical");
+  int index = ReadAppend(p, "CRITICAL_LIST");
+  if (index != main->index) Invalid("\"CRITICAL_LIST\" does not name the finished episode");
+  if (PlayerRecord::ListContains(c.record, "CRITICAL_LIST", index)) {
+    NotNow("critical episode " + std::to_string(index) + " is already finished");
+  }
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  auto deltas = ReadItems(p, "ITEM_LIST", c);
+  std::set<int> codes;
+  if (auto box = ReadBox(p, c)) {
+    if (!main->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    codes.insert(*box);
+  }
+  CheckStoryItems(deltas, main, 0, 0, 0, codes, t, c.record);
+}
+
+void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange& out) {
+  RequireKeys(p, {"LAST_EPISODE_INDEX", "CRITICAL_LIST", "GIFTS", "NICK", "PREV_NICK", "ITEM_LIST"},
+              {"ROUND_OF_EPISODE", "RND_BOX_LIST", "ENDING_LIST"}, "a finished ending");
+  const GameTables& t = Tables(c);
+  for (const char* key : {"CRITICAL_LIST", "GIFTS", "NICK"}) {
+    if (!p[key].is_null()) Invalid(std::string("an ending clears \"") + key + "\"");
+  }
+  if (!p["PREV_NICK"].is_string() || p["PREV_NICK"].get_ref<const std::string&>().size() > 256) {
+    Invalid("\"PREV_NICK\" must be text");
+  }
+  if (!p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  auto deltas = ReadItems(p, "ITEM_LIST", c);
+  std::vector<ItemDelta> others;
+  std::set<int> cleared;
+  for (const auto& d : deltas) {
+    if (IsCharacterCode(d.code)) {
+      if (d.next != 0) Invalid("an ending sets every preference degree to 0");
+      cleared.insert(d.code);
+    } else {
+      others.push_back(d);
+    }
+  }
+  if (cleared.size() != size_t(kCharacterCount)) Invalid("an ending sets every preference degree to 0");
+
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  const StoryRow* played = nullptr;
+  if (last == 0) {
+    if (!p.contains("ENDING_LIST") || !p.contains("ROUND_OF_EPISODE")) {
+      Invalid("a finished ending needs \"ENDING_LIST\" and \"ROUND_OF_EPISODE\"");
+    }
+    int64_t storedLast = PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX");
+    const StoryRow* next = t.Row(int(storedLast + 1));
+    // A missing next row counts as an ending, as the client's catalogue says.
+    if (storedLast < 1 || (next && next->type != kEnding)) NotNow("the player has not reached an ending");
+    int index = ReadAppend(p, "ENDING_LIST");
+    const StoryRow* row = t.Row(index);
+    if (!row || row->type != kEnding) Invalid("story " + std::to_string(index) + " is not an ending");
+    if (row->charCode != 0) {
+      if (!IsCharacterCode(row->charCode) || t.EndingIndex(row->charCode) != index) {
+        Invalid("story " + std::to_string(index) + " is not a character's ending");
+      }
+      int64_t degree = PlayerRecord::ItemCount(c.record, "ITEM_LIST", row->charCode);
+      if (!t.IsEndingCondition(row->charCode, degree)) {
+        NotNow("the preference degree of " + std::to_string(row->charCode) +
+               " is too low for its ending");
+      }
+    }
+    if (NeedInt(p, "ROUND_OF_EPISODE") != PlayerRecord::Int(c.record, "ROUND_OF_EPISODE") + 1) {
+      Invalid("\"ROUND_OF_EPISODE\" must count this play-through");
+    }
+    played = row;
+  } else if (last == 1) {
+    // The progress reset of the settings screen: nothing finished, nothing granted.
+    for (const char* key : {"ENDING_LIST", "ROUND_OF_EPISODE", "RND_BOX_LIST"}) {
+      if (p.contains(key)) Invalid(std::string("a progress reset has no \"") + key + "\"");
+    }
+  } else {
+    Invalid("an ending sets \"LAST_EPISODE_INDEX\" to 0 or 1");
+  }
+  std::set<int> codes;
+  if (auto box = ReadBox(p, c)) {
+    if (!played || !played->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    codes.insert(*box);
+  }
+  CheckStoryItems(others, played, 0, 0, 0, codes, t, c.record);
+  auto nick = c.record.find("NICK");
+  out.prevNick = (nick != c.record.end() && nick->is_string()) ? nick->get<std::string>() : "";
+}
+
+void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"TRUE_ENDING", "COMPLETE_TRUE_ENDING"}, {"ITEM_LIST"}, "the true ending");
+  const GameTables& t = Tables(c);
+  int64_t stored = PlayerRecord::Int(c.record, "TRUE_ENDING");
+  int64_t expected = stored == 1 ? 0 : 1;
+  if (NeedInt(p, "TRUE_ENDING") != expected) NotNow("\"TRUE_ENDING\" must become " + std::to_string(expected));
+  if (NeedInt(p, "COMPLETE_TRUE_ENDING") != 1) Invalid("\"COMPLETE_TRUE_ENDING\" must be 1");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  auto deltas = ReadItems(p, "ITEM_LIST", c);
+  if (expected == 1) {
+    int endings = 0;
+    for (int code = kFirstCharacter; code < kFirstCharacter + kCharacterCount; ++code) {
+      int index = t.EndingIndex(code);
+      if (index != 0 && PlayerRecord::ListContains(c.record, "ENDING_LIST", index)) ++endings;
+    }
+    if (endings < 3) NotNow("the true ending needs three character endings");
+    CheckStoryItems(deltas, nullptr, 0, 0, 0, {}, t, c.record);
+  } else {
+    const StoryRow* row = t.FirstRow(kTrueEnding);
+    std::set<int> codes = row ? row->rewardCodes : std::set<int>{};
+    for (const auto& d : deltas) {
+      if (IsCharacterCode(d.code) && d.Delta() != 0) Invalid("the true ending changes no preference");
+    }
+    CheckStoryItems(deltas, nullptr, 0, 0, 0, codes, t, c.record);
+  }
+}
+
+void CheckObtainItem(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "RND_BOX_LIST"}, {}, "an obtained story item");
+  const GameTables& t = Tables(c);
+  if (!p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  auto deltas = ReadItems(p, "ITEM_LIST", c);
+  if (deltas.size() != 1) Invalid("a story item is one item");
+  int box = *ReadBox(p, c);
+  bool named = false;
+  for (const auto& row : t.Rows()) {
+    if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) && row.rewardCodes.count(box)) {
+      named = true;
+    }
+  }
+  if (!named) Invalid("no memory or gift story names reward " + std::to_string(box));
+  if (IsCharacterCode(deltas[0].code)) Invalid("a story item is not a preference degree");
+  CheckStoryItems(deltas, nullptr, 0, 0, 0, {box}, t, c.record);
+  if (deltas[0].Delta() <= 0) Invalid("a story item is one item");
+  CheckLogItem(p["LOG"], deltas[0].code, deltas[0].Delta());
+}
+
+void CheckCancelBan(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  for (const auto& d : ReadItems(p, "ITEM_LIST", c)) {
+    // Only bought story choices owned more than once, lowered to one.
+    if (!c.tables->IsSelectItem(d.code) || d.next != 1 || d.stored < 1) {
+      Invalid("a ban clearing may only set owned story choices to 1");
+    }
+  }
+}
+
+void CheckText(const Json& p, const char* key, size_t maxCodePoints, size_t maxBytes,
+               bool allowEmpty) {
+  const std::string& text = p[key].get_ref<const std::string&>();
+  size_t length = 0;
+  if (text.size() > maxBytes || !IsValidUtf8(text, &length) || length > maxCodePoints ||
+      (!allowEmpty && length == 0) || HasControlCharacter(text)) {
+    Invalid(std::string("\"") + key + "\" must be 1 to " + std::to_string(maxCodePoints) +
+            " printable characters");
+  }
+}
+
+}  // namespace
+
+const char* ChangeValidator::Name(Operation operation) {
+  switch (operation) {
+    case Operation::FinishedEpisode:
+      return "FinishedEpisode";
+    case Operation::FinishedCritical:
+      return "FinishedCritical";
+    case Operation::FinishedEnding:
+      return "FinishedEnding";
+    case Operation::EnableTrueEnding:
+      return "EnableTrueEnding";
+    case Operation::ObtainItem:
+      return "ObtainItem";
+    case Operation::Ban:
+      return "BanUser";
+    case Operation::CancelBan:
+      return "CancelBan";
+    case Operation::ChangeNick:
+      return "ChangeNick";
+    case Operation::RegistReview:
+      return "RegistReview";
+    case Operation::PushToken:
+      return "PushToken";
+    case Operation::Drop:
+      break;
+  }
+  return "DropAccount";
+}
+
+ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c) {
+  if (!p.is_object()) Invalid("\"PACKET\" must be a JSON object");
+  const bool banReport = p.contains("IS_BAN") && p["IS_BAN"] == true;
+  if (c.banned && !banReport) Refuse(Status::PermissionDenied, "the account is banned");
+
+  // Every key known, with its type.
+  const auto& catalogue = Catalogue();
+  for (const auto& [key, value] : p.items()) {
+    auto rule = catalogue.find(key);
+    if (rule == catalogue.end()) Invalid("\"" + key + "\" is not part of any change");
+    if (!(TypeOf(value) & rule->second)) Invalid("\"" + key + "\" has the wrong type");
+  }
+  std::string logName;
+  if (p.contains("LOG") && p["LOG"].is_object()) {
+    bool isBanLog = p["LOG"].contains("NAME") && p["LOG"]["NAME"] == "BanUser";
+    logName = CheckLog(p["LOG"], c, !isBanLog && !banReport);
+  }
+  // The item maps obey the generic rules whatever the operation.
+  for (const char* key : {"ITEM_LIST", "USED_ITEM"}) {
+    for (const auto& d : ReadItems(p, key, c)) {
+      if (std::string(key) == "USED_ITEM" && d.Delta() < 0) Invalid("a used quantity never falls");
+    }
+  }
+
+  ValidatedChange out;
+  // Which operation: the exact drop packet, the ban keys, the log name, then the key set.
+  bool drop = p.size() == kDropKeys.size() &&
+              std::all_of(kDropKeys.begin(), kDropKeys.end(),
+                          [&](const char* k) { return p.contains(k) && p[k].is_null(); });
+  auto only = [&](const char* key) { return p.size() == 1 && p.contains(key); };
+  if (drop) {
+    out.operation = Operation::Drop;
+  } else if (banReport) {
+    out.operation = Operation::Ban;
+    bool alone = true;
+    for (const auto& [key, value] : p.items()) alone = alone && (key == "IS_BAN" || key == "LOG");
+    if (!logName.empty() && logName != "BanUser" && alone) Invalid("a ban report logs \"BanUser\"");
+    out.refuseAfterBan = !alone;
+  } else if (p.contains("IS_BAN")) {
+    if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
+    out.operation = Operation::CancelBan;
+    CheckCancelBan(p, c);
+  } else if (!logName.empty()) {
+    if (logName == "ObtainStoryReward") {
+      out.operation = Operation::FinishedEpisode;
+      CheckFinishedEpisode(p, c);
+    } else if (logName == "ObtainItem") {
+      out.operation = Operation::ObtainItem;
+      CheckObtainItem(p, c);
+    } else {
+      NotNow("operation \"" + logName + "\" is not accepted by this server yet");
+    }
+  } else if (p.contains("LAST_EPISODE_INDEX")) {
+    if (p.contains("GIFTS") || p.contains("NICK") || p.contains("PREV_NICK") ||
+        (p.contains("CRITICAL_LIST") && p["CRITICAL_LIST"].is_null())) {
+      out.operation = Operation::FinishedEnding;
+      CheckFinishedEnding(p, c, out);
+    } else if (p.contains("CRITICAL_LIST")) {
+      out.operation = Operation::FinishedCritical;
+      CheckFinishedCritical(p, c);
+    } else {
+      out.operation = Operation::FinishedEpisode;
+      CheckFinishedEpisode(p, c);
+    }
+  } else if (p.contains("TRUE_ENDING")) {
+    out.operation = Operation::EnableTrueEnding;
+    CheckEnableTrueEnding(p, c);
+  } else if (only("NICK") && p["NICK"].is_string()) {
+    out.operation = Operation::ChangeNick;
+    CheckText(p, "NICK", 32, 128, false);
+  } else if (only("IS_REVIEW")) {
+    out.operation = Operation::RegistReview;
+  } else if (only("PUSH_TOKEN") && p["PUSH_TOKEN"].is_string()) {
+    out.operation = Operation::PushToken;
+    CheckText(p, "PUSH_TOKEN", 4096, 4096, true);
+  } else {
+    NotNow("the change matches no operation this server accepts");
+  }
+  return out;
+}
+
+void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& record) {
+  if (change.operation == Operation::Drop || change.operation == Operation::Ban) return;
+  for (const auto& [key, value] : p.items()) {
+    if (key == "LOG" || key == "IS_BAN") continue;
+    if (value.is_null()) {
+      record.erase(key);
+    } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
+      Json& map = record[key];
+      if (!map.is_object()) map = Json::object();
+      for (const auto& [code, qty] : value.items()) map[code] = *AsInt64(qty);
+    } else if (key == "ENDING_LIST" || key == "CRITICAL_LIST" || key == "SPINOFF") {
+      // The client's position key is ignored: append what is not listed yet.
+      Json& list = record[key];
+      if (!list.is_array()) list = Json::array();
+      for (const auto& [position, index] : value.items()) {
+        int64_t v = *AsInt64(index);
+        if (std::none_of(list.begin(), list.end(), [&](const Json& x) { return AsInt64(x) == v; })) {
+          list.push_back(v);
+        }
+      }
+    } else if (key == "RND_BOX_LIST") {
+      Json& map = record[key];
+      if (!map.is_object()) map = Json::object();
+      for (const auto& [code, time] : value.items()) map[code] = *AsInt64(time);
+    } else if (key == "PREV_NICK") {
+      record[key] = change.prevNick;
+    } else {
+      record[key] = value;
+    }
+  }
+}
+
+}  // namespace backend

@@ -1,0 +1,63 @@
+#pragma once
+// Checks one change object of "onUpdateUserData" before anything of it is applied.
+//
+// A change is a JSON object of absolute new values. Every top-level key must be one the client
+// can send, with its type; then the change must match exactly one operation by its log name or
+// its key set, and pass that operation's checks against the stored record and the game tables:
+// an item quantity may only rise by what the operation grants and only fall by what it costs.
+// The server trusts nothing the client computed. Operations not listed here (the economy:
+// purchases, mail, quests, cards, DMs, ads, shares, gifts) are refused for now.
+#include <string>
+
+#include "GameTables.h"
+#include "Json.h"
+
+namespace backend {
+
+enum class Operation {
+  FinishedEpisode,
+  FinishedCritical,
+  FinishedEnding,
+  EnableTrueEnding,
+  ObtainItem,
+  Ban,
+  CancelBan,
+  ChangeNick,
+  RegistReview,
+  PushToken,
+  Drop,
+};
+
+struct ChangeContext {
+  const Json& record;          // as stored
+  bool banned = false;
+  const GameTables* tables = nullptr;  // null when the server has none
+  int64_t localNowMs = 0;      // the player's clock as the server sees it
+};
+
+struct ValidatedChange {
+  Operation operation = Operation::Ban;
+  // A ban reported together with another change (a payment the client's own rule rejected):
+  // the ban is recorded, the rest refused.
+  bool refuseAfterBan = false;
+  std::string prevNick;  // the stored nickname, kept by an ending
+};
+
+class ChangeValidator {
+ public:
+  // Throws Refusal when the change must not be applied.
+  static ValidatedChange Validate(const Json& packet, const ChangeContext& context);
+  static const char* Name(Operation operation);
+
+  static constexpr int64_t kClockToleranceMs = 5 * 60 * 1000;
+  static constexpr int64_t kMaxQuantity = 2147483647;
+};
+
+// Applies a validated change to the record. The log entry and the ban flag are stored by the
+// caller, outside the record.
+class ChangeApplier {
+ public:
+  static void Apply(const Json& packet, const ValidatedChange& change, Json& record);
+};
+
+}  // namespace backend

@@ -1,0 +1,268 @@
+#include "GameTables.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include "Json.h"
+
+namespace backend {
+namespace {
+
+// One table file: a JSON array of objects read field by field. A missing field keeps its
+// default; a field of the wrong type is an error naming the file and the row.
+class TableFile {
+ public:
+  TableFile(std::string path, const std::string& text) : m_Path(std::move(path)) {
+    m_Root = Json::parse(text, nullptr, false);
+    if (m_Root.is_discarded()) throw std::runtime_error(m_Path + ": not valid JSON");
+    if (!m_Root.is_array()) throw std::runtime_error(m_Path + ": the root must be an array");
+    for (size_t i = 0; i < m_Root.size(); ++i) {
+      if (!m_Root[i].is_object()) Fail(i, "rows must be objects");
+    }
+  }
+  size_t Size() const { return m_Root.size(); }
+
+  int Int(size_t row, const char* key, int fallback = 0) const {
+    auto it = m_Root[row].find(key);
+    if (it == m_Root[row].end() || it->is_null()) return fallback;
+    auto v = AsInt64(*it);
+    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
+      Fail(row, std::string("\"") + key + "\" must be an integer");
+    }
+    return int(*v);
+  }
+  bool Bool(size_t row, const char* key) const {
+    auto it = m_Root[row].find(key);
+    if (it == m_Root[row].end() || it->is_null()) return false;
+    if (!it->is_boolean()) Fail(row, std::string("\"") + key + "\" must be true or false");
+    return it->get<bool>();
+  }
+  std::string Text(size_t row, const char* key) const {
+    auto it = m_Root[row].find(key);
+    if (it == m_Root[row].end() || it->is_null()) return {};
+    if (!it->is_string()) Fail(row, std::string("\"") + key + "\" must be text");
+    return it->get<std::string>();
+  }
+
+  [[noreturn]] void Fail(size_t row, const std::string& why) const {
+    throw std::runtime_error(m_Path + ", row " + std::to_string(row + 1) + ": " + why);
+  }
+
+ private:
+  std::string m_Path;
+  Json m_Root;
+};
+
+std::optional<TableFile> Open(const TableReader& read, const std::string& path, bool required) {
+  auto text = read(path);
+  if (!text) {
+    if (required) throw std::runtime_error(path + ": missing");
+    return std::nullopt;
+  }
+  return TableFile(path, *text);
+}
+
+// Content names become file paths: only plain relative names of safe characters pass.
+bool IsSafeRelativePath(const std::string& path) {
+  if (path.empty() || path.size() > 512) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string segment = path.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    for (char c : segment) {
+      bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '-' || c == '.';
+      if (!ok) return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+TableReader GameTables::FolderReader(const std::string& folder) {
+  return [folder](const std::string& path) -> std::optional<std::string> {
+    if (!IsSafeRelativePath(path)) return std::nullopt;
+    std::ifstream in(std::filesystem::path(folder) / path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+}
+
+GameTables GameTables::Load(const TableReader& read) {
+  GameTables t;
+
+  if (auto f = Open(read, "Scripts/VALUE.json", true)) {
+    for (size_t i = 0; i < f->Size(); ++i) t.m_Values.emplace(f->Int(i, "INDEX"), f->Int(i, "VALUE"));
+  }
+  if (auto f = Open(read, "Scripts/ITEM.json", true)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      ItemRow row{f->Int(i, "ITEM_CODE"), f->Int(i, "TYPE"), f->Bool(i, "DUPLICATE")};
+      if (t.m_Items.emplace(row.code, row).second) t.m_ItemOrder.push_back(row.code);
+    }
+  }
+  if (auto f = Open(read, "Scripts/COSTUME.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+  }
+  if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+  }
+  if (auto f = Open(read, "Scripts/GACHA_REWARD.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      // A row of weight 0 is never drawn.
+      if (f->Int(i, "PROB") <= 0) continue;
+      t.m_Gacha.push_back({f->Int(i, "GACHA_ITEM_CODE"), {f->Int(i, "ITEM_CODE"), f->Int(i, "QTY")}});
+    }
+  }
+  if (auto f = Open(read, "Scripts/EVENT_REWARD.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      t.m_EventRewards.push_back({f->Int(i, "INDEX"), {f->Int(i, "ITEM_CODE"), f->Int(i, "QTY")}});
+    }
+  }
+
+  // Choices: per select code, the options (rows other than the head row 0).
+  struct Option {
+    int value;
+    int target;
+  };
+  std::map<int, std::vector<Option>> options;
+  if (auto f = Open(read, "Scripts/SELECT.json", true)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      int code = f->Int(i, "SELECT_CODE");
+      t.m_SelectCodes.insert(code);
+      if (f->Int(i, "INDEX") != 0) options[code].push_back({f->Int(i, "VALUE"), f->Int(i, "TARGET")});
+    }
+  }
+
+  auto catalogue = Open(read, "Scripts/DIRECTION_SEQ.json", true);
+  std::map<std::string, StoryRow> analysed;  // direction files shared by several rows
+  for (size_t i = 0; i < catalogue->Size(); ++i) {
+    StoryRow row;
+    row.index = catalogue->Int(i, "INDEX");
+    row.main = catalogue->Int(i, "MAIN");
+    row.charCode = catalogue->Int(i, "CHAR_CODE");
+    row.type = catalogue->Int(i, "EP_TYPE");
+    row.endingValue = catalogue->Int(i, "ENDING_VALUE");
+    row.directionFile = catalogue->Text(i, "DIRECTION_FILE");
+    if (!IsSafeRelativePath(row.directionFile)) {
+      catalogue->Fail(i, "\"DIRECTION_FILE\" must be a plain relative name");
+    }
+    auto known = analysed.find(row.directionFile);
+    if (known == analysed.end()) {
+      StoryRow summary;
+      std::string path = "Scripts/" + row.directionFile + ".json";
+      auto lines = Open(read, path, true);
+      for (size_t l = 0; l < lines->Size(); ++l) {
+        if (int reward = lines->Int(l, "REWARD"); reward != 0) summary.rewardCodes.insert(reward);
+        int select = lines->Int(l, "SELECT_TYPE");
+        if (select == 0) continue;
+        auto it = options.find(select);
+        if (it == options.end()) continue;
+        for (int c = 0; c < kCharacterCount; ++c) {
+          int64_t lo = 0, hi = 0;  // an owned choice or a time-out moves nothing
+          for (const Option& o : it->second) {
+            int64_t change = (o.target == 0 || o.target == kFirstCharacter + c) ? o.value : 0;
+            lo = std::min(lo, change);
+            hi = std::max(hi, change);
+          }
+          summary.preferenceMin[c] += lo;
+          summary.preferenceMax[c] += hi;
+        }
+      }
+      known = analysed.emplace(row.directionFile, summary).first;
+    }
+    row.preferenceMin = known->second.preferenceMin;
+    row.preferenceMax = known->second.preferenceMax;
+    row.rewardCodes = known->second.rewardCodes;
+    t.m_RowByIndex.emplace(row.index, t.m_Rows.size());  // the first row of an index wins
+    t.m_Rows.push_back(std::move(row));
+  }
+  return t;
+}
+
+const StoryRow* GameTables::Row(int index) const {
+  auto it = m_RowByIndex.find(index);
+  return it == m_RowByIndex.end() ? nullptr : &m_Rows[it->second];
+}
+
+const StoryRow* GameTables::FirstRow(int type) const {
+  for (const auto& row : m_Rows) {
+    if (row.type == type) return &row;
+  }
+  return nullptr;
+}
+
+const StoryRow* GameTables::FirstRow(int charCode, int type) const {
+  for (const auto& row : m_Rows) {
+    if (row.type == type && row.charCode == charCode) return &row;
+  }
+  return nullptr;
+}
+
+int GameTables::EndingIndex(int charCode) const {
+  const StoryRow* row = FirstRow(charCode, kEnding);
+  return row ? row->index : 0;
+}
+
+bool GameTables::IsEndingCondition(int charCode, int64_t degree) const {
+  for (const auto& row : m_Rows) {
+    if (row.type == kEnding && row.charCode == charCode && row.endingValue <= degree) return true;
+  }
+  return false;
+}
+
+int GameTables::Value(int key) const {
+  auto it = m_Values.find(key);
+  return it == m_Values.end() ? 0 : it->second;
+}
+
+const ItemRow* GameTables::Item(int code) const {
+  auto it = m_Items.find(code);
+  return it == m_Items.end() ? nullptr : &it->second;
+}
+
+bool GameTables::IsKnownItemCode(int64_t code) const {
+  if (code < std::numeric_limits<int32_t>::min() || code > std::numeric_limits<int32_t>::max()) {
+    return false;
+  }
+  int c = int(code);
+  // The codes the client itself knows: gifts, hint, ticket, ruby, ad removal, the boxes.
+  bool fixed = (c >= 2000 && c <= 2006) || c == 3000 || c == 4000 || c == 5001 || c == 6000 ||
+               (c >= 9110 && c <= 9112);
+  return fixed || IsCharacterCode(c) || m_Items.count(c) || m_SelectCodes.count(c) || m_OtherCodes.count(c);
+}
+
+std::vector<ItemQty> GameTables::GachaRows(int boxCode) const {
+  std::vector<ItemQty> rows;
+  for (const auto& g : m_Gacha) {
+    if (g.box == boxCode) rows.push_back(g.item);
+  }
+  return rows;
+}
+
+std::vector<int> GameTables::PuzzlePieces() const {
+  std::vector<int> pieces;
+  for (int code : m_ItemOrder) {
+    if (m_Items.at(code).type == kPuzzlePiece) pieces.push_back(code);
+  }
+  return pieces;
+}
+
+std::vector<ItemQty> GameTables::EventReward(int index) const {
+  std::vector<ItemQty> rows;
+  for (const auto& r : m_EventRewards) {
+    if (r.index == index) rows.push_back(r.item);
+  }
+  return rows;
+}
+
+}  // namespace backend

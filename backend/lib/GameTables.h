@@ -1,0 +1,110 @@
+#pragma once
+// The server's own copy of the game tables it validates changes against: the story catalogue
+// (with, per story, the preference changes its choices can make and the reward codes its lines
+// name), the choice table, items, costumes, cards, values, random-box rows and the event
+// rewards. Read once when the backend opens; every lookup takes the first row in file order,
+// as the client does.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/Backend.h"
+
+namespace backend {
+
+enum EpisodeType : int {
+  kPrologue = 0,
+  kEpisode = 1,
+  kCritical = 2,
+  kPatrol = 3,
+  kNightWatch = 4,
+  kEnding = 5,
+  kMemory01 = 6,
+  kMemory02 = 7,
+  kGift = 8,
+  kTrueEnding = 9,
+};
+
+constexpr int kFirstCharacter = 101;
+constexpr int kCharacterCount = 5;
+constexpr bool IsCharacterCode(int64_t code) {
+  return code >= kFirstCharacter && code < kFirstCharacter + kCharacterCount;
+}
+
+struct StoryRow {
+  int index = 0;
+  int main = 0;
+  int charCode = 0;
+  int type = -1;
+  int endingValue = 0;
+  std::string directionFile;
+  // Summed over the story's choice lines: the lowest and highest change each character's
+  // preference can take in one run (index 0 = character 101).
+  std::array<int64_t, kCharacterCount> preferenceMin{};
+  std::array<int64_t, kCharacterCount> preferenceMax{};
+  std::set<int> rewardCodes;  // nonzero REWARD values of its lines
+};
+
+struct ItemRow {
+  int code = 0;
+  int type = 0;
+  bool duplicate = false;
+};
+
+struct ItemQty {
+  int code = 0;
+  int qty = 0;
+};
+
+class GameTables {
+ public:
+  enum ItemType : int { kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
+
+  // Throws std::runtime_error naming the file and row of the first problem.
+  static GameTables Load(const TableReader& read);
+  // A reader of files below a folder; refuses paths that are not plain relative names.
+  static TableReader FolderReader(const std::string& folder);
+
+  const StoryRow* Row(int index) const;
+  const StoryRow* FirstRow(int type) const;
+  const StoryRow* FirstRow(int charCode, int type) const;
+  const std::vector<StoryRow>& Rows() const { return m_Rows; }
+  // The first Ending row of a character, or 0.
+  int EndingIndex(int charCode) const;
+  bool IsEndingCondition(int charCode, int64_t degree) const;
+
+  int Value(int key) const;  // 0 when absent
+  const ItemRow* Item(int code) const;
+  bool IsSelectItem(int code) const { return m_SelectCodes.count(code) > 0; }
+  // Codes that may appear in a player's item maps.
+  bool IsKnownItemCode(int64_t code) const;
+  std::vector<ItemQty> GachaRows(int boxCode) const;
+  std::vector<int> PuzzlePieces() const;
+  std::vector<ItemQty> EventReward(int index) const;
+
+ private:
+  std::vector<StoryRow> m_Rows;
+  std::map<int, size_t> m_RowByIndex;
+  std::set<int> m_SelectCodes;
+  std::map<int, ItemRow> m_Items;
+  std::vector<int> m_ItemOrder;
+  std::set<int> m_OtherCodes;  // costumes and cards
+  std::map<int, int> m_Values;
+  struct GachaRow {
+    int box = 0;
+    ItemQty item;
+  };
+  std::vector<GachaRow> m_Gacha;
+  struct EventRewardRow {
+    int index = 0;
+    ItemQty item;
+  };
+  std::vector<EventRewardRow> m_EventRewards;
+};
+
+}  // namespace backend

@@ -1,0 +1,32 @@
+#pragma once
+// The generated content: the pictures and sounds that the story, tables and screens of the
+// sample game name, written into a content source folder laid out as
+// <folder>/<bundle>/<resource path> (bundles: atlas, textures, sound, shop, event, dlc).
+#include <string>
+
+#include <vector>
+
+#include "Canvas.h"
+#include "Output.h"
+#include "Sounds.h"
+
+namespace gen {
+
+// Writes every content picture, atlas and sound. `out` is rooted at the content folder.
+void GenerateContent(Output& out);
+
+// The interface effects that the built-in resources lack besides those of BuildSounds:
+// Hint, PurchaseRuby, ChoiceConfirm, ChoiceSuccess, ChoiceFail and EnterEpisode.
+std::vector<SoundFile> BuildInterfaceEffects();
+
+// The title logo per language folder, "Texture/<language>.png" in the built-in resources.
+void WriteTitleLogos(Output& out);
+
+// The intro clip as numbered frames "Intro_0001.png" … and its sound track "Intro.wav".
+void WriteIntroClip(Output& out);
+
+// One picture that shows the five characters with several faces, three backgrounds and an
+// illustration, for people to look at.
+Canvas ContactSheet();
+
+}  // namespace gen
