@@ -12,9 +12,14 @@ ServerConfig ServerConfig::Load(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read server config " + path);
   std::stringstream text;
   text << in.rdbuf();
-  Json root = Json::parse(text.str(), nullptr, false);
+  return Parse(text.str(), path, std::filesystem::path(path).parent_path().string());
+}
+
+ServerConfig ServerConfig::Parse(const std::string& text, const std::string& name,
+                                 const std::string& baseDir) {
+  Json root = Json::parse(text, nullptr, false);
   auto fail = [&](const std::string& why) {
-    throw std::runtime_error("server config " + path + ": " + why);
+    throw std::runtime_error("server config " + name + ": " + why);
   };
   if (root.is_discarded()) fail("not valid JSON");
   if (!root.is_object()) fail("the root must be an object");
@@ -27,7 +32,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
       if (key == "TABLES_DIR") {
         if (!value.is_string()) fail("\"BACKEND.TABLES_DIR\" must be text");
         std::filesystem::path dir = value.get<std::string>();
-        if (dir.is_relative()) dir = std::filesystem::path(path).parent_path() / dir;
+        if (dir.is_relative()) dir = std::filesystem::path(baseDir) / dir;
         config.tablesDir = dir.lexically_normal().string();
       } else if (key == "SANDBOX_PROVIDER_SECRET") {
         if (!value.is_string() || value.get_ref<const std::string&>().size() < 16) {
@@ -54,7 +59,8 @@ ServerConfig ServerConfig::Load(const std::string& path) {
       fail(std::string("\"") + key + "\" must be an object keyed by language name");
     }
   }
-  if (!root.contains("DT")) root["DT"] = 0;  // keeps the key where the operator put it
+  // "DT" is filled at call time, where the operator placed it, or else last.
+  if (!root.contains("DT")) root["DT"] = 0;
   config.publicConfig = std::move(root);
   return config;
 }

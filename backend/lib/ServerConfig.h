@@ -21,6 +21,9 @@ struct ServerConfig {
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.
   static ServerConfig Load(const std::string& path);
+  // The same from text; a relative tables folder is taken from baseDir.
+  static ServerConfig Parse(const std::string& text, const std::string& name,
+                            const std::string& baseDir);
   // The text answered to "onGetServerDataV2" at server time nowUtcMs.
   std::string ServerDataText(int64_t nowUtcMs) const;
 };

@@ -3,7 +3,12 @@
 #include "app/GameScreens.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
+#include "content/Constants.h"
 #include "frame/Initialization.h"
+#include "frame/PoolManager.h"
+#include "frame/TxDebug.h"
+#include "frame/UIPopup.h"
+#include "frame/UIToast.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/headless/RecordingAudio.h"
@@ -24,6 +29,18 @@ void GameApplication::OnStart(platform::Host& host) {
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
+
+  // Developer messages reach the player's screens once those exist.
+  Tirvex::TxDebug::SetToastHook([](const std::string& text) {
+    if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>()) toast->Show(text);
+  });
+  Tirvex::TxDebug::SetPopupHook([](const std::string& text) {
+    UIPopup* popup = nullptr;
+    if (!Tirvex::GameManager::Instance().TryGetObject(popup)) return;
+    popup->UpdateUI(text);
+    popup->UpdateConfirmBtn(true, nullptr, Constants::kTEXT_CONFIRM, false);
+    popup->Show();
+  });
 
   // The first scene: the objects start-up finds by tag, then the start-up object.
   ui::Node& root = host.Scene().Root();
@@ -70,6 +87,8 @@ void GameApplication::OnQuit() {
       !platform::WriteFileAtomic(m_DumpScreensPath, DumpScreens().dump(2) + "\n"))
     platform::LogError("cannot write " + m_DumpScreensPath);
   Tirvex::SoundManager::Instance().SetAudio(nullptr);
+  Tirvex::TxDebug::SetToastHook({});
+  Tirvex::TxDebug::SetPopupHook({});
 }
 
 }  // namespace app

@@ -1,8 +1,5 @@
 #include "frame/EncryptManager.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace Tirvex {
 
 // --- Base64

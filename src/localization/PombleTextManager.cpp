@@ -56,7 +56,7 @@ void PombleTextManager::LoadJson(const std::string& json) {
       Field field = FindField(key);
       if (field && value.is_string()) data.*field = value.get<std::string>();
     }
-    m_DicText[static_cast<int>(index->get<int64_t>())] = std::move(data);
+    m_DicText.emplace(static_cast<int>(index->get<int64_t>()), std::move(data));  // first wins
   }
 }
 

@@ -5,8 +5,8 @@
 //
 // The table ships with the application as the built-in resource "PombleText.json": a JSON
 // array of {"INDEX": n, "KOREAN": "...", "ENGLISH": "..."}; members that are no column are
-// ignored, a later row of the same index replaces an earlier one, and an index without a row
-// reads "". Created on first access, it survives screen changes.
+// ignored, the first row of an index wins (as in the game's text tables), and an index
+// without a row reads "". Created on first access, it survives screen changes.
 #include <cstdint>
 #include <map>
 #include <string>

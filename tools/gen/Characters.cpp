@@ -218,14 +218,16 @@ HairLayers HairOf(const Look& look, const Head& h) {
       f.Cubic(P(-100, -140), P(70, -154), P(104, -50), 18);
       Shape front = f.Fill();
       // The ponytail over the right shoulder.
-      Path tail(P(58, 118));
-      tail.Quad(P(126, 140), P(150, 250));
+      Path tail(P(30, 96));
+      tail.Quad(P(126, 120), P(150, 250));
       tail.Quad(P(166, 360), P(140, 478));
       tail.Quad(P(136, 360), P(114, 276));
-      tail.Quad(P(98, 190), P(54, 142));
-      front = Union(front, tail.Fill());
+      tail.Quad(P(98, 190), P(30, 140));
+      // It lies in front of the body but behind the face, so it belongs to the back layer.
+      L.back = Union(L.back, tail.Fill());
+      L.backBox = Merge(L.backBox, BoxOf(tail.Points(), 4));
       L.front = front;
-      L.frontBox = Merge(BoxAround(h.x, h.y - 50, 116, 130), BoxOf(tail.Points(), 4));
+      L.frontBox = BoxAround(h.x, h.y - 50, 116, 190);
       break;
     }
     case Hair::Swept: {
@@ -298,14 +300,14 @@ HairLayers HairOf(const Look& look, const Head& h) {
     }
     case Hair::Long: {
       Path far(P(-104, -40));
-      far.Quad(P(-150, 200), P(-176, 560));
-      far.Line(P(-170, 640));
-      for (int i = 1; i <= 8; ++i) {
-        float x = -170 + i * 42.5f;
-        far.Line(P(x - 21, 650 + (i % 2) * 14));
-        far.Line(P(x, 640 + (i % 3) * 6));
+      far.Quad(P(-170, 200), P(-204, 560));
+      far.Line(P(-200, 660));
+      for (int i = 1; i <= 10; ++i) {
+        float x = -200 + i * 40.f;
+        far.Line(P(x - 20, 690 + (i % 2) * 16));
+        far.Line(P(x, 668 + (i % 3) * 6));
       }
-      far.Quad(P(150, 200), P(104, -40));
+      far.Quad(P(170, 200), P(104, -40));
       far.Cubic(P(100, -150), P(-100, -150), P(-104, -40));
       L.far = far.Fill();
       L.farBox = far.Bounds(4);
@@ -416,7 +418,7 @@ struct Outfit {
   float opening = 0;      // depth of a V opening below the neck, 0 for closed
   float openBottom = 0;   // half width of an open front at the bottom edge, 0 for a V
   bool buttons = false, badge = false, cape = false, chain = false, brooch = false;
-  bool strings = false, scarf = false, plaid = false, frontTrim = false;
+  bool strings = false, scarf = false, plaid = false, frontTrim = false, capelet = false;
 };
 
 Outfit OutfitOf(int code, int body) {
@@ -481,6 +483,7 @@ Outfit OutfitOf(int code, int body) {
       o.neck = Neck::HighCollar;
       o.brooch = true;
       o.frontTrim = true;
+      o.capelet = true;
       break;
     case 1052:  // white blouse, dark waistcoat, violet ribbon
       o = {Hex(0x3D2753), Hex(0x2A1A3C), Hex(0xF8F4FB), Hex(0x9A66D8), gold};
@@ -600,6 +603,25 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body) {
     }
   }
 
+  if (o.capelet) {
+    // A short mantle over both shoulders, its hem in scallops.
+    Path cape(P(-44, 150));
+    cape.Quad(P(-sw + 10, 160), P(-sw - 20, 236));
+    cape.Line(P(-sw - 24, 330));
+    const int n = 6;
+    for (int i = 0; i < n; ++i) {
+      float x0 = -sw - 24 + (2 * sw + 48) * i / n, x1 = -sw - 24 + (2 * sw + 48) * (i + 1) / n;
+      cape.Quad(P((x0 + x1) / 2, 372), P(x1, 330));
+    }
+    cape.Line(P(sw + 20, 236));
+    cape.Quad(P(sw - 10, 160), P(44, 150));
+    Shape c = cape.Fill();
+    Box box = cape.Bounds(6);
+    p.Inked(box, c, paint::Vertical(h.y + 150, Lighten(o.main, 0.12f), h.y + 370, o.main), ink,
+            2.4f);
+    p.Clipped(box, Outline(c, 3.5f), o.trim, c);
+    p.Clipped(box, Outline(Grow(c, -9), 1), WithAlpha(o.trim, 0.7f), c);
+  }
   // Around the neck.
   const Rgba white = o.inner;
   switch (o.neck) {
@@ -846,10 +868,11 @@ void DrawAccessories(Painter& p, const Look& look, const Head& h) {
 void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const HairLayers& L) {
   // Strand lines inside the fringe, following its flow.
   const Rgba line = WithAlpha(look.hairLine, 0.45f);
-  auto strand = [&](Vec a, Vec c, Vec b) {
+  auto strand = [&](Vec a, Vec c, Vec b, bool back = false) {
     Path s(a);
     s.Quad(c, b, 8);
-    p.Clipped(L.frontBox, s.Stroke(1.1f), line, Grow(L.front, -2));
+    p.Clipped(back ? L.backBox : L.frontBox, s.Stroke(1.1f), line,
+              Grow(back ? L.back : L.front, -2));
   };
   switch (look.hair) {
     case Hair::Spiky:
@@ -860,8 +883,8 @@ void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const Hair
     case Hair::Ponytail:
       strand(h.At(-20, -110), h.At(-50, -60), h.At(-54, -6));
       strand(h.At(30, -112), h.At(20, -50), h.At(14, -6));
-      strand(h.At(160 - 20, 300), h.At(146, 380), h.At(138, 450));
-      strand(h.At(110, 200), h.At(136, 280), h.At(140, 400));
+      strand(h.At(140, 300), h.At(146, 380), h.At(138, 450), true);
+      strand(h.At(110, 200), h.At(136, 280), h.At(140, 400), true);
       break;
     case Hair::Swept:
       strand(h.At(-40, -120), h.At(10, -60), h.At(54, 6));

@@ -1,0 +1,643 @@
+#include "backend/Backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <mutex>
+
+#include "ChangeValidator.h"
+#include "Database.h"
+#include "GameTables.h"
+#include "Json.h"
+#include "PlayerRecord.h"
+#include "Refusal.h"
+#include "SecureRandom.h"
+#include "ServerConfig.h"
+#include "Sha256.h"
+#include "backend/SandboxCredential.h"
+
+namespace backend {
+namespace {
+
+constexpr size_t kMaxDataBytes = 512 * 1024;  // a 64 KiB packet, even fully escaped, fits
+constexpr size_t kMaxPacketBytes = 64 * 1024;
+constexpr int kMaxDepth = 6;
+constexpr int64_t kQuarterHourMs = 15 * 60 * 1000;
+constexpr int64_t kMaxUtcOffsetMs = 14 * 3600 * 1000;
+constexpr int64_t kPresenceIntervalMs = 30 * 1000;
+
+[[noreturn]] void Invalid(const std::string& message) { Refuse(Status::InvalidArgument, message); }
+[[noreturn]] void Denied(const std::string& message) { Refuse(Status::PermissionDenied, message); }
+[[noreturn]] void NotNow(const std::string& message) { Refuse(Status::FailedPrecondition, message); }
+
+bool IsAlphanumeric(const std::string& s, size_t maxLength) {
+  if (s.empty() || s.size() > maxLength) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Floor division, so that offsets west of UTC round the same way as east.
+int64_t RoundToQuarterHour(int64_t ms) {
+  int64_t shifted = ms + kQuarterHourMs / 2;
+  int64_t q = shifted / kQuarterHourMs;
+  if (shifted % kQuarterHourMs != 0 && shifted < 0) --q;
+  return q * kQuarterHourMs;
+}
+
+// A dictionary-form request: a JSON object of texts with exactly these keys.
+std::map<std::string, std::string> ReadDictionary(const Json& data,
+                                                  std::initializer_list<const char*> keys) {
+  if (!data.is_object()) Invalid("the data must be an object of texts");
+  std::map<std::string, std::string> out;
+  for (const auto& [key, value] : data.items()) {
+    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
+      Invalid("unexpected data key \"" + key + "\"");
+    }
+    if (!value.is_string()) Invalid("\"" + key + "\" must be text");
+    out[key] = value.get<std::string>();
+  }
+  for (const char* key : keys) {
+    if (!out.count(key)) Invalid(std::string("the data needs \"") + key + "\"");
+  }
+  return out;
+}
+
+void CheckUuid(const std::string& claimed, const std::string& uid) {
+  if (claimed != uid) Denied("\"UUID\" is not the signed-in account");
+}
+
+struct Account {
+  bool exists = false;
+  Json record;
+  int64_t sessionDt = 0;
+  bool banned = false;
+  int64_t gmtOffsetMs = 0;
+  std::string country;
+  int64_t connectCount = 0;
+  int64_t createdUtc = 0;
+};
+
+// What was read from a request before the store lock was taken. Parse failures are kept and
+// reported in their turn, after the caller's identity has been checked.
+struct ParsedData {
+  std::optional<Json> data;
+  std::string dataError;
+  std::optional<Json> packet;
+  std::string packetError;
+};
+
+}  // namespace
+
+struct Backend::Impl {
+  std::mutex mutex;
+  std::unique_ptr<Database> db;
+  ServerConfig config;
+  std::optional<GameTables> tables;
+  std::function<int64_t()> clock;
+  std::function<void(const std::string&)> log;
+  std::string providerSecret;
+
+  int64_t Now() const {
+    if (clock) return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  void Log(const std::string& message) const {
+    if (log) log(message);
+  }
+
+  // --- sessions
+
+  std::string Authenticate(const std::string& tokenHash, int64_t now) {
+    if (tokenHash.empty()) Denied("sign-in required");
+    auto q = db->Prepare(
+        "SELECT s.uid, s.expires_utc, u.restored_to FROM sessions s JOIN users u ON u.uid = s.uid "
+        "WHERE s.token_hash = ?1");
+    q.Bind(1, tokenHash);
+    if (!q.Step()) Denied("the session is not valid");
+    std::string uid = q.Text(0);
+    if (q.Int(1) <= now) Denied("the session has expired");
+    if (!q.IsNull(2)) Denied("this account was restored into another account");
+    return uid;
+  }
+
+  std::string NewSession(const std::string& uid, int64_t now) {
+    db->Prepare("DELETE FROM sessions WHERE expires_utc <= ?1").Bind(1, now).Run();
+    std::string token = SecureRandom::Token();
+    db->Prepare(
+          "INSERT INTO sessions(token_hash, uid, created_utc, expires_utc) VALUES(?1, ?2, ?3, ?4)")
+        .Bind(1, Sha256::HexHash(token))
+        .Bind(2, uid)
+        .Bind(3, now)
+        .Bind(4, now + config.sessionTtlMs)
+        .Run();
+    return token;
+  }
+
+  std::string NewUser(int64_t now) {
+    std::string uid = SecureRandom::AccountId();
+    db->Prepare("INSERT INTO users(uid, created_utc) VALUES(?1, ?2)").Bind(1, uid).Bind(2, now).Run();
+    return uid;
+  }
+
+  // --- accounts
+
+  Account Load(const std::string& uid) {
+    Account a;
+    auto q = db->Prepare(
+        "SELECT record, session_dt, banned, gmt_offset_ms, country, connect_count, created_utc "
+        "FROM accounts WHERE uid = ?1");
+    q.Bind(1, uid);
+    if (!q.Step()) return a;
+    a.exists = true;
+    a.record = Json::parse(q.Text(0));
+    a.sessionDt = q.Int(1);
+    a.banned = q.Int(2) != 0;
+    a.gmtOffsetMs = q.Int(3);
+    a.country = q.Text(4);
+    a.connectCount = q.Int(5);
+    a.createdUtc = q.Int(6);
+    return a;
+  }
+
+  void Save(const std::string& uid, Account& a, int64_t now) {
+    a.record["DT"] = a.sessionDt;
+    a.record["IS_BAN"] = a.banned;
+    if (!a.exists) a.createdUtc = now;
+    db->Prepare(
+          "INSERT INTO accounts(uid, record, session_dt, banned, gmt_offset_ms, country, "
+          "connect_count, created_utc, updated_utc) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+          "ON CONFLICT(uid) DO UPDATE SET record = excluded.record, "
+          "session_dt = excluded.session_dt, banned = excluded.banned, "
+          "gmt_offset_ms = excluded.gmt_offset_ms, country = excluded.country, "
+          "connect_count = excluded.connect_count, updated_utc = excluded.updated_utc")
+        .Bind(1, uid)
+        .Bind(2, a.record.dump())
+        .Bind(3, a.sessionDt)
+        .Bind(4, int64_t(a.banned ? 1 : 0))
+        .Bind(5, a.gmtOffsetMs)
+        .Bind(6, a.country)
+        .Bind(7, a.connectCount)
+        .Bind(8, a.createdUtc)
+        .Bind(9, now)
+        .Run();
+    a.exists = true;
+  }
+
+  void AppendLog(const std::string& uid, int64_t now, const char* fn, const std::string& name,
+                 const Json* entry) {
+    auto q = db->Prepare(
+        "INSERT INTO logs(uid, server_utc, fn, name, entry) VALUES(?1, ?2, ?3, ?4, ?5)");
+    q.Bind(1, uid).Bind(2, now).Bind(3, std::string(fn)).Bind(4, name);
+    if (entry) {
+      q.Bind(5, entry->dump());
+    } else {
+      q.BindNull(5);
+    }
+    q.Run();
+  }
+
+  // The session stamp and packet of a change request, checked in the order the protocol gives:
+  // identity, stamp, then the packet itself.
+  Account LoadForChange(const std::string& uid, const std::map<std::string, std::string>& d,
+                        const ParsedData& parsed) {
+    CheckUuid(d.at("UUID"), uid);
+    Account a = Load(uid);
+    if (!a.exists) NotNow("no player record yet: fetch it with onGetAllV2 first");
+    auto dt = ParseDecimal(d.at("DT"));
+    if (!dt) Invalid("\"DT\" must be decimal text");
+    if (*dt != a.sessionDt) NotNow("the session stamp is stale: another sign-in replaced it");
+    if (!parsed.packet) Invalid("\"PACKET\": " + parsed.packetError);
+    return a;
+  }
+
+  // --- the functions
+
+  std::string GetAll(const std::string& uid, const Json& data, int64_t now) {
+    auto d = ReadDictionary(data, {"UUID", "COUNTRY", "LOCAL_DT"});
+    CheckUuid(d["UUID"], uid);
+    if (!IsAlphanumeric(d["COUNTRY"], 32)) Invalid("\"COUNTRY\" must be a language name");
+    auto localDt = ParseDecimal(d["LOCAL_DT"]);
+    if (!localDt) Invalid("\"LOCAL_DT\" must be decimal text");
+    int64_t offset = RoundToQuarterHour(*localDt - now);
+    if (offset < -kMaxUtcOffsetMs || offset > kMaxUtcOffsetMs) {
+      Invalid("\"LOCAL_DT\" is not a local time of the present");
+    }
+    Account a = Load(uid);
+    if (!a.exists) a.record = PlayerRecord::New();
+    a.record["GET_ALL_DT"] = now;
+    a.connectCount += 1;
+    a.country = d["COUNTRY"];
+    a.gmtOffsetMs = offset;
+    // A new stamp for this sign-in: updates carrying an older one (another device) stop.
+    a.sessionDt = std::max(now, a.sessionDt + 1);
+    Save(uid, a, now);
+    return a.record.dump();
+  }
+
+  std::string UpdateUserData(const std::string& uid, const Json& data, const ParsedData& parsed,
+                             int64_t now, Transaction& txn) {
+    auto d = ReadDictionary(data, {"UUID", "PACKET", "DT"});
+    Account a = LoadForChange(uid, d, parsed);
+    const Json& packet = *parsed.packet;
+    ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
+    ValidatedChange change = ChangeValidator::Validate(packet, context);
+    const char* fn = "onUpdateUserData";
+    const Json* log = (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
+    switch (change.operation) {
+      case Operation::Ban:
+        a.banned = true;
+        AppendLog(uid, now, fn, "BanUser", log);
+        Save(uid, a, now);
+        if (change.refuseAfterBan) {
+          // The ban stands; the change that came with it does not.
+          txn.Commit();
+          Denied("the change reported a ban: the account is banned");
+        }
+        break;
+      case Operation::Drop: {
+        // The whole record goes; the ban and the logs stay with the account id.
+        Account fresh;
+        fresh.exists = true;
+        fresh.record = PlayerRecord::New();
+        fresh.sessionDt = a.sessionDt;
+        fresh.banned = a.banned;
+        fresh.createdUtc = a.createdUtc;
+        a = std::move(fresh);
+        AppendLog(uid, now, fn, ChangeValidator::Name(change.operation), nullptr);
+        db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, uid).Run();
+        Save(uid, a, now);
+        break;
+      }
+      default:
+        ChangeApplier::Apply(packet, change, a.record);
+        AppendLog(uid, now, fn, log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation), log);
+        Save(uid, a, now);
+        break;
+    }
+    return Json{{"IS_BAN", a.banned}}.dump();
+  }
+
+  std::string ObtainPuzzleReward(const std::string& uid, const Json& data, const ParsedData& parsed,
+                                 int64_t now) {
+    auto d = ReadDictionary(data, {"UUID", "DT", "PACKET"});
+    Account a = LoadForChange(uid, d, parsed);
+    if (a.banned) Denied("the account is banned");
+    const Json& p = *parsed.packet;
+    if (!p.is_object() || p.size() != 2 || !p.contains("REWARD_PUZZLE") || !p.contains("MAIL")) {
+      Invalid("the puzzle reward is {\"REWARD_PUZZLE\": <time>, \"MAIL\": <mail>}");
+    }
+    if (!tables) NotNow("the server has no game tables to check this change against");
+    int64_t localNow = now + a.gmtOffsetMs;
+    auto inWindow = [&](std::optional<int64_t> t) {
+      return t && *t >= localNow - ChangeValidator::kClockToleranceMs &&
+             *t <= localNow + ChangeValidator::kClockToleranceMs;
+    };
+    auto taken = AsInt64(p["REWARD_PUZZLE"]);
+    if (!inWindow(taken)) Invalid("\"REWARD_PUZZLE\" is not the player's current time");
+    if (PlayerRecord::Int(a.record, "REWARD_PUZZLE") != 0) NotNow("the puzzle reward was taken");
+    const Json& mail = p["MAIL"];
+    if (!mail.is_object() || !mail.contains("TYPE") || AsInt64(mail["TYPE"]) != 2 ||
+        !mail.contains("MAIL_ID")) {
+      Invalid("the puzzle reward's mail has \"TYPE\" 2 and a \"MAIL_ID\"");
+    }
+    auto mailId = AsInt64(mail["MAIL_ID"]);
+    if (!inWindow(mailId)) Invalid("\"MAIL_ID\" is not the player's current time");
+    std::string key = std::to_string(*mailId);
+    if (PlayerRecord::MapHasKey(a.record, "MAIL", key)) NotNow("the mail id is taken");
+    for (int piece : tables->PuzzlePieces()) {
+      if (PlayerRecord::ItemCount(a.record, "ITEM_LIST", piece) < 1) NotNow("the puzzle is not complete");
+    }
+    // The reward is the server's, whatever list the client sent.
+    Json reward = Json::array();
+    for (const ItemQty& item : tables->EventReward(1)) {
+      reward.push_back(Json{{"ITEM_CODE", item.code}, {"QTY", item.qty}});
+    }
+    if (reward.empty()) NotNow("no puzzle reward is configured");
+    Json& mailbox = a.record["MAIL"];
+    if (!mailbox.is_object()) mailbox = Json::object();
+    mailbox[key] = PlayerRecord::NewMail(*mailId, 2, reward);
+    a.record["REWARD_PUZZLE"] = *taken;
+    Json entry{{"MAIL_ID", key}, {"REWARD", reward}};
+    AppendLog(uid, now, "onObtainPuzzleReward", "ObtainPuzzleReward", &entry);
+    Save(uid, a, now);
+    return "{}";
+  }
+
+  std::string UpdateActiveDT(const std::string& uid, const Json& data, int64_t now) {
+    auto d = ReadDictionary(data, {"UUID", "PACKET"});
+    CheckUuid(d["UUID"], uid);
+    if (!ParseDecimal(d["PACKET"])) Invalid("\"PACKET\" must be decimal text");
+    Account a = Load(uid);
+    if (!a.exists) NotNow("no player record yet: fetch it with onGetAllV2 first");
+    // The server's own clock; reports closer together than the interval change nothing.
+    if (now - PlayerRecord::Int(a.record, "ACTIVE_DT") >= kPresenceIntervalMs) {
+      a.record["ACTIVE_DT"] = now;
+      Save(uid, a, now);
+    }
+    return "{}";
+  }
+
+  std::string RestoreAccountData(const std::string& uid, const Json& data, int64_t now) {
+    if (!data.is_string()) Invalid("the data must be one JSON text");
+    std::string error;
+    auto inner = ParseLimited(data.get_ref<const std::string&>(), 4096, 1, &error);
+    if (!inner) Invalid("the data: " + error);
+    auto d = ReadDictionary(*inner, {"UUID", "TARGET_UUID"});
+    CheckUuid(d["UUID"], uid);
+    const std::string& target = d["TARGET_UUID"];
+    if (!IsAlphanumeric(target, 128)) Invalid("\"TARGET_UUID\" must be 1 to 128 letters and digits");
+    const char* fn = "onRestoreAccountData";
+    auto refuse = [&](int code, const char* why) {
+      Json entry{{"TARGET_UUID", target}, {"RESULT", code}, {"WHY", why}};
+      AppendLog(uid, now, fn, "RestoreRefused", &entry);
+      return Json{{"RESULT", code}}.dump();
+    };
+    if (target == uid) return refuse(102, "target is the caller");
+
+    bool known = false, alreadyMoved = false;
+    {
+      auto user = db->Prepare("SELECT restored_to FROM users WHERE uid = ?1");
+      user.Bind(1, target);
+      known = user.Step();
+      alreadyMoved = known && !user.IsNull(0);
+    }
+    if (!known) return refuse(101, "unknown target");
+    Account source = Load(target);
+    if (alreadyMoved) return refuse(102, "target already restored");
+    if (!source.exists) return refuse(101, "target has no record");
+
+    bool granted = false, used = false;
+    {
+      auto grant = db->Prepare("SELECT caller_uid, used FROM restore_grants WHERE target_uid = ?1");
+      grant.Bind(1, target);
+      granted = grant.Step() && grant.Text(0) == uid;
+      used = granted && grant.Int(1) != 0;
+    }
+    if (!granted) return refuse(101, "no grant for this caller");
+    if (used) return refuse(102, "grant already used");
+
+    Account caller = Load(uid);
+    caller.record = source.record;
+    caller.sessionDt = std::max({now, caller.sessionDt + 1, source.sessionDt + 1});
+    caller.banned = caller.banned || source.banned;
+    Save(uid, caller, now);
+
+    // The source can be restored once: its record goes, its sessions end, its id is marked.
+    source.record = PlayerRecord::New();
+    Save(target, source, now);
+    db->Prepare("UPDATE users SET restored_to = ?1 WHERE uid = ?2").Bind(1, uid).Bind(2, target).Run();
+    db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, target).Run();
+    db->Prepare("UPDATE restore_grants SET used = 1, used_utc = ?1 WHERE target_uid = ?2")
+        .Bind(1, now)
+        .Bind(2, target)
+        .Run();
+    Json toCaller{{"FROM", target}}, toTarget{{"INTO", uid}};
+    AppendLog(uid, now, fn, "RestoreAccount", &toCaller);
+    AppendLog(target, now, fn, "RestoredInto", &toTarget);
+    return Json{{"RESULT", 1}}.dump();
+  }
+};
+
+Backend::Backend(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+Backend::~Backend() = default;
+
+std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  try {
+    if (!options.serverConfigPath.empty()) {
+      impl->config = ServerConfig::Load(options.serverConfigPath);
+    } else {
+      impl->config = ServerConfig::Parse(options.serverConfigText, "(server config text)", ".");
+    }
+    impl->clock = options.clock;
+    impl->log = options.log;
+    impl->providerSecret = impl->config.providerSecret;
+    if (const char* env = std::getenv("OMBRELUNE_SANDBOX_PROVIDER_SECRET"); env && *env) {
+      impl->providerSecret = env;
+    }
+    if (!options.providerSecret.empty()) impl->providerSecret = options.providerSecret;
+    if (!impl->providerSecret.empty() && impl->providerSecret.size() < 16) {
+      throw std::runtime_error("the sandbox provider secret must have at least 16 characters");
+    }
+    TableReader reader = options.tableReader;
+    std::string tablesDir = options.tablesDir.empty() ? impl->config.tablesDir : options.tablesDir;
+    if (!reader && !tablesDir.empty()) reader = GameTables::FolderReader(tablesDir);
+    if (reader) impl->tables = GameTables::Load(reader);
+    impl->db = std::make_unique<Database>(options.databasePath);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
+  return std::unique_ptr<Backend>(new Backend(std::move(impl)));
+}
+
+CallResult Backend::CallFunction(const std::string& sessionToken, const std::string& functionName,
+                                 const std::string& dataJson) {
+  Impl& m = *m_Impl;
+  CallResult out;
+  try {
+    int64_t now = m.Now();
+    static const char* kFunctions[] = {"onGetServerDataV2", "onGetAllV2", "onUpdateUserData",
+                                       "onObtainPuzzleReward", "onUpdateActiveDT",
+                                       "onRestoreAccountData"};
+    if (std::none_of(std::begin(kFunctions), std::end(kFunctions),
+                     [&](const char* f) { return functionName == f; })) {
+      Invalid("unknown function");
+    }
+    ParsedData parsed;
+    parsed.data = ParseLimited(dataJson.empty() ? std::string("null") : dataJson, kMaxDataBytes,
+                               kMaxDepth, &parsed.dataError);
+    if (functionName == "onGetServerDataV2") {
+      if (!parsed.data || !(parsed.data->is_null() || (parsed.data->is_object() && parsed.data->empty()))) {
+        Invalid("\"onGetServerDataV2\" takes no data");
+      }
+      out.result = m.config.ServerDataText(now);
+      out.ok = true;
+      return out;
+    }
+    // Everything that can be done without the store happens before its lock.
+    if (parsed.data && parsed.data->is_object()) {
+      auto it = parsed.data->find("PACKET");
+      if (it != parsed.data->end() && it->is_string() && functionName != "onUpdateActiveDT") {
+        parsed.packet = ParseLimited(it->get_ref<const std::string&>(), kMaxPacketBytes, kMaxDepth,
+                                     &parsed.packetError);
+      } else {
+        parsed.packetError = "missing";
+      }
+    }
+    std::string tokenHash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
+
+    std::lock_guard<std::mutex> lock(m.mutex);
+    Transaction txn(*m.db);
+    std::string uid = m.Authenticate(tokenHash, now);
+    if (!parsed.data) Invalid("the data: " + parsed.dataError);
+    const Json& data = *parsed.data;
+    if (functionName == "onGetAllV2") {
+      out.result = m.GetAll(uid, data, now);
+    } else if (functionName == "onUpdateUserData") {
+      out.result = m.UpdateUserData(uid, data, parsed, now, txn);
+    } else if (functionName == "onObtainPuzzleReward") {
+      out.result = m.ObtainPuzzleReward(uid, data, parsed, now);
+    } else if (functionName == "onUpdateActiveDT") {
+      out.result = m.UpdateActiveDT(uid, data, now);
+    } else {
+      out.result = m.RestoreAccountData(uid, data, now);
+    }
+    txn.Commit();
+    out.ok = true;
+  } catch (const Refusal& r) {
+    out.ok = false;
+    out.result.clear();
+    out.error = {StatusName(r.status()), r.what()};
+  } catch (const DatabaseError& e) {
+    m.Log(std::string("storage error in ") + functionName + ": " + e.what());
+    out = CallResult{false, "", {"INTERNAL", "storage error"}};
+  } catch (const std::exception& e) {
+    m.Log(std::string("internal error in ") + functionName + ": " + e.what());
+    out = CallResult{false, "", {"INTERNAL", "internal error"}};
+  }
+  return out;
+}
+
+SignInResult Backend::SignInAnonymous() {
+  Impl& m = *m_Impl;
+  try {
+    int64_t now = m.Now();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    Transaction txn(*m.db);
+    std::string uid = m.NewUser(now);
+    std::string token = m.NewSession(uid, now);
+    txn.Commit();
+    return {true, uid, token, {}};
+  } catch (const std::exception& e) {
+    m.Log(std::string("anonymous sign-in failed: ") + e.what());
+    return {false, "", "", {"INTERNAL", "sign-in failed"}};
+  }
+}
+
+SignInResult Backend::SignInWithProvider(const std::string& provider,
+                                         const std::string& credential) {
+  Impl& m = *m_Impl;
+  static const char* kProviders[] = {"google", "facebook", "twitter", "apple"};
+  if (std::none_of(std::begin(kProviders), std::end(kProviders),
+                   [&](const char* p) { return provider == p; })) {
+    return {false, "", "", {"INVALID_ARGUMENT", "unknown provider"}};
+  }
+  if (m.providerSecret.empty()) {
+    return {false, "", "", {"FAILED_PRECONDITION", "provider sign-in is not configured"}};
+  }
+  try {
+    int64_t now = m.Now();
+    std::string why;
+    auto subject = VerifySandboxCredential(m.providerSecret, provider, credential, now, &why);
+    if (!subject) return {false, "", "", {"PERMISSION_DENIED", why}};
+    std::lock_guard<std::mutex> lock(m.mutex);
+    Transaction txn(*m.db);
+    auto q = m.db->Prepare("SELECT uid FROM identities WHERE provider = ?1 AND subject = ?2");
+    q.Bind(1, provider).Bind(2, *subject);
+    std::string uid;
+    if (q.Step()) {
+      uid = q.Text(0);
+    } else {
+      uid = m.NewUser(now);
+      m.db->Prepare(
+            "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, ?4)")
+          .Bind(1, provider)
+          .Bind(2, *subject)
+          .Bind(3, uid)
+          .Bind(4, now)
+          .Run();
+    }
+    std::string token = m.NewSession(uid, now);
+    txn.Commit();
+    return {true, uid, token, {}};
+  } catch (const std::exception& e) {
+    m.Log(std::string("provider sign-in failed: ") + e.what());
+    return {false, "", "", {"INTERNAL", "sign-in failed"}};
+  }
+}
+
+SignInResult Backend::CheckSession(const std::string& sessionToken) {
+  Impl& m = *m_Impl;
+  try {
+    int64_t now = m.Now();
+    std::string hash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
+    std::lock_guard<std::mutex> lock(m.mutex);
+    Transaction txn(*m.db);
+    std::string uid = m.Authenticate(hash, now);
+    txn.Commit();
+    return {true, uid, "", {}};
+  } catch (const Refusal& r) {
+    return {false, "", "", {StatusName(r.status()), r.what()}};
+  } catch (const std::exception& e) {
+    m.Log(std::string("session check failed: ") + e.what());
+    return {false, "", "", {"INTERNAL", "session check failed"}};
+  }
+}
+
+void Backend::SignOut(const std::string& sessionToken) {
+  Impl& m = *m_Impl;
+  if (sessionToken.empty()) return;
+  try {
+    std::string hash = Sha256::HexHash(sessionToken);
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.db->Prepare("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, hash).Run();
+  } catch (const std::exception& e) {
+    m.Log(std::string("sign-out failed: ") + e.what());
+  }
+}
+
+bool Backend::GrantRestore(const std::string& databasePath, const std::string& targetUid,
+                           const std::string& callerUid, std::string* message) {
+  auto say = [&](const std::string& text, bool ok) {
+    if (message) *message = text;
+    return ok;
+  };
+  if (!IsAlphanumeric(targetUid, 128) || !IsAlphanumeric(callerUid, 128)) {
+    return say("account ids are 1 to 128 letters and digits", false);
+  }
+  if (targetUid == callerUid) return say("the target and the caller are the same account", false);
+  try {
+    Database db(databasePath);
+    Transaction txn(db);
+    for (const std::string* uid : {&targetUid, &callerUid}) {
+      auto q = db.Prepare("SELECT restored_to FROM users WHERE uid = ?1");
+      q.Bind(1, *uid);
+      if (!q.Step()) return say("no account " + *uid, false);
+      if (!q.IsNull(0)) return say("account " + *uid + " was already restored elsewhere", false);
+    }
+    {
+      auto q = db.Prepare("SELECT 1 FROM accounts WHERE uid = ?1");
+      q.Bind(1, targetUid);
+      if (!q.Step()) return say("account " + targetUid + " has no player record", false);
+    }
+    {
+      auto q = db.Prepare("SELECT used FROM restore_grants WHERE target_uid = ?1");
+      q.Bind(1, targetUid);
+      if (q.Step() && q.Int(0) != 0) return say("the grant for " + targetUid + " was used", false);
+    }
+    int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    db.Prepare(
+          "INSERT INTO restore_grants(target_uid, caller_uid, used, created_utc) "
+          "VALUES(?1, ?2, 0, ?3) ON CONFLICT(target_uid) DO UPDATE SET "
+          "caller_uid = excluded.caller_uid, created_utc = excluded.created_utc")
+        .Bind(1, targetUid)
+        .Bind(2, callerUid)
+        .Bind(3, now)
+        .Run();
+    txn.Commit();
+  } catch (const std::exception& e) {
+    return say(std::string("cannot write the grant: ") + e.what(), false);
+  }
+  return say("granted: " + callerUid + " may restore " + targetUid + " once", true);
+}
+
+}  // namespace backend
