@@ -9,6 +9,8 @@
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "localization/RestartHook.h"
+#include "localization/TextInitializer.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/headless/RecordingAudio.h"
@@ -41,6 +43,11 @@ void GameApplication::OnStart(platform::Host& host) {
     popup->UpdateConfirmBtn(true, nullptr, Constants::kTEXT_CONFIRM, false);
     popup->Show();
   });
+
+  Tirvex::RestartHook::Set([] {
+    if (auto* start = Tirvex::Initialization::Find()) start->RestartGame();
+  });
+  Tirvex::SetTemplateBuiltHook([](ui::Node* root) { TextInitializer::AttachToLabels(root); });
 
   // The first scene: the objects start-up finds by tag, then the start-up object.
   ui::Node& root = host.Scene().Root();
@@ -87,6 +94,8 @@ void GameApplication::OnQuit() {
       !platform::WriteFileAtomic(m_DumpScreensPath, DumpScreens().dump(2) + "\n"))
     platform::LogError("cannot write " + m_DumpScreensPath);
   Tirvex::SoundManager::Instance().SetAudio(nullptr);
+  Tirvex::RestartHook::Set({});
+  Tirvex::SetTemplateBuiltHook({});
   Tirvex::TxDebug::SetToastHook({});
   Tirvex::TxDebug::SetPopupHook({});
 }

@@ -4,6 +4,7 @@
 
 #include "delivery/UIValidClient.h"
 #include "frame/FrameScreens.h"
+#include "localization/LocalizationScreens.h"
 #include "localization/UINoticeSlot.h"
 #include "platform/ui/Template.h"
 #include "server/UITitle.h"
@@ -20,6 +21,7 @@ void Bind(const char* name) {
 
 void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
+  RegisterLocalizationScreens();
   Bind<UITitle>("UITitle");
   Bind<UIValidClient>("UIValidClient");
   Bind<UISubTitlePopup>("UISubTitlePopup");

@@ -9,6 +9,8 @@
 //   struct ITEM_DATA { int ITEM_CODE = 0; int QTY = 0; };
 //   TX_RECORD(ITEM_DATA, ITEM_CODE, QTY)
 //
+// A record that extends another lists the base's fields too, in the order they are written.
+//
 // Field types: 32- and 64-bit integers, floats and doubles, bools, texts, enumerations (as
 // their numbers, members or not), other records (nested objects), std::vector of any of these
 // (arrays), std::array<T, N> (arrays of exactly N values) and platform::Json (any value, kept
@@ -375,6 +377,8 @@ platform::Json ToJson(const T& record) {
 }
 
 // --- tables: a JSON array of objects, one object per record
+// Each element is bound straight from the parsed document (never written back to text and
+// parsed again), so reading a table costs little more than parsing it.
 
 // Parses JSON text; on failure reports "not valid JSON" with the byte position, followed by
 // `consequence`, and answers a discarded value.

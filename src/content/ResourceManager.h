@@ -20,7 +20,6 @@
 //
 // A scene-object singleton: a restart disposes it and the next access creates a fresh one, in
 // built-in mode again.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>

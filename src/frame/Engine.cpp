@@ -26,4 +26,17 @@ ui::Scene& Scene() {
   return Host().Scene();
 }
 
+namespace {
+std::function<void(ui::Node*)>& BuiltHook() {
+  static std::function<void(ui::Node*)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetTemplateBuiltHook(std::function<void(ui::Node*)> hook) { BuiltHook() = std::move(hook); }
+
+void TemplateBuilt(ui::Node* root) {
+  if (BuiltHook() && root) BuiltHook()(root);
+}
+
 }  // namespace Tirvex

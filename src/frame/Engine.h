@@ -5,9 +5,12 @@
 namespace platform {
 class Host;
 }
+#include <functional>
+
 namespace ui {
+class Node;
 class Scene;
-}
+}  // namespace ui
 
 namespace Tirvex {
 
@@ -15,5 +18,10 @@ void SetHost(platform::Host* host);
 platform::Host& Host();
 bool HasHost();
 ui::Scene& Scene();
+
+// Called with the root of every screen or pooled object built from a template, before its
+// screen object initialises (the text binding of labels hooks in here).
+void SetTemplateBuiltHook(std::function<void(ui::Node*)> hook);
+void TemplateBuilt(ui::Node* root);
 
 }  // namespace Tirvex

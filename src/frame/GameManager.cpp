@@ -146,6 +146,7 @@ void GameManager::PushObject(const std::string& key, const std::string& prefabPa
   ui::Node* under = parent ? parent : m_TransUIRoot ? m_TransUIRoot : &Scene().Root();
   ui::Node* node = ui::Template::Instantiate(Scene(), prefabPath, under);
   if (!node) return;
+  TemplateBuilt(node);
   TxObject* object = nullptr;
   for (auto& c : node->Components())
     if (auto* o = dynamic_cast<TxObject*>(c.get()); o && isType(o)) {

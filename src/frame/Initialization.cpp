@@ -152,6 +152,9 @@ void Initialization::RestartGame() {
   SoundManager::Instance().Clear();
   if (StoryManager::Exists()) StoryManager::Instance().DisposeObject();
   GameManager::Instance().Clear([this] {
+    // The teardown dropped every focus listener; the sound manager keeps pausing music in the
+    // background only if it registers again.
+    SoundManager::Instance().Initialization();
     PoolManager::Instance().Clear();
     if (ActiveUserTracker::Exists()) ActiveUserTracker::Instance().DisposeObject();
     if (ResourceManager::Exists()) ResourceManager::Instance().DisposeObject();

@@ -13,6 +13,7 @@ TxObject* PoolManager::Build(PoolData& pool, bool (*isType)(TxObject*)) {
   ui::Node* node = ui::Template::Instantiate(Scene(), pool.m_sPrefabPath, pool.m_CacheTransform);
   if (!node) return nullptr;
   node->SetActive(false);
+  TemplateBuilt(node);
   for (auto& c : node->Components())
     if (auto* o = dynamic_cast<TxObject*>(c.get()); o && isType(o)) return o;
   platform::LogError(pool.m_sPrefabPath + ": the template carries no pooled object of its type");

@@ -24,6 +24,9 @@ class Audio {
   virtual void PlayMusic(const std::string& name, bool loop, float fadeSeconds) = 0;
   virtual void StopMusic(float fadeSeconds) = 0;
   virtual bool IsMusicPlaying() const = 0;
+  // Pausing keeps the music's position; resuming goes on from it.
+  virtual void PauseMusic() = 0;
+  virtual void ResumeMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;
   virtual float MusicVolume() const = 0;
 

@@ -237,19 +237,17 @@ void SoundManager::OnApplicationFocus(bool focused) {
   if (!focused) {
     if (m_bPlaying && !m_bPaused) {
       m_bPaused = true;
-      m_Audio->StopMusic(0);
+      m_Audio->PauseMusic();
     }
     return;
   }
-  // Only a pause needs undoing: both channels are stopped and the music that was playing
-  // resumes (from its start: the output cannot seek). Music stopped before the focus went
-  // stays stopped.
+  // Only a pause needs undoing: effects are stopped and the music that was playing goes on
+  // from where it was. Music stopped before the focus went stays stopped.
   if (!m_bPaused) return;
-  m_Audio->StopMusic(0);
   m_Audio->StopEffects();
   m_bPaused = false;
   if (!m_Clip.empty()) {
-    m_Audio->PlayMusic(m_Clip, true, 0);
+    m_Audio->ResumeMusic();
     m_Audio->SetMusicVolume(m_ChannelVolume);
   }
 }

@@ -227,14 +227,13 @@ TEST_F(Sound, LosingFocusPausesTheMusicAndRegainingResumesIt) {
   host_.SetFocus(false);
   EXPECT_FALSE(audio_.IsMusicPlaying());
   EXPECT_TRUE(sound_->IsBGMPaused());
-  EXPECT_EQ(Events(), (std::vector<std::string>{"stop-music"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"pause-music"}));
   host_.Step(10);
   EXPECT_FALSE(audio_.IsMusicPlaying());
 
   audio_.ClearEvents();
   host_.SetFocus(true);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"stop-music", "stop-effects",
-                                                "music:Sound/BGM/Theme.ogg:loop"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"stop-effects", "resume-music"}));
   EXPECT_TRUE(audio_.IsMusicPlaying());
   EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.6f);
   EXPECT_FALSE(sound_->IsBGMPaused());

@@ -65,11 +65,25 @@ void RecordingAudio::PlayMusic(const std::string& name, bool loop, float /*fadeS
     return;
   }
   m_MusicPlaying = true;
+  m_MusicPaused = false;
   m_Events.push_back("music:" + name + (loop ? ":loop" : ":once"));
+}
+
+void RecordingAudio::PauseMusic() {
+  if (!m_MusicPlaying || m_MusicPaused) return;
+  m_MusicPaused = true;
+  m_Events.push_back("pause-music");
+}
+
+void RecordingAudio::ResumeMusic() {
+  if (!m_MusicPaused) return;
+  m_MusicPaused = false;
+  m_Events.push_back("resume-music");
 }
 
 void RecordingAudio::StopMusic(float /*fadeSeconds*/) {
   m_MusicPlaying = false;
+  m_MusicPaused = false;
   m_Events.push_back("stop-music");
 }
 

@@ -24,7 +24,9 @@ class RecordingAudio : public Audio {
 
   void PlayMusic(const std::string& name, bool loop, float fadeSeconds) override;
   void StopMusic(float fadeSeconds) override;
-  bool IsMusicPlaying() const override { return m_MusicPlaying; }
+  bool IsMusicPlaying() const override { return m_MusicPlaying && !m_MusicPaused; }
+  void PauseMusic() override;
+  void ResumeMusic() override;
   void SetMusicVolume(float volume) override;
   float MusicVolume() const override { return m_MusicVolume; }
 
@@ -43,6 +45,7 @@ class RecordingAudio : public Audio {
   std::set<std::string> m_Clips;
   std::vector<std::string> m_Events;
   bool m_MusicPlaying = false;
+  bool m_MusicPaused = false;
   float m_MusicVolume = 1;
   float m_EffectVolume = 1;
 };

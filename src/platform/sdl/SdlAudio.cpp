@@ -108,10 +108,20 @@ class SdlAudio : public Audio {
     }
   }
 
+  void PauseMusic() override {
+    if (Audio* fallback = Fallback()) return fallback->PauseMusic();
+    if (m_Open) Mix_PauseMusic();
+  }
+
+  void ResumeMusic() override {
+    if (Audio* fallback = Fallback()) return fallback->ResumeMusic();
+    if (m_Open) Mix_ResumeMusic();
+  }
+
   bool IsMusicPlaying() const override {
     if (m_Fallback) return m_Fallback->IsMusicPlaying();
     if (!m_Open) return false;
-    return Mix_PlayingMusic() != 0 && Mix_FadingMusic() != MIX_FADING_OUT;
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0 && Mix_FadingMusic() != MIX_FADING_OUT;
   }
 
   void SetMusicVolume(float volume) override {

@@ -1,0 +1,394 @@
+#pragma once
+// Shared fixtures of the backend tests: a scratch folder, a small set of game tables, a
+// player driven through the in-process API, direct reads of the store, and a real
+// ombrelune-backend process on 127.0.0.1.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/Backend.h"
+
+extern char** environ;
+
+namespace backend_test {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ombrelune-backend-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_Path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_Path, ec);
+  }
+  const fs::path& Path() const { return m_Path; }
+  std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
+
+ private:
+  fs::path m_Path;
+};
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A small game: prologue 1, episode 2 (two choices, story item 7001), critical 3 (a choice,
+// the puzzle box 9110), the patrol step 4 and the ending step 5 of the main line; a patrol
+// per character (20-24), a night watch (30), a character ending per character (40-44, needing
+// degree 30, story item 7002), the normal ending 45, a memory (50, item 7003) and the true
+// ending (60, item 7004). Values: patrol appeal 7, night-watch appeal 5, episode rubies 10.
+inline void WriteGameTables(const fs::path& root, int extraEpisodes = 0) {
+  auto line = [](int select, int reward) {
+    return Json{{"INDEX", 1}, {"SELECT_TYPE", select}, {"REWARD", reward}};
+  };
+  auto file = [&](const std::string& name, std::initializer_list<Json> lines) {
+    WriteFile(root / "Scripts" / (name + ".json"), Json(lines).dump());
+  };
+  file("prologue", {line(0, 0)});
+  file("ep2", {line(8001, 0), line(8002, 0), line(0, 7001)});
+  file("ep3", {line(8001, 0), line(0, 9110)});
+  file("step", {line(0, 0)});
+  file("patrol", {line(8001, 0)});
+  file("ending", {line(0, 7002)});
+  file("memory", {line(0, 7003)});
+  file("true_ending", {line(0, 7004)});
+  file("plain", {line(0, 0)});
+
+  Json seq = Json::array();
+  auto row = [&](int index, int type, int main, int charCode, const char* dir, int endingValue = 0) {
+    seq.push_back(Json{{"INDEX", index}, {"EPISODE_NO", index}, {"MAIN", main},
+                       {"DIRECTION_FILE", dir}, {"SCRIPT_FILE", dir}, {"CHAR_CODE", charCode},
+                       {"EP_TYPE", type}, {"ENDING_VALUE", endingValue}});
+  };
+  if (extraEpisodes > 0) {
+    // Only main episodes without choices: each one pays the episode rubies.
+    for (int i = 1; i <= extraEpisodes; ++i) row(i, 1, 1, 0, "plain");
+  } else {
+    row(1, 0, 1, 0, "prologue");
+    row(2, 1, 1, 0, "ep2");
+    row(3, 2, 1, 0, "ep3");
+    row(4, 3, 1, 0, "step");
+    row(5, 5, 1, 0, "step");
+    for (int c = 0; c < 5; ++c) row(20 + c, 3, 0, 101 + c, "patrol");
+    row(30, 4, 0, 101, "patrol");
+    for (int c = 0; c < 5; ++c) row(40 + c, 5, 0, 101 + c, "ending", 30);
+    row(45, 5, 0, 0, "ending");
+    row(50, 6, 0, 101, "memory");
+    row(60, 9, 0, 0, "true_ending");
+  }
+  WriteFile(root / "Scripts/DIRECTION_SEQ.json", seq.dump());
+
+  Json select = Json::array();
+  auto option = [&](int code, int index, int value, int target) {
+    select.push_back(Json{{"INDEX", index}, {"SELECT_CODE", code}, {"VALUE", value},
+                          {"PRICE", 0}, {"TARGET", target}, {"INDEX_BUTTON", 1},
+                          {"ADVERTISEMENT", false}, {"TIME", 0}});
+  };
+  option(8001, 0, 0, 0);
+  option(8001, 10, 15, 101);
+  option(8001, 20, 1, 102);
+  option(8001, 30, 0, 0);
+  option(8002, 0, 0, 0);
+  option(8002, 40, 7, 0);
+  option(8002, 50, -3, 103);
+  WriteFile(root / "Scripts/SELECT.json", select.dump());
+
+  Json items = Json::array();
+  auto item = [&](int code, int type, bool duplicate) {
+    items.push_back(Json{{"ITEM_CODE", code}, {"TYPE", type}, {"DUPLICATE", duplicate}});
+  };
+  for (int code : {3000, 4000, 5001, 6000}) item(code, 0, true);
+  item(2000, 1, true);
+  item(7001, 0, false);
+  item(7002, 0, true);
+  item(7003, 0, false);
+  item(7004, 0, false);
+  item(9001, 9, true);
+  item(9002, 9, true);
+  item(9110, 10, true);
+  WriteFile(root / "Scripts/ITEM.json", items.dump());
+
+  WriteFile(root / "Scripts/VALUE.json",
+            Json::array({Json{{"INDEX", 40}, {"VALUE", 7}}, Json{{"INDEX", 41}, {"VALUE", 5}},
+                         Json{{"INDEX", 60}, {"VALUE", extraEpisodes > 0 ? 1 : 10}}})
+                .dump());
+  WriteFile(root / "Scripts/GACHA_REWARD.json",
+            Json::array({Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9001}, {"QTY", 1}},
+                         Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9002}, {"QTY", 2}},
+                         Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 0}, {"ITEM_CODE", 5001}, {"QTY", 999}}})
+                .dump());
+  WriteFile(root / "Scripts/EVENT_REWARD.json",
+            Json::array({Json{{"INDEX", 1}, {"ITEM_CODE", 5001}, {"QTY", 50}},
+                         Json{{"INDEX", 2}, {"ITEM_CODE", 5001}, {"QTY", 9999}}})
+                .dump());
+}
+
+inline std::string ServerConfigText(const std::string& tablesDir, const std::string& secret = "",
+                                    int ttlSeconds = 0) {
+  Json backend = Json::object();
+  if (!tablesDir.empty()) backend["TABLES_DIR"] = tablesDir;
+  if (!secret.empty()) backend["SANDBOX_PROVIDER_SECRET"] = secret;
+  if (ttlSeconds) backend["SESSION_TTL_SECONDS"] = ttlSeconds;
+  Json config = Json::parse(R"({"FAQ": "https://example.invalid/faq",
+    "PLATFORM": {"AOS": {"ESSENTIAL_VERSION": 120, "REVIEW_VERSION": 0, "URL": "",
+                         "BUNDLE_VERSION": 3}},
+    "NOTICE": {}, "DT": 0, "ACTIVE_USER_TACKING": true, "CUSTOM_BANNER": {}, "MAIL": {}})");
+  config["BACKEND"] = backend;
+  return config.dump(2);
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+  std::shared_ptr<std::atomic<int64_t>> now = std::make_shared<std::atomic<int64_t>>(1'800'000'000'000);
+  std::function<int64_t()> Function() const {
+    auto n = now;
+    return [n] { return n->load(); };
+  }
+  void Advance(int64_t ms) { *now += ms; }
+  int64_t Get() const { return *now; }
+};
+
+constexpr int64_t kUtcPlus9 = 9LL * 3600 * 1000;
+
+// One signed-in player, driven through the in-process API.
+struct Player {
+  backend::Backend* backend = nullptr;
+  std::string uid, token;
+  int64_t dt = 0;
+
+  static Player SignIn(backend::Backend& b) {
+    auto r = b.SignInAnonymous();
+    if (!r.ok) throw std::runtime_error("sign-in failed");
+    return Player{&b, r.uid, r.token, 0};
+  }
+  Json GetAll(int64_t localDt) {
+    auto r = backend->CallFunction(token, "onGetAllV2",
+                                   Json{{"UUID", uid}, {"COUNTRY", "English"},
+                                        {"LOCAL_DT", std::to_string(localDt)}}
+                                       .dump());
+    if (!r.ok) throw std::runtime_error("onGetAllV2 failed: " + r.error.message);
+    Json record = Json::parse(r.result);
+    dt = record["DT"].get<int64_t>();
+    return record;
+  }
+  backend::CallResult Update(const Json& packet) const { return UpdateText(packet.dump()); }
+  backend::CallResult UpdateText(const std::string& packet) const {
+    return backend->CallFunction(
+        token, "onUpdateUserData",
+        Json{{"UUID", uid}, {"PACKET", packet}, {"DT", std::to_string(dt)}}.dump());
+  }
+};
+
+// Direct reads of the store, as an operator would make them.
+class Store {
+ public:
+  explicit Store(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &m_Db) != SQLITE_OK) throw std::runtime_error("open failed");
+    sqlite3_busy_timeout(m_Db, 5000);
+  }
+  ~Store() { sqlite3_close(m_Db); }
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  std::string Text(const char* sql, const std::string& arg = "") {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_Db, sql, -1, &s, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(sqlite3_errmsg(m_Db));
+    }
+    if (sqlite3_bind_parameter_count(s) > 0) {
+      sqlite3_bind_text(s, 1, arg.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    std::string out;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0)) {
+      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+  int64_t Int(const char* sql, const std::string& arg = "") {
+    std::string t = Text(sql, arg);
+    return t.empty() ? 0 : std::stoll(t);
+  }
+  Json Record(const std::string& uid) {
+    return Json::parse(Text("SELECT record FROM accounts WHERE uid = ?1", uid));
+  }
+  // Sets fields of a stored record (a fixture for states that take long to play to).
+  void Patch(const std::string& uid, const Json& fields) {
+    Json record = Record(uid);
+    for (const auto& [k, v] : fields.items()) record[k] = v;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(m_Db, "UPDATE accounts SET record = ?1 WHERE uid = ?2", -1, &s, nullptr);
+    std::string text = record.dump();
+    sqlite3_bind_text(s, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, uid.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_Db));
+    sqlite3_finalize(s);
+  }
+
+ private:
+  sqlite3* m_Db = nullptr;
+};
+
+inline std::string BinaryPath(const char* name) {
+  return (fs::path(OMBRELUNE_TEST_BIN_DIR) / name).string();
+}
+
+// Runs a program and waits for it (bounded); returns its exit status, or -1 on a time-out.
+inline int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
+                      int timeoutMs = 10000) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFd[1]);
+  if (rc != 0) {
+    close(pipeFd[0]);
+    return -1;
+  }
+  std::string text;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buffer[4096];
+  while (true) {
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       deadline - std::chrono::steady_clock::now())
+                       .count());
+    pollfd p{pipeFd[0], POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, left) <= 0) break;
+    ssize_t n = read(pipeFd[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, size_t(n));
+  }
+  close(pipeFd[0]);
+  int status = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      if (output) *output = text;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// A real ombrelune-backend on 127.0.0.1 and a port of its own choosing.
+class ServerProcess {
+ public:
+  ServerProcess(const std::vector<std::string>& args, const std::string& stderrPath,
+                const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> all = {BinaryPath("ombrelune-backend"), "--listen", "127.0.0.1:0"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = extraEnv;
+    for (char** e = environ; *e; ++e) envStore.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    int rc = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFd[1]);
+    if (rc != 0) {
+      close(pipeFd[0]);
+      throw std::runtime_error("cannot start ombrelune-backend");
+    }
+    // The first line names the bound port; wait for it at most five seconds.
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    char c;
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{pipeFd[0], POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        if (read(pipeFd[0], &c, 1) != 1) break;
+        line.push_back(c);
+      }
+    }
+    close(pipeFd[0]);
+    size_t colon = line.rfind(':');
+    if (line.find("listening on") == std::string::npos || colon == std::string::npos) {
+      Kill();
+      throw std::runtime_error("ombrelune-backend did not start: " + ReadFile(stderrPath));
+    }
+    port = std::stoi(line.substr(colon + 1));
+  }
+  ~ServerProcess() {
+    if (m_Pid > 0) Kill();
+  }
+
+  // SIGTERM, then the exit status (bounded wait; -1 when it had to be killed).
+  int Terminate() { return Stop(SIGTERM); }
+  void Kill() { Stop(SIGKILL); }
+
+  int port = 0;
+
+ private:
+  int Stop(int signal) {
+    if (m_Pid <= 0) return -1;
+    kill(m_Pid, signal);
+    int status = 0;
+    for (int i = 0; i < 250; ++i) {
+      if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+        m_Pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(m_Pid, SIGKILL);
+    waitpid(m_Pid, &status, 0);
+    m_Pid = 0;
+    return -1;
+  }
+  pid_t m_Pid = 0;
+};
+
+}  // namespace backend_test
