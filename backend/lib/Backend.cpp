@@ -28,9 +28,15 @@ constexpr int64_t kQuarterHourMs = 15 * 60 * 1000;
 constexpr int64_t kMaxUtcOffsetMs = 14 * 3600 * 1000;
 constexpr int64_t kPresenceIntervalMs = 30 * 1000;
 
-[[noreturn]] void Invalid(const std::string& message) { Refuse(Status::InvalidArgument, message); }
-[[noreturn]] void Denied(const std::string& message) { Refuse(Status::PermissionDenied, message); }
-[[noreturn]] void NotNow(const std::string& message) { Refuse(Status::FailedPrecondition, message); }
+[[noreturn]] void Invalid(const std::string& message) {
+  Refuse(Status::InvalidArgument, message);
+}
+[[noreturn]] void Denied(const std::string& message) {
+  Refuse(Status::PermissionDenied, message);
+}
+[[noreturn]] void NotNow(const std::string& message) {
+  Refuse(Status::FailedPrecondition, message);
+}
 
 bool IsAlphanumeric(const std::string& s, size_t maxLength) {
   if (s.empty() || s.size() > maxLength) return false;
@@ -141,7 +147,10 @@ struct Backend::Impl {
 
   std::string NewUser(int64_t now) {
     std::string uid = SecureRandom::AccountId();
-    db->Prepare("INSERT INTO users(uid, created_utc) VALUES(?1, ?2)").Bind(1, uid).Bind(2, now).Run();
+    db->Prepare("INSERT INTO users(uid, created_utc) VALUES(?1, ?2)")
+        .Bind(1, uid)
+        .Bind(2, now)
+        .Run();
     return uid;
   }
 
@@ -248,7 +257,8 @@ struct Backend::Impl {
     ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     const char* fn = "onUpdateUserData";
-    const Json* log = (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
+    const Json* log =
+        (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
     switch (change.operation) {
       case Operation::Ban:
         a.banned = true;
@@ -276,7 +286,10 @@ struct Backend::Impl {
       }
       default:
         ChangeApplier::Apply(packet, change, a.record);
-        AppendLog(uid, now, fn, log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation), log);
+        AppendLog(
+            uid, now, fn,
+            log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),
+            log);
         Save(uid, a, now);
         break;
     }
@@ -311,7 +324,8 @@ struct Backend::Impl {
     std::string key = std::to_string(*mailId);
     if (PlayerRecord::MapHasKey(a.record, "MAIL", key)) NotNow("the mail id is taken");
     for (int piece : tables->PuzzlePieces()) {
-      if (PlayerRecord::ItemCount(a.record, "ITEM_LIST", piece) < 1) NotNow("the puzzle is not complete");
+      if (PlayerRecord::ItemCount(a.record, "ITEM_LIST", piece) < 1)
+        NotNow("the puzzle is not complete");
     }
     // The reward is the server's, whatever list the client sent.
     Json reward = Json::array();
@@ -351,7 +365,8 @@ struct Backend::Impl {
     auto d = ReadDictionary(*inner, {"UUID", "TARGET_UUID"});
     CheckUuid(d["UUID"], uid);
     const std::string& target = d["TARGET_UUID"];
-    if (!IsAlphanumeric(target, 128)) Invalid("\"TARGET_UUID\" must be 1 to 128 letters and digits");
+    if (!IsAlphanumeric(target, 128))
+      Invalid("\"TARGET_UUID\" must be 1 to 128 letters and digits");
     const char* fn = "onRestoreAccountData";
     auto refuse = [&](int code, const char* why) {
       Json entry{{"TARGET_UUID", target}, {"RESULT", code}, {"WHY", why}};
@@ -391,7 +406,10 @@ struct Backend::Impl {
     // The source can be restored once: its record goes, its sessions end, its id is marked.
     source.record = PlayerRecord::New();
     Save(target, source, now);
-    db->Prepare("UPDATE users SET restored_to = ?1 WHERE uid = ?2").Bind(1, uid).Bind(2, target).Run();
+    db->Prepare("UPDATE users SET restored_to = ?1 WHERE uid = ?2")
+        .Bind(1, uid)
+        .Bind(2, target)
+        .Run();
     db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, target).Run();
     db->Prepare("UPDATE restore_grants SET used = 1, used_utc = ?1 WHERE target_uid = ?2")
         .Bind(1, now)
@@ -443,9 +461,9 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
   CallResult out;
   try {
     int64_t now = m.Now();
-    static const char* kFunctions[] = {"onGetServerDataV2", "onGetAllV2", "onUpdateUserData",
-                                       "onObtainPuzzleReward", "onUpdateActiveDT",
-                                       "onRestoreAccountData"};
+    static const char* kFunctions[] = {"onGetServerDataV2", "onGetAllV2",
+                                       "onUpdateUserData",  "onObtainPuzzleReward",
+                                       "onUpdateActiveDT",  "onRestoreAccountData"};
     if (std::none_of(std::begin(kFunctions), std::end(kFunctions),
                      [&](const char* f) { return functionName == f; })) {
       Invalid("unknown function");
@@ -454,7 +472,8 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
     parsed.data = ParseLimited(dataJson.empty() ? std::string("null") : dataJson, kMaxDataBytes,
                                kMaxDepth, &parsed.dataError);
     if (functionName == "onGetServerDataV2") {
-      if (!parsed.data || !(parsed.data->is_null() || (parsed.data->is_object() && parsed.data->empty()))) {
+      if (!parsed.data ||
+          !(parsed.data->is_null() || (parsed.data->is_object() && parsed.data->empty()))) {
         Invalid("\"onGetServerDataV2\" takes no data");
       }
       out.result = m.config.ServerDataText(now);
@@ -547,7 +566,7 @@ SignInResult Backend::SignInWithProvider(const std::string& provider,
     } else {
       uid = m.NewUser(now);
       m.db->Prepare(
-            "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, ?4)")
+              "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, ?4)")
           .Bind(1, provider)
           .Bind(2, *subject)
           .Bind(3, uid)

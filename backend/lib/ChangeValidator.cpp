@@ -82,25 +82,68 @@ unsigned TypeOf(const Json& v) {
 }
 
 // The account drop: exactly these keys, each null.
-constexpr std::array<const char*, 26> kDropKeys = {
-    "ACTIVE_DT",  "AD",           "ATTENDANCE_DT",      "CARD",          "CONNECT_COUNT",
-    "COUNTRY",    "DM",           "DT",                 "ENDING_LIST",   "GMT",
-    "HINT_AD_DT", "IS_BAN",       "ITEM_LIST",          "LAST_EPISODE_INDEX", "LIMITED_AD_VIEW",
-    "LOG",        "MAIL",         "NICK",               "NORMALIZATION", "PREV_NICK",
-    "PUSH_TOKEN", "QUEST",        "RND_BOX_LIST",       "ROUND_OF_EPISODE", "SHOP_AD_DT",
-    "USED_ITEM"};
+constexpr std::array<const char*, 26> kDropKeys = {"ACTIVE_DT",
+                                                   "AD",
+                                                   "ATTENDANCE_DT",
+                                                   "CARD",
+                                                   "CONNECT_COUNT",
+                                                   "COUNTRY",
+                                                   "DM",
+                                                   "DT",
+                                                   "ENDING_LIST",
+                                                   "GMT",
+                                                   "HINT_AD_DT",
+                                                   "IS_BAN",
+                                                   "ITEM_LIST",
+                                                   "LAST_EPISODE_INDEX",
+                                                   "LIMITED_AD_VIEW",
+                                                   "LOG",
+                                                   "MAIL",
+                                                   "NICK",
+                                                   "NORMALIZATION",
+                                                   "PREV_NICK",
+                                                   "PUSH_TOKEN",
+                                                   "QUEST",
+                                                   "RND_BOX_LIST",
+                                                   "ROUND_OF_EPISODE",
+                                                   "SHOP_AD_DT",
+                                                   "USED_ITEM"};
 
-constexpr std::array<const char*, 28> kLogNames = {
-    "ObtainAdsReward",   "ObtainItem",        "ObtainAttendance",      "ObtainOfferwalTapjoy",
-    "ObtainOfferwalIronSource", "ObtainDailyReward", "ObtainStoryReward", "ObtainStoryAdsReward",
-    "ObtainMail",        "SpendItem",         "BuySpinOff",            "BuyObjectOrSelect",
-    "BuyPurchase",       "BuyPurchaseInApp",  "BuyDLC",                "BuyCloths",
-    "QuestChange",       "QuestReduction",    "QuestComplete",         "SendGift",
-    "ExchangePuzzle",    "ObtainDMEndingReward", "ObtainDMTutorialReward", "BuyDM",
-    "ObtainCardTutorialReward", "ObtainCardStoryReward", "BanUser",   "ObtainOfferwalPomble"};
+constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
+                                                   "ObtainItem",
+                                                   "ObtainAttendance",
+                                                   "ObtainOfferwalTapjoy",
+                                                   "ObtainOfferwalIronSource",
+                                                   "ObtainDailyReward",
+                                                   "ObtainStoryReward",
+                                                   "ObtainStoryAdsReward",
+                                                   "ObtainMail",
+                                                   "SpendItem",
+                                                   "BuySpinOff",
+                                                   "BuyObjectOrSelect",
+                                                   "BuyPurchase",
+                                                   "BuyPurchaseInApp",
+                                                   "BuyDLC",
+                                                   "BuyCloths",
+                                                   "QuestChange",
+                                                   "QuestReduction",
+                                                   "QuestComplete",
+                                                   "SendGift",
+                                                   "ExchangePuzzle",
+                                                   "ObtainDMEndingReward",
+                                                   "ObtainDMTutorialReward",
+                                                   "BuyDM",
+                                                   "ObtainCardTutorialReward",
+                                                   "ObtainCardStoryReward",
+                                                   "BanUser",
+                                                   "ObtainOfferwalPomble"};
 
-[[noreturn]] void Invalid(const std::string& message) { Refuse(Status::InvalidArgument, message); }
-[[noreturn]] void NotNow(const std::string& message) { Refuse(Status::FailedPrecondition, message); }
+[[noreturn]] void Invalid(const std::string& message) {
+  Refuse(Status::InvalidArgument, message);
+}
+[[noreturn]] void NotNow(const std::string& message) {
+  Refuse(Status::FailedPrecondition, message);
+}
 
 const GameTables& Tables(const ChangeContext& c) {
   if (!c.tables) NotNow("the server has no game tables to check this change against");
@@ -110,8 +153,9 @@ const GameTables& Tables(const ChangeContext& c) {
 void RequireKeys(const Json& p, std::initializer_list<const char*> required,
                  std::initializer_list<const char*> optional, const char* operation) {
   for (const auto& [key, value] : p.items()) {
-    bool known = std::any_of(required.begin(), required.end(), [&](const char* k) { return key == k; }) ||
-                 std::any_of(optional.begin(), optional.end(), [&](const char* k) { return key == k; });
+    bool known =
+        std::any_of(required.begin(), required.end(), [&](const char* k) { return key == k; }) ||
+        std::any_of(optional.begin(), optional.end(), [&](const char* k) { return key == k; });
     if (!known) Invalid(std::string("\"") + key + "\" does not belong to " + operation);
   }
   for (const char* key : required) {
@@ -129,12 +173,20 @@ void CheckClientTime(int64_t t, const ChangeContext& c, const std::string& what)
 // --- the log entry
 
 std::string CheckLog(const Json& log, const ChangeContext& c, bool checkTime) {
-  static const std::map<std::string, unsigned> kLogKeys = {
-      {"BEFORE_HINT", kInt},      {"BEFORE_TICKET", kInt},       {"BEFORE_RUBY", kInt},
-      {"NAME", kText},            {"DT", kInt},                  {"TAG", kNull},
-      {"KEY", kNull},             {"VALUE", kNull},              {"MAIL_ID", kNull | kText},
-      {"GET_ITEM", kNull | kInt}, {"GET_ITEM_QTY", kNull | kInt}, {"PAY_ITEM", kNull | kInt},
-      {"PAY_ITEM_QTY", kNull | kInt}, {"IS_BAN", kTrue}};
+  static const std::map<std::string, unsigned> kLogKeys = {{"BEFORE_HINT", kInt},
+                                                           {"BEFORE_TICKET", kInt},
+                                                           {"BEFORE_RUBY", kInt},
+                                                           {"NAME", kText},
+                                                           {"DT", kInt},
+                                                           {"TAG", kNull},
+                                                           {"KEY", kNull},
+                                                           {"VALUE", kNull},
+                                                           {"MAIL_ID", kNull | kText},
+                                                           {"GET_ITEM", kNull | kInt},
+                                                           {"GET_ITEM_QTY", kNull | kInt},
+                                                           {"PAY_ITEM", kNull | kInt},
+                                                           {"PAY_ITEM_QTY", kNull | kInt},
+                                                           {"IS_BAN", kTrue}};
   for (const auto& [key, value] : log.items()) {
     auto rule = kLogKeys.find(key);
     if (rule == kLogKeys.end()) Invalid("\"LOG\" has an unknown key \"" + key + "\"");
@@ -173,7 +225,8 @@ std::vector<ItemDelta> ReadItems(const Json& p, const char* key, const ChangeCon
   const GameTables& t = Tables(c);
   for (const auto& [k, v] : it->items()) {
     auto code = ParseIntKey(k);
-    if (!code) Invalid(std::string("\"") + key + "\" has an item code that is not a decimal integer");
+    if (!code)
+      Invalid(std::string("\"") + key + "\" has an item code that is not a decimal integer");
     auto q = AsInt64(v);
     if (!q) Invalid(std::string("\"") + key + "." + k + "\" must be an integer");
     if (*q < 0 || *q > ChangeValidator::kMaxQuantity) {
@@ -192,7 +245,8 @@ int ReadAppend(const Json& p, const char* key) {
   if (!v.is_object() || v.size() != 1) Invalid(std::string("\"") + key + "\" must hold one entry");
   auto position = ParseIntKey(v.begin().key());
   auto value = AsInt64(v.begin().value());
-  if (!position || *position < 0 || !value || *value <= 0 || *value > ChangeValidator::kMaxQuantity) {
+  if (!position || *position < 0 || !value || *value <= 0 ||
+      *value > ChangeValidator::kMaxQuantity) {
     Invalid(std::string("\"") + key + "\" must be {\"<n>\": <index>}");
   }
   return int(*value);
@@ -298,7 +352,8 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
       Invalid("\"ENDING_LIST\" does not name the finished story");
     }
   }
-  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
+    Invalid("\"ITEM_LIST\" must be an object");
   auto deltas = ReadItems(p, "ITEM_LIST", c);
 
   int appealChar = 0;
@@ -318,7 +373,8 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
   }
   std::set<int> codes;
   if (auto box = ReadBox(p, c)) {
-    if (!played || !played->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    if (!played || !played->rewardCodes.count(*box))
+      Invalid("the story names no reward " + std::to_string(*box));
     codes.insert(*box);
   }
   CheckStoryItems(deltas, played, appealChar, appeal, ruby, codes, t, c.record);
@@ -333,17 +389,20 @@ void CheckFinishedCritical(const Json& p, const ChangeContext& c) {
     NotNow("\"LAST_EPISODE_INDEX\" must be the next episode");
   }
   const StoryRow* main = t.Row(int(last));
-  if (!main || main->type != kCritical) NotNow("episode " + std::to_string(last) + " is not critical");
+  if (!main || main->type != kCritical)
+    NotNow("episode " + std::to_string(last) + " is not critical");
   int index = ReadAppend(p, "CRITICAL_LIST");
   if (index != main->index) Invalid("\"CRITICAL_LIST\" does not name the finished episode");
   if (PlayerRecord::ListContains(c.record, "CRITICAL_LIST", index)) {
     NotNow("critical episode " + std::to_string(index) + " is already finished");
   }
-  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
+    Invalid("\"ITEM_LIST\" must be an object");
   auto deltas = ReadItems(p, "ITEM_LIST", c);
   std::set<int> codes;
   if (auto box = ReadBox(p, c)) {
-    if (!main->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    if (!main->rewardCodes.count(*box))
+      Invalid("the story names no reward " + std::to_string(*box));
     codes.insert(*box);
   }
   CheckStoryItems(deltas, main, 0, 0, 0, codes, t, c.record);
@@ -371,7 +430,8 @@ void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange&
       others.push_back(d);
     }
   }
-  if (cleared.size() != size_t(kCharacterCount)) Invalid("an ending sets every preference degree to 0");
+  if (cleared.size() != size_t(kCharacterCount))
+    Invalid("an ending sets every preference degree to 0");
 
   int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
   const StoryRow* played = nullptr;
@@ -382,10 +442,12 @@ void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange&
     int64_t storedLast = PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX");
     const StoryRow* next = t.Row(int(storedLast + 1));
     // A missing next row counts as an ending, as the client's catalogue says.
-    if (storedLast < 1 || (next && next->type != kEnding)) NotNow("the player has not reached an ending");
+    if (storedLast < 1 || (next && next->type != kEnding))
+      NotNow("the player has not reached an ending");
     int index = ReadAppend(p, "ENDING_LIST");
     const StoryRow* row = t.Row(index);
-    if (!row || row->type != kEnding) Invalid("story " + std::to_string(index) + " is not an ending");
+    if (!row || row->type != kEnding)
+      Invalid("story " + std::to_string(index) + " is not an ending");
     if (row->charCode != 0) {
       if (!IsCharacterCode(row->charCode) || t.EndingIndex(row->charCode) != index) {
         Invalid("story " + std::to_string(index) + " is not a character's ending");
@@ -410,7 +472,8 @@ void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange&
   }
   std::set<int> codes;
   if (auto box = ReadBox(p, c)) {
-    if (!played || !played->rewardCodes.count(*box)) Invalid("the story names no reward " + std::to_string(*box));
+    if (!played || !played->rewardCodes.count(*box))
+      Invalid("the story names no reward " + std::to_string(*box));
     codes.insert(*box);
   }
   CheckStoryItems(others, played, 0, 0, 0, codes, t, c.record);
@@ -423,9 +486,11 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   const GameTables& t = Tables(c);
   int64_t stored = PlayerRecord::Int(c.record, "TRUE_ENDING");
   int64_t expected = stored == 1 ? 0 : 1;
-  if (NeedInt(p, "TRUE_ENDING") != expected) NotNow("\"TRUE_ENDING\" must become " + std::to_string(expected));
+  if (NeedInt(p, "TRUE_ENDING") != expected)
+    NotNow("\"TRUE_ENDING\" must become " + std::to_string(expected));
   if (NeedInt(p, "COMPLETE_TRUE_ENDING") != 1) Invalid("\"COMPLETE_TRUE_ENDING\" must be 1");
-  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
+    Invalid("\"ITEM_LIST\" must be an object");
   auto deltas = ReadItems(p, "ITEM_LIST", c);
   if (expected == 1) {
     int endings = 0;
@@ -439,7 +504,8 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
     const StoryRow* row = t.FirstRow(kTrueEnding);
     std::set<int> codes = row ? row->rewardCodes : std::set<int>{};
     for (const auto& d : deltas) {
-      if (IsCharacterCode(d.code) && d.Delta() != 0) Invalid("the true ending changes no preference");
+      if (IsCharacterCode(d.code) && d.Delta() != 0)
+        Invalid("the true ending changes no preference");
     }
     CheckStoryItems(deltas, nullptr, 0, 0, 0, codes, t, c.record);
   }
@@ -454,7 +520,8 @@ void CheckObtainItem(const Json& p, const ChangeContext& c) {
   int box = *ReadBox(p, c);
   bool named = false;
   for (const auto& row : t.Rows()) {
-    if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) && row.rewardCodes.count(box)) {
+    if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) &&
+        row.rewardCodes.count(box)) {
       named = true;
     }
   }
@@ -467,7 +534,8 @@ void CheckObtainItem(const Json& p, const ChangeContext& c) {
 
 void CheckCancelBan(const Json& p, const ChangeContext& c) {
   RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
-  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
+  if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
+    Invalid("\"ITEM_LIST\" must be an object");
   for (const auto& d : ReadItems(p, "ITEM_LIST", c)) {
     // Only bought story choices owned more than once, lowered to one.
     if (!c.tables->IsSelectItem(d.code) || d.next != 1 || d.stored < 1) {
@@ -614,7 +682,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       if (!list.is_array()) list = Json::array();
       for (const auto& [position, index] : value.items()) {
         int64_t v = *AsInt64(index);
-        if (std::none_of(list.begin(), list.end(), [&](const Json& x) { return AsInt64(x) == v; })) {
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const Json& x) { return AsInt64(x) == v; })) {
           list.push_back(v);
         }
       }

@@ -29,10 +29,10 @@ enum class Operation {
 };
 
 struct ChangeContext {
-  const Json& record;          // as stored
+  const Json& record;  // as stored
   bool banned = false;
   const GameTables* tables = nullptr;  // null when the server has none
-  int64_t localNowMs = 0;      // the player's clock as the server sees it
+  int64_t localNowMs = 0;              // the player's clock as the server sees it
 };
 
 struct ValidatedChange {

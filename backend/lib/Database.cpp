@@ -26,6 +26,7 @@ CREATE TABLE IF NOT EXISTS sessions(
   created_utc INTEGER NOT NULL,
   expires_utc INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS sessions_by_uid ON sessions(uid);
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_utc);
 CREATE TABLE IF NOT EXISTS accounts(
   uid TEXT PRIMARY KEY REFERENCES users(uid),
   record TEXT NOT NULL,
@@ -98,7 +99,9 @@ void Statement::Run() {
   }
 }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(m_Stmt, column); }
+int64_t Statement::Int(int column) const {
+  return sqlite3_column_int64(m_Stmt, column);
+}
 
 std::string Statement::Text(int column) const {
   const auto* p = sqlite3_column_text(m_Stmt, column);
@@ -116,17 +119,16 @@ Database::Database(const std::string& path) {
     // Player records and session hashes are nobody else's business: create the file
     // owner-only; SQLite gives the -wal and -shm files the same mode.
     std::ofstream(path, std::ios::binary).close();
-    std::filesystem::permissions(path,
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace, ec);
   }
-  int rc = sqlite3_open_v2(path.c_str(), &m_Db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &m_Db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = "cannot open database " + path + ": " +
-                          (m_Db ? sqlite3_errmsg(m_Db) : "out of memory");
+    std::string message =
+        "cannot open database " + path + ": " + (m_Db ? sqlite3_errmsg(m_Db) : "out of memory");
     sqlite3_close(m_Db);
     m_Db = nullptr;
     throw DatabaseError(message);
@@ -155,8 +157,7 @@ Statement Database::Prepare(const char* sql) {
   auto it = m_Cache.find(sql);
   if (it == m_Cache.end()) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
       Fail(m_Db, "prepare");
     }
     it = m_Cache.emplace(sql, stmt).first;
@@ -173,9 +174,13 @@ void Database::Exec(const char* sql) {
   }
 }
 
-int64_t Database::Changes() const { return sqlite3_changes64(m_Db); }
+int64_t Database::Changes() const {
+  return sqlite3_changes64(m_Db);
+}
 
-Transaction::Transaction(Database& db) : m_Db(db) { m_Db.Exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : m_Db(db) {
+  m_Db.Exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
   if (!m_Done) {

@@ -30,7 +30,8 @@ class TableFile {
     auto it = m_Root[row].find(key);
     if (it == m_Root[row].end() || it->is_null()) return fallback;
     auto v = AsInt64(*it);
-    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
+    if (!v || *v < std::numeric_limits<int32_t>::min() ||
+        *v > std::numeric_limits<int32_t>::max()) {
       Fail(row, std::string("\"") + key + "\" must be an integer");
     }
     return int(*v);
@@ -102,7 +103,8 @@ GameTables GameTables::Load(const TableReader& read) {
   GameTables t;
 
   if (auto f = Open(read, "Scripts/VALUE.json", true)) {
-    for (size_t i = 0; i < f->Size(); ++i) t.m_Values.emplace(f->Int(i, "INDEX"), f->Int(i, "VALUE"));
+    for (size_t i = 0; i < f->Size(); ++i)
+      t.m_Values.emplace(f->Int(i, "INDEX"), f->Int(i, "VALUE"));
   }
   if (auto f = Open(read, "Scripts/ITEM.json", true)) {
     for (size_t i = 0; i < f->Size(); ++i) {
@@ -120,7 +122,8 @@ GameTables GameTables::Load(const TableReader& read) {
     for (size_t i = 0; i < f->Size(); ++i) {
       // A row of weight 0 is never drawn.
       if (f->Int(i, "PROB") <= 0) continue;
-      t.m_Gacha.push_back({f->Int(i, "GACHA_ITEM_CODE"), {f->Int(i, "ITEM_CODE"), f->Int(i, "QTY")}});
+      t.m_Gacha.push_back(
+          {f->Int(i, "GACHA_ITEM_CODE"), {f->Int(i, "ITEM_CODE"), f->Int(i, "QTY")}});
     }
   }
   if (auto f = Open(read, "Scripts/EVENT_REWARD.json", false)) {
@@ -139,7 +142,8 @@ GameTables GameTables::Load(const TableReader& read) {
     for (size_t i = 0; i < f->Size(); ++i) {
       int code = f->Int(i, "SELECT_CODE");
       t.m_SelectCodes.insert(code);
-      if (f->Int(i, "INDEX") != 0) options[code].push_back({f->Int(i, "VALUE"), f->Int(i, "TARGET")});
+      if (f->Int(i, "INDEX") != 0)
+        options[code].push_back({f->Int(i, "VALUE"), f->Int(i, "TARGET")});
     }
   }
 
@@ -153,15 +157,19 @@ GameTables GameTables::Load(const TableReader& read) {
     row.type = catalogue->Int(i, "EP_TYPE");
     row.endingValue = catalogue->Int(i, "ENDING_VALUE");
     row.directionFile = catalogue->Text(i, "DIRECTION_FILE");
-    if (!IsSafeRelativePath(row.directionFile)) {
+    if (!row.directionFile.empty() && !IsSafeRelativePath(row.directionFile)) {
       catalogue->Fail(i, "\"DIRECTION_FILE\" must be a plain relative name");
     }
     auto known = analysed.find(row.directionFile);
     if (known == analysed.end()) {
+      // A row without a direction file (a step of the main line that only leads elsewhere)
+      // has no choices and no rewards.
       StoryRow summary;
-      std::string path = "Scripts/" + row.directionFile + ".json";
-      auto lines = Open(read, path, true);
-      for (size_t l = 0; l < lines->Size(); ++l) {
+      std::optional<TableFile> lines;
+      if (!row.directionFile.empty()) {
+        lines = Open(read, "Scripts/" + row.directionFile + ".json", true);
+      }
+      for (size_t l = 0; lines && l < lines->Size(); ++l) {
         if (int reward = lines->Int(l, "REWARD"); reward != 0) summary.rewardCodes.insert(reward);
         int select = lines->Int(l, "SELECT_TYPE");
         if (select == 0) continue;
@@ -238,7 +246,8 @@ bool GameTables::IsKnownItemCode(int64_t code) const {
   // The codes the client itself knows: gifts, hint, ticket, ruby, ad removal, the boxes.
   bool fixed = (c >= 2000 && c <= 2006) || c == 3000 || c == 4000 || c == 5001 || c == 6000 ||
                (c >= 9110 && c <= 9112);
-  return fixed || IsCharacterCode(c) || m_Items.count(c) || m_SelectCodes.count(c) || m_OtherCodes.count(c);
+  return fixed || IsCharacterCode(c) || m_Items.count(c) || m_SelectCodes.count(c) ||
+         m_OtherCodes.count(c);
 }
 
 std::vector<ItemQty> GameTables::GachaRows(int boxCode) const {

@@ -69,13 +69,6 @@ std::optional<Json> ParseLimited(std::string_view text, size_t maxBytes, int max
   return value;
 }
 
-int JsonDepth(const Json& value) {
-  if (!value.is_structured()) return 0;
-  int deepest = 0;
-  for (const auto& child : value) deepest = std::max(deepest, JsonDepth(child));
-  return deepest + 1;
-}
-
 std::optional<int64_t> AsInt64(const Json& value) {
   if (value.is_number_unsigned()) {
     auto u = value.get<uint64_t>();

@@ -17,9 +17,6 @@ using Json = nlohmann::ordered_json;
 std::optional<Json> ParseLimited(std::string_view text, size_t maxBytes, int maxDepth,
                                  std::string* error);
 
-// The depth of containers in a tree (a scalar is 0, {} is 1).
-int JsonDepth(const Json& value);
-
 // A JSON integer that fits int64 (floats, booleans and text are not integers).
 std::optional<int64_t> AsInt64(const Json& value);
 

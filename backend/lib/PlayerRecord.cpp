@@ -47,7 +47,9 @@ Json PlayerRecord::New() {
   r["IDFA"] = "";
   r["PUSH_TOKEN"] = "";
   r["DAILY_REWARD"] = Json{{"PID", 0}, {"EDDT", 0}, {"OBTAIN_DT", 0}};
-  r["DM"] = Json{{"TUTORIAL", 0}, {"CHARACTER", emptyObject}, {"PURCHASE", emptyObject},
+  r["DM"] = Json{{"TUTORIAL", 0},
+                 {"CHARACTER", emptyObject},
+                 {"PURCHASE", emptyObject},
                  {"STORY", emptyObject}};
   r["AD"] = Json{{"AD_VIEW_IS_COUNT", 0},
                  {"AD_COMPLETE_IS_COUNT", 0},

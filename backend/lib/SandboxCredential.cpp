@@ -32,8 +32,8 @@ std::string MakeSandboxCredential(const std::string& secret, const std::string& 
 
 std::optional<std::string> VerifySandboxCredential(const std::string& secret,
                                                    const std::string& provider,
-                                                   const std::string& credential,
-                                                   int64_t nowUtcMs, std::string* why) {
+                                                   const std::string& credential, int64_t nowUtcMs,
+                                                   std::string* why) {
   auto fail = [&](const char* reason) -> std::optional<std::string> {
     if (why) *why = reason;
     return std::nullopt;

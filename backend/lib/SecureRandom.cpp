@@ -32,8 +32,7 @@ std::string SecureRandom::AccountId() {
 }
 
 std::string SecureRandom::Token() {
-  static const char* kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string raw = Bytes(33);  // 33 bytes = 44 characters; the last is dropped
   std::string out;
   for (size_t i = 0; i + 2 < raw.size(); i += 3) {

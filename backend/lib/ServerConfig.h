@@ -14,9 +14,9 @@
 namespace backend {
 
 struct ServerConfig {
-  Json publicConfig;          // what clients receive, without "DT"
-  std::string tablesDir;      // empty: no game tables
-  std::string providerSecret; // empty: provider sign-in is off
+  Json publicConfig;           // what clients receive, without "DT"
+  std::string tablesDir;       // empty: no game tables
+  std::string providerSecret;  // empty: provider sign-in is off
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.

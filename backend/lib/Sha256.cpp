@@ -15,13 +15,15 @@ constexpr uint32_t kRound[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-inline uint32_t Rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+inline uint32_t Rotr(uint32_t x, int n) {
+  return (x >> n) | (x << (32 - n));
+}
 
 }  // namespace
 
 Sha256::Sha256()
-    : m_State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab,
-              0x5be0cd19} {}
+    : m_State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
 void Sha256::Block(const uint8_t* p) {
   uint32_t w[64];
@@ -112,7 +114,9 @@ std::string Sha256::ToHex(const Digest& digest) {
   return s;
 }
 
-std::string Sha256::HexHash(std::string_view data) { return ToHex(Hash(data)); }
+std::string Sha256::HexHash(std::string_view data) {
+  return ToHex(Hash(data));
+}
 
 Sha256::Digest Sha256::Hmac(std::string_view key, std::string_view message) {
   std::array<uint8_t, 64> block{};
@@ -133,7 +137,8 @@ Sha256::Digest Sha256::Hmac(std::string_view key, std::string_view message) {
   Digest innerDigest = in.Finish();
   Sha256 out;
   out.Update(outer);
-  out.Update(std::string_view(reinterpret_cast<const char*>(innerDigest.data()), innerDigest.size()));
+  out.Update(
+      std::string_view(reinterpret_cast<const char*>(innerDigest.data()), innerDigest.size()));
   return out.Finish();
 }
 

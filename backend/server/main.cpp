@@ -62,7 +62,8 @@ bool ParseListen(const std::string& text, Options& o) {
   std::string host, port;
   if (!text.empty() && text[0] == '[') {  // [IPv6]:port
     size_t close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') return false;
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      return false;
     host = text.substr(1, close - 1);
     port = text.substr(close + 2);
   } else {
@@ -74,7 +75,8 @@ bool ParseListen(const std::string& text, Options& o) {
       port = text.substr(colon + 1);
     }
   }
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) {
+  if (port.empty() || port.size() > 5 ||
+      port.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   int p = std::stoi(port);
@@ -253,33 +255,35 @@ int RunServer(const Options& o) {
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(2);
   server.set_payload_max_length(1024 * 1024);
+  server.set_tcp_nodelay(true);  // small answers go out at once instead of waiting for an ACK
   server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     t_RequestStart = std::chrono::steady_clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Method, path, status and duration only: never headers, bodies or tokens.
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                          t_RequestStart)
-                    .count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_RequestStart)
+            .count();
     char line[400];
     std::snprintf(line, sizeof line, "%s %s %d %.1fms", req.method.c_str(),
                   Printable(req.path).c_str(), res.status, ms);
     std::cerr << "ombrelune-backend: " << line << "\n";
   });
 
-  server.Post(R"(/fn/([A-Za-z0-9_]{1,64}))", [&](const httplib::Request& req, httplib::Response& res) {
-    auto body = ParseBody(req, res);
-    if (!body) return;
-    std::string data = body->contains("data") ? (*body)["data"].dump() : "null";
-    backend::CallResult r = backend->CallFunction(BearerToken(req), req.matches[1], data);
-    if (!r.ok) {
-      SendError(res, r.error.message == "unknown function" ? 404 : HttpStatusOf(r.error.status),
-                r.error.status, r.error.message);
-      return;
-    }
-    res.set_content(Json{{"result", r.result}}.dump(), "application/json");
-  });
+  server.Post(
+      R"(/fn/([A-Za-z0-9_]{1,64}))", [&](const httplib::Request& req, httplib::Response& res) {
+        auto body = ParseBody(req, res);
+        if (!body) return;
+        std::string data = body->contains("data") ? (*body)["data"].dump() : "null";
+        backend::CallResult r = backend->CallFunction(BearerToken(req), req.matches[1], data);
+        if (!r.ok) {
+          SendError(res, r.error.message == "unknown function" ? 404 : HttpStatusOf(r.error.status),
+                    r.error.status, r.error.message);
+          return;
+        }
+        res.set_content(Json{{"result", r.result}}.dump(), "application/json");
+      });
   server.Post("/auth/anonymous", [&](const httplib::Request&, httplib::Response& res) {
     SendSignIn(res, backend->SignInAnonymous(), true);
   });

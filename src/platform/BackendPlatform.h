@@ -4,7 +4,10 @@
 //
 // Answers come on a worker thread; callers hand them to the main thread themselves (a poll or
 // the main-thread queue). Two transports implement it: HTTP to a backend server, and the
-// reference backend library in the process.
+// reference backend library in the process (platform/backend/).
+//
+// A successful sign-in is remembered (the session token, owner-only, in the data folder) until
+// SignOut, so the next run starts signed in to the same account; ReloadUser confirms it.
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +18,9 @@ struct CallResult {
   bool ok = false;
   std::string text;   // the function's result on success
   std::string error;  // why it failed
+  // The refusal's kind: "PERMISSION_DENIED", "INVALID_ARGUMENT", "FAILED_PRECONDITION",
+  // "INTERNAL", or "UNAVAILABLE" when the backend could not be reached; empty on success.
+  std::string status;
 };
 
 enum class SignInProvider { Anonymous, Google, Facebook, Twitter, Apple };
@@ -23,6 +29,7 @@ struct SignInResult {
   bool ok = false;
   std::string userId;
   std::string error;
+  std::string status;  // as in CallResult
 };
 
 class BackendPlatform {

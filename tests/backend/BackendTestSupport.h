@@ -85,10 +85,16 @@ inline void WriteGameTables(const fs::path& root, int extraEpisodes = 0) {
   file("plain", {line(0, 0)});
 
   Json seq = Json::array();
-  auto row = [&](int index, int type, int main, int charCode, const char* dir, int endingValue = 0) {
-    seq.push_back(Json{{"INDEX", index}, {"EPISODE_NO", index}, {"MAIN", main},
-                       {"DIRECTION_FILE", dir}, {"SCRIPT_FILE", dir}, {"CHAR_CODE", charCode},
-                       {"EP_TYPE", type}, {"ENDING_VALUE", endingValue}});
+  auto row = [&](int index, int type, int main, int charCode, const char* dir,
+                 int endingValue = 0) {
+    seq.push_back(Json{{"INDEX", index},
+                       {"EPISODE_NO", index},
+                       {"MAIN", main},
+                       {"DIRECTION_FILE", dir},
+                       {"SCRIPT_FILE", dir},
+                       {"CHAR_CODE", charCode},
+                       {"EP_TYPE", type},
+                       {"ENDING_VALUE", endingValue}});
   };
   if (extraEpisodes > 0) {
     // Only main episodes without choices: each one pays the episode rubies.
@@ -110,9 +116,14 @@ inline void WriteGameTables(const fs::path& root, int extraEpisodes = 0) {
 
   Json select = Json::array();
   auto option = [&](int code, int index, int value, int target) {
-    select.push_back(Json{{"INDEX", index}, {"SELECT_CODE", code}, {"VALUE", value},
-                          {"PRICE", 0}, {"TARGET", target}, {"INDEX_BUTTON", 1},
-                          {"ADVERTISEMENT", false}, {"TIME", 0}});
+    select.push_back(Json{{"INDEX", index},
+                          {"SELECT_CODE", code},
+                          {"VALUE", value},
+                          {"PRICE", 0},
+                          {"TARGET", target},
+                          {"INDEX_BUTTON", 1},
+                          {"ADVERTISEMENT", false},
+                          {"TIME", 0}});
   };
   option(8001, 0, 0, 0);
   option(8001, 10, 15, 101);
@@ -142,11 +153,12 @@ inline void WriteGameTables(const fs::path& root, int extraEpisodes = 0) {
             Json::array({Json{{"INDEX", 40}, {"VALUE", 7}}, Json{{"INDEX", 41}, {"VALUE", 5}},
                          Json{{"INDEX", 60}, {"VALUE", extraEpisodes > 0 ? 1 : 10}}})
                 .dump());
-  WriteFile(root / "Scripts/GACHA_REWARD.json",
-            Json::array({Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9001}, {"QTY", 1}},
-                         Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9002}, {"QTY", 2}},
-                         Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 0}, {"ITEM_CODE", 5001}, {"QTY", 999}}})
-                .dump());
+  WriteFile(
+      root / "Scripts/GACHA_REWARD.json",
+      Json::array({Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9001}, {"QTY", 1}},
+                   Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 50}, {"ITEM_CODE", 9002}, {"QTY", 2}},
+                   Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 0}, {"ITEM_CODE", 5001}, {"QTY", 999}}})
+          .dump());
   WriteFile(root / "Scripts/EVENT_REWARD.json",
             Json::array({Json{{"INDEX", 1}, {"ITEM_CODE", 5001}, {"QTY", 50}},
                          Json{{"INDEX", 2}, {"ITEM_CODE", 5001}, {"QTY", 9999}}})
@@ -169,7 +181,8 @@ inline std::string ServerConfigText(const std::string& tablesDir, const std::str
 
 // A clock the test moves by hand.
 struct ManualClock {
-  std::shared_ptr<std::atomic<int64_t>> now = std::make_shared<std::atomic<int64_t>>(1'800'000'000'000);
+  std::shared_ptr<std::atomic<int64_t>> now =
+      std::make_shared<std::atomic<int64_t>>(1'800'000'000'000);
   std::function<int64_t()> Function() const {
     auto n = now;
     return [n] { return n->load(); };
@@ -192,10 +205,9 @@ struct Player {
     return Player{&b, r.uid, r.token, 0};
   }
   Json GetAll(int64_t localDt) {
-    auto r = backend->CallFunction(token, "onGetAllV2",
-                                   Json{{"UUID", uid}, {"COUNTRY", "English"},
-                                        {"LOCAL_DT", std::to_string(localDt)}}
-                                       .dump());
+    auto r = backend->CallFunction(
+        token, "onGetAllV2",
+        Json{{"UUID", uid}, {"COUNTRY", "English"}, {"LOCAL_DT", std::to_string(localDt)}}.dump());
     if (!r.ok) throw std::runtime_error("onGetAllV2 failed: " + r.error.message);
     Json record = Json::parse(r.result);
     dt = record["DT"].get<int64_t>();
@@ -333,8 +345,8 @@ class ServerProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
     int rc = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFd[1]);

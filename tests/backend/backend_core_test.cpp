@@ -32,8 +32,9 @@ TEST(BackendAuth, SandboxCredentialIsHmacSha256OfItsFields) {
                                            1800000000000),
             "player_one.1800000000000."
             "a9c437b5fa856d1ba5c684e472919484217225483a4382382b72ce85ceb428a4");
-  EXPECT_EQ(backend::MakeSandboxCredential(std::string(100, 'k'), "twitter", "x-Y_9", 1800000000000),
-            "x-Y_9.1800000000000.bc137572bab8fb12de36cfadfd275f22589f0699a0be4320e90ba23c80211cc3");
+  EXPECT_EQ(
+      backend::MakeSandboxCredential(std::string(100, 'k'), "twitter", "x-Y_9", 1800000000000),
+      "x-Y_9.1800000000000.bc137572bab8fb12de36cfadfd275f22589f0699a0be4320e90ba23c80211cc3");
 }
 
 TEST(BackendAuth, AnonymousSessionsAreHashedAndExpire) {
@@ -41,9 +42,9 @@ TEST(BackendAuth, AnonymousSessionsAreHashedAndExpire) {
   auto a = f.b->SignInAnonymous();
   ASSERT_TRUE(a.ok);
   EXPECT_EQ(a.uid.size(), 28u);
-  EXPECT_EQ(a.uid.find_first_not_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
-            std::string::npos);
+  EXPECT_EQ(
+      a.uid.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+      std::string::npos);
   EXPECT_GE(a.token.size(), 40u);
   EXPECT_EQ(f.b->CheckSession(a.token).uid, a.uid);
   EXPECT_NE(f.b->SignInAnonymous().uid, a.uid);
@@ -71,15 +72,21 @@ TEST(BackendAuth, ProviderIdentityLinksToOneAccount) {
   const std::string secret = "sandbox-secret-for-tests";
   Fixture f(secret);
   int64_t exp = f.clock.Get() + 3600'000;
-  auto first = f.b->SignInWithProvider("google", backend::MakeSandboxCredential(secret, "google", "ann", exp));
+  auto first = f.b->SignInWithProvider(
+      "google", backend::MakeSandboxCredential(secret, "google", "ann", exp));
   ASSERT_TRUE(first.ok) << first.error.message;
-  auto again = f.b->SignInWithProvider("google", backend::MakeSandboxCredential(secret, "google", "ann", exp + 1));
+  auto again = f.b->SignInWithProvider(
+      "google", backend::MakeSandboxCredential(secret, "google", "ann", exp + 1));
   ASSERT_TRUE(again.ok);
   EXPECT_EQ(again.uid, first.uid);
   EXPECT_NE(again.token, first.token);
-  EXPECT_NE(f.b->SignInWithProvider("google", backend::MakeSandboxCredential(secret, "google", "bob", exp)).uid,
+  EXPECT_NE(f.b->SignInWithProvider("google",
+                                    backend::MakeSandboxCredential(secret, "google", "bob", exp))
+                .uid,
             first.uid);
-  EXPECT_NE(f.b->SignInWithProvider("facebook", backend::MakeSandboxCredential(secret, "facebook", "ann", exp)).uid,
+  EXPECT_NE(f.b->SignInWithProvider("facebook",
+                                    backend::MakeSandboxCredential(secret, "facebook", "ann", exp))
+                .uid,
             first.uid);
 
   std::string good = backend::MakeSandboxCredential(secret, "google", "ann", exp);
@@ -92,9 +99,12 @@ TEST(BackendAuth, ProviderIdentityLinksToOneAccount) {
   } cases[] = {
       {"google", tampered, "PERMISSION_DENIED"},
       {"twitter", good, "PERMISSION_DENIED"},  // signed for another provider
-      {"google", backend::MakeSandboxCredential("another-secret-000", "google", "ann", exp), "PERMISSION_DENIED"},
-      {"google", backend::MakeSandboxCredential(secret, "google", "ann", f.clock.Get()), "PERMISSION_DENIED"},
-      {"google", backend::MakeSandboxCredential(secret, "google", "ann", f.clock.Get() + 25 * 3600'000LL),
+      {"google", backend::MakeSandboxCredential("another-secret-000", "google", "ann", exp),
+       "PERMISSION_DENIED"},
+      {"google", backend::MakeSandboxCredential(secret, "google", "ann", f.clock.Get()),
+       "PERMISSION_DENIED"},
+      {"google",
+       backend::MakeSandboxCredential(secret, "google", "ann", f.clock.Get() + 25 * 3600'000LL),
        "PERMISSION_DENIED"},
       {"google", backend::MakeSandboxCredential(secret, "google", "a'b", exp), "PERMISSION_DENIED"},
       {"google", "not.a-credential", "PERMISSION_DENIED"},
@@ -119,7 +129,8 @@ TEST(BackendFunctions, ServerDataCarriesServerTimeAndNoBackendSection) {
   EXPECT_EQ(config["PLATFORM"]["AOS"]["BUNDLE_VERSION"], 3);
   EXPECT_FALSE(config.contains("BACKEND"));
   EXPECT_EQ(r.result.find("sandbox-secret"), std::string::npos);
-  EXPECT_EQ(f.b->CallFunction("", "onGetServerDataV2", "{\"x\":1}").error.status, "INVALID_ARGUMENT");
+  EXPECT_EQ(f.b->CallFunction("", "onGetServerDataV2", "{\"x\":1}").error.status,
+            "INVALID_ARGUMENT");
   EXPECT_EQ(f.b->CallFunction("", "onDeleteEverything", "null").error.status, "INVALID_ARGUMENT");
 }
 
@@ -150,11 +161,15 @@ TEST(BackendFunctions, GetAllCreatesTheRecordAndIssuesAFreshStamp) {
   // West of UTC, and a time that is no time zone at all.
   p.GetAll(f.clock.Get() - 5LL * 3600'000 + 2000);
   EXPECT_EQ(store.Int("SELECT gmt_offset_ms FROM accounts WHERE uid = ?1", p.uid), -5LL * 3600'000);
-  for (const Json& data : {Json{{"UUID", p.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", std::to_string(f.clock.Get() + 20LL * 3600'000)}},
-                           Json{{"UUID", p.uid}, {"COUNTRY", "Eng lish"}, {"LOCAL_DT", std::to_string(f.Local())}},
-                           Json{{"UUID", p.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "12e9"}},
-                           Json{{"UUID", p.uid}, {"COUNTRY", "English"}}}) {
-    EXPECT_EQ(f.b->CallFunction(p.token, "onGetAllV2", data.dump()).error.status, "INVALID_ARGUMENT")
+  for (const Json& data :
+       {Json{{"UUID", p.uid},
+             {"COUNTRY", "English"},
+             {"LOCAL_DT", std::to_string(f.clock.Get() + 20LL * 3600'000)}},
+        Json{{"UUID", p.uid}, {"COUNTRY", "Eng lish"}, {"LOCAL_DT", std::to_string(f.Local())}},
+        Json{{"UUID", p.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "12e9"}},
+        Json{{"UUID", p.uid}, {"COUNTRY", "English"}}}) {
+    EXPECT_EQ(f.b->CallFunction(p.token, "onGetAllV2", data.dump()).error.status,
+              "INVALID_ARGUMENT")
         << data.dump();
   }
 }
@@ -195,7 +210,8 @@ TEST(BackendFunctions, RestoreNeedsAnOperatorGrantAndHappensOnce) {
   ASSERT_TRUE(lost.Update(Json{{"NICK", "Lost"}}).ok);
   Player fresh = Player::SignIn(*f.b);
   fresh.GetAll(f.Local());
-  auto restore = [&](const Player& caller, const std::string& target, const std::string& claimed = "") {
+  auto restore = [&](const Player& caller, const std::string& target,
+                     const std::string& claimed = "") {
     Json inner{{"UUID", claimed.empty() ? caller.uid : claimed}, {"TARGET_UUID", target}};
     return f.b->CallFunction(caller.token, "onRestoreAccountData", Json(inner.dump()).dump());
   };
@@ -229,7 +245,9 @@ TEST(BackendFunctions, RestoreNeedsAnOperatorGrantAndHappensOnce) {
   EXPECT_EQ(store.Record(lost.uid)["NICK"], "");
   EXPECT_EQ(restore(fresh, lost.uid).result, R"({"RESULT":102})");
   EXPECT_FALSE(backend::Backend::GrantRestore(f.dir / "store.db", lost.uid, other.uid, &message));
-  EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE name = 'RestoreAccount' AND uid = ?1", fresh.uid), 1);
+  EXPECT_EQ(
+      store.Int("SELECT count(*) FROM logs WHERE name = 'RestoreAccount' AND uid = ?1", fresh.uid),
+      1);
 }
 
 TEST(BackendFunctions, ConcurrentCallersKeepEveryChange) {
@@ -266,6 +284,14 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
   backend::BackendOptions o;
   o.databasePath = dir / "store.db";
   std::string error;
+  // The shipped example, with tables from elsewhere, opens.
+  WriteGameTables(dir.Path() / "example-tables");
+  o.serverConfigPath =
+      std::string(OMBRELUNE_SOURCE_DIR) + "/backend/config/server-config.example.json";
+  o.tablesDir = dir / "example-tables";
+  EXPECT_NE(backend::Backend::Open(o, &error), nullptr) << error;
+  o.serverConfigPath.clear();
+  o.tablesDir.clear();
   struct Case {
     const char* config;
     const char* expect;
@@ -273,7 +299,7 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
       {"[1]", "root must be an object"},
       {R"({"BACKEND": {"SANDBOX_PROVIDER_SECRET": "short"}})", "at least 16"},
       {R"({"BACKEND": {"SECRET": "x"}})", "unknown key"},
-      {R"({"BACKEND": {"TABLES_DIR": "missing"}})", "DIRECTION_SEQ.json: missing"},
+      {R"({"BACKEND": {"TABLES_DIR": "missing"}})", ".json: missing"},
   };
   for (const auto& c : cases) {
     o.serverConfigText = c.config;
@@ -286,7 +312,8 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
   EXPECT_EQ(backend::Backend::Open(o, &error), nullptr);
   EXPECT_NE(error.find("SELECT.json, row 1"), std::string::npos) << error;
   WriteGameTables(dir.Path() / "t");
-  WriteFile(dir.Path() / "t/Scripts/DIRECTION_SEQ.json", R"([{"INDEX": 1, "DIRECTION_FILE": "../../etc/passwd"}])");
+  WriteFile(dir.Path() / "t/Scripts/DIRECTION_SEQ.json",
+            R"([{"INDEX": 1, "DIRECTION_FILE": "../../etc/passwd"}])");
   EXPECT_EQ(backend::Backend::Open(o, &error), nullptr);
   EXPECT_NE(error.find("plain relative name"), std::string::npos) << error;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <memory>
 #include <cmath>
 #include <thread>
 
@@ -16,6 +18,173 @@ float Random::Next() {
 
 float Random::Range(float lo, float hi) {
   return lo + (hi - lo) * Next();
+}
+
+// --- Accelerated shapes -------------------------------------------------------------------
+
+Shape Accelerate(Shape exact, Box bounds, float margin) {
+  constexpr int kCell = 12;
+  const float radius = kCell * 0.7072f;
+  const int m = static_cast<int>(std::ceil(margin)) + kCell;
+  const int x0 = bounds.x0 - m, y0 = bounds.y0 - m;
+  const int cols = (bounds.x1 - bounds.x0 + 2 * m) / kCell + 1;
+  const int rows = (bounds.y1 - bounds.y0 + 2 * m) / kCell + 1;
+  // Per cell: the centre's distance when the whole cell lies farther than the margin from the
+  // edge, or NaN when pixels in it need the exact distance.
+  auto cells = std::make_shared<std::vector<float>>(static_cast<size_t>(cols) * rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      float cx = x0 + (c + 0.5f) * kCell, cy = y0 + (r + 0.5f) * kCell;
+      float d = exact(cx, cy);
+      (*cells)[static_cast<size_t>(r) * cols + c] =
+          std::abs(d) > radius + margin ? d - std::copysign(radius, d)
+                                        : std::numeric_limits<float>::quiet_NaN();
+    }
+  }
+  const float bx0 = static_cast<float>(bounds.x0), by0 = static_cast<float>(bounds.y0);
+  const float bx1 = static_cast<float>(bounds.x1), by1 = static_cast<float>(bounds.y1);
+  return [=](float x, float y) {
+    int c = static_cast<int>(std::floor((x - x0) / kCell));
+    int r = static_cast<int>(std::floor((y - y0) / kCell));
+    if (c < 0 || r < 0 || c >= cols || r >= rows) {
+      // Far outside: the distance to the bounds is a safe lower bound.
+      float dx = std::max({bx0 - x, 0.f, x - bx1}), dy = std::max({by0 - y, 0.f, y - by1});
+      return std::max(std::sqrt(dx * dx + dy * dy), margin + 1);
+    }
+    float v = (*cells)[static_cast<size_t>(r) * cols + c];
+    return std::isnan(v) ? exact(x, y) : v;
+  };
+}
+
+namespace {
+
+float SegmentDistance(Vec p, Vec a, Vec b) {
+  float ex = b.x - a.x, ey = b.y - a.y, wx = p.x - a.x, wy = p.y - a.y;
+  float len2 = ex * ex + ey * ey;
+  float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.f, 1.f) : 0.f;
+  float dx = wx - ex * t, dy = wy - ey * t;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether segment p0–p1 crosses edge a–b. An end of the edge lying exactly on the segment's
+// line counts as being on its positive side, so a vertex shared by two edges counts once when
+// the outline passes through and twice (no change of side) when it only touches.
+bool Crosses(Vec p0, Vec p1, Vec a, Vec b) {
+  auto side = [](Vec o, Vec u, Vec v) {
+    return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+  };
+  if ((side(a, b, p0) > 0) == (side(a, b, p1) > 0)) return false;
+  return (side(p0, p1, a) >= 0) != (side(p0, p1, b) >= 0);
+}
+
+// The grid shared by polygons and polylines: per cell, its centre, the centre's distance and
+// the edges that matter there.
+struct EdgeGrid {
+  static constexpr float kCell = 8;
+  float x0 = 0, y0 = 0;
+  int cols = 0, rows = 0;
+  std::vector<Vec> pts;
+  bool closed = false;
+  std::vector<float> centreDist;  // unsigned distance to the outline
+  std::vector<int8_t> centreSign;  // −1 inside, +1 outside (polygons)
+  std::vector<uint32_t> start;     // CSR offsets into `edges`, cols * rows + 1
+  std::vector<uint16_t> edges;
+
+  size_t EdgeCount() const { return closed ? pts.size() : pts.size() - 1; }
+  Vec A(size_t i) const { return pts[i]; }
+  Vec B(size_t i) const { return pts[(i + 1) % pts.size()]; }
+};
+
+std::shared_ptr<EdgeGrid> BuildGrid(std::vector<Vec> pts, bool closed, float reach) {
+  auto g = std::make_shared<EdgeGrid>();
+  g->pts = std::move(pts);
+  g->closed = closed;
+  Box b = BoxOf(g->pts, reach + 2 * EdgeGrid::kCell);
+  g->x0 = static_cast<float>(b.x0);
+  g->y0 = static_cast<float>(b.y0);
+  g->cols = static_cast<int>(std::ceil((b.x1 - b.x0) / EdgeGrid::kCell));
+  g->rows = static_cast<int>(std::ceil((b.y1 - b.y0) / EdgeGrid::kCell));
+  const size_t n = static_cast<size_t>(g->cols) * g->rows;
+  const size_t edges = g->EdgeCount();
+  g->centreDist.resize(n);
+  g->centreSign.resize(n, 1);
+  g->start.assign(n + 1, 0);
+  const float radius = EdgeGrid::kCell * 0.7072f;
+  std::vector<float> dist(edges);
+  for (int r = 0; r < g->rows; ++r) {
+    for (int c = 0; c < g->cols; ++c) {
+      const size_t k = static_cast<size_t>(r) * g->cols + c;
+      Vec centre{g->x0 + (c + 0.5f) * EdgeGrid::kCell, g->y0 + (r + 0.5f) * EdgeGrid::kCell};
+      float best = 1e9f;
+      bool inside = false;
+      for (size_t e = 0; e < edges; ++e) {
+        Vec a = g->A(e), bb = g->B(e);
+        dist[e] = SegmentDistance(centre, a, bb);
+        best = std::min(best, dist[e]);
+        if (closed && ((a.y > centre.y) != (bb.y > centre.y)) &&
+            centre.x < (bb.x - a.x) * (centre.y - a.y) / (bb.y - a.y) + a.x)
+          inside = !inside;
+      }
+      g->centreDist[k] = best;
+      g->centreSign[k] = inside ? -1 : 1;
+      g->start[k] = static_cast<uint32_t>(g->edges.size());
+      if (best <= radius + reach) {
+        // Any edge nearest to a point of this cell lies within best + 2 · radius of the centre.
+        for (size_t e = 0; e < edges; ++e)
+          if (dist[e] <= best + 2 * radius) g->edges.push_back(static_cast<uint16_t>(e));
+      }
+    }
+  }
+  g->start[n] = static_cast<uint32_t>(g->edges.size());
+  return g;
+}
+
+}  // namespace
+
+Shape FastPolygon(std::vector<Vec> points, float margin) {
+  if (points.size() < 3 || points.size() > 60000) return shape::Polygon(std::move(points));
+  std::shared_ptr<EdgeGrid> g = BuildGrid(std::move(points), true, margin);
+  const float radius = EdgeGrid::kCell * 0.7072f;
+  return [g, margin, radius](float x, float y) {
+    int c = static_cast<int>(std::floor((x - g->x0) / EdgeGrid::kCell));
+    int r = static_cast<int>(std::floor((y - g->y0) / EdgeGrid::kCell));
+    if (c < 0 || r < 0 || c >= g->cols || r >= g->rows) return margin + 2 * radius + 1;
+    const size_t k = static_cast<size_t>(r) * g->cols + c;
+    const float dc = g->centreDist[k];
+    const float sign = g->centreSign[k];
+    if (dc > radius + margin) return sign * (dc - radius);
+    Vec p{x, y};
+    Vec centre{g->x0 + (c + 0.5f) * EdgeGrid::kCell, g->y0 + (r + 0.5f) * EdgeGrid::kCell};
+    float best = 1e9f;
+    int crossings = 0;
+    for (uint32_t i = g->start[k]; i < g->start[k + 1]; ++i) {
+      const size_t e = g->edges[i];
+      best = std::min(best, SegmentDistance(p, g->A(e), g->B(e)));
+      if (Crosses(centre, p, g->A(e), g->B(e))) ++crossings;
+    }
+    return (crossings % 2 ? -sign : sign) * best;
+  };
+}
+
+Shape FastPolyline(std::vector<Vec> points, float halfWidth, float margin) {
+  if (points.size() < 2 || points.size() > 60000) return shape::Polyline(std::move(points), halfWidth);
+  std::shared_ptr<EdgeGrid> g = BuildGrid(std::move(points), false, margin + halfWidth);
+  const float radius = EdgeGrid::kCell * 0.7072f;
+  return [g, margin, radius, halfWidth](float x, float y) {
+    int c = static_cast<int>(std::floor((x - g->x0) / EdgeGrid::kCell));
+    int r = static_cast<int>(std::floor((y - g->y0) / EdgeGrid::kCell));
+    if (c < 0 || r < 0 || c >= g->cols || r >= g->rows) return margin + 2 * radius + 1;
+    const size_t k = static_cast<size_t>(r) * g->cols + c;
+    const float dc = g->centreDist[k];
+    if (dc > radius + margin + halfWidth) return dc - radius - halfWidth;
+    Vec p{x, y};
+    float best = 1e9f;
+    for (uint32_t i = g->start[k]; i < g->start[k + 1]; ++i) {
+      const size_t e = g->edges[i];
+      best = std::min(best, SegmentDistance(p, g->A(e), g->B(e)));
+    }
+    return best - halfWidth;
+  };
 }
 
 // --- Paths ---------------------------------------------------------------------------------
@@ -52,11 +221,13 @@ Path& Path::Append(const std::vector<Vec>& points) {
 }
 
 Shape Path::Fill() const {
-  return shape::Polygon(m_Points);
+  if (m_Points.size() < 12) return shape::Polygon(m_Points);
+  return FastPolygon(m_Points);
 }
 
 Shape Path::Stroke(float halfWidth) const {
-  return shape::Polyline(m_Points, halfWidth);
+  if (m_Points.size() < 12) return shape::Polyline(m_Points, halfWidth);
+  return FastPolyline(m_Points, halfWidth);
 }
 
 Box Path::Bounds(float margin) const {

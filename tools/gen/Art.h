@@ -22,6 +22,20 @@ class Random {
   uint32_t m_State;
 };
 
+// A distance function sped up by a grid of cells: a cell whose centre lies far from the edge
+// answers from its centre's distance, so only pixels near the edge pay for the exact distance.
+// `exact` must change by at most one per pixel of movement (true of the distance shapes and
+// their unions, intersections and differences) and lie outside `bounds` wherever it is
+// positive. Distances within `margin` of the edge stay exact, so grown outlines and blurred
+// edges up to that width are unchanged.
+Shape Accelerate(Shape exact, Box bounds, float margin = 12);
+
+// Polygon and polyline distances like shape::Polygon and shape::Polyline, looked up through a
+// grid that keeps, per cell, only the edges that can be nearest to a point in it. Exact within
+// `margin` of the edge; farther away they answer a bound with the right sign.
+Shape FastPolygon(std::vector<Vec> points, float margin = 12);
+Shape FastPolyline(std::vector<Vec> points, float halfWidth, float margin = 12);
+
 // A polygon outline built from lines and Bézier curves, flattened into points.
 class Path {
  public:

@@ -208,7 +208,7 @@ void Planks(Canvas& c, float top, Vec vp, Rgba light, Rgba dark) {
 // --- Places --------------------------------------------------------------------------------
 
 void Classroom(Canvas& c, TimeOfDay t) {
-  const int w = c.Width(), h = c.Height();
+  const int w = c.Width();
   FillBox(c, {0, 0, w, 780}, paint::Vertical(0, Hex(0xF8ECDC), 780, Hex(0xEAD6BE)));
   FillBox(c, {0, 700, w, 790}, paint::Vertical(700, Hex(0xD8BE9C), 790, Hex(0xC9AA84)));
   Planks(c, 790, {360, 560}, Hex(0xD9AD7F), Hex(0xB07C52));

@@ -16,8 +16,28 @@ using art::Path;
 // --- Painter -------------------------------------------------------------------------------
 
 Box Painter::Limit(Box a) const {
-  return {std::max(a.x0, m_Clip.x0), std::max(a.y0, m_Clip.y0), std::min(a.x1, m_Clip.x1),
-          std::min(a.y1, m_Clip.y1)};
+  const float k = m_Scale;
+  float x0 = a.x0 * k + m_Dx, x1 = a.x1 * k + m_Dx;
+  if (m_Mirror) {
+    x0 = m_Dx - a.x1 * k;
+    x1 = m_Dx - a.x0 * k;
+  }
+  Box c{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(a.y0 * k + m_Dy)),
+        static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(a.y1 * k + m_Dy))};
+  return {std::max(c.x0, m_Clip.x0), std::max(c.y0, m_Clip.y0), std::min(c.x1, m_Clip.x1),
+          std::min(c.y1, m_Clip.y1)};
+}
+
+Shape Painter::Place(const Shape& s) const {
+  if (m_Scale == 1 && m_Dx == 0 && m_Dy == 0 && !m_Mirror) return s;
+  const float k = m_Scale, dx = m_Dx, dy = m_Dy, sx = m_Mirror ? -1.f : 1.f;
+  return [=](float x, float y) { return s(sx * (x - dx) / k, (y - dy) / k) * k; };
+}
+
+Paint Painter::Place(const Paint& p) const {
+  if (m_Scale == 1 && m_Dx == 0 && m_Dy == 0 && !m_Mirror) return p;
+  const float k = m_Scale, dx = m_Dx, dy = m_Dy, sx = m_Mirror ? -1.f : 1.f;
+  return [=](float x, float y) { return p(sx * (x - dx) / k, (y - dy) / k); };
 }
 
 bool Painter::Touches(Box a) const {
@@ -25,21 +45,25 @@ bool Painter::Touches(Box a) const {
   return l.x0 < l.x1 && l.y0 < l.y1;
 }
 
-void Painter::Fill(Box area, const Shape& s, const Paint& p, float blur) {
+void Painter::Draw(Box area, const Shape& s, const Paint& p, float blur) {
   Box grown = art::Inflate(area, static_cast<int>(std::ceil(blur)) + 1);
-  if (!Touches(grown)) return;
-  m_Canvas.FillWithin(Limit(grown), s, p, blur);
+  Box limit = Limit(grown);
+  if (limit.x0 >= limit.x1 || limit.y0 >= limit.y1) return;
+  m_Canvas.FillWithin(limit, Place(s), Place(p), blur * m_Scale);
+}
+
+void Painter::Fill(Box area, const Shape& s, const Paint& p, float blur) {
+  Draw(area, s, p, blur);
 }
 
 void Painter::Fill(Box area, const Shape& s, Rgba color, float blur) {
-  Fill(area, s, paint::Solid(color), blur);
+  Draw(area, s, paint::Solid(color), blur);
 }
 
 void Painter::Inked(Box area, const Shape& s, const Paint& p, Rgba ink, float line) {
   Box grown = art::Inflate(area, static_cast<int>(std::ceil(line)) + 2);
-  if (!Touches(grown)) return;
-  if (line > 0) m_Canvas.FillWithin(Limit(grown), Grow(s, line), paint::Solid(ink));
-  m_Canvas.FillWithin(Limit(grown), s, p);
+  if (line > 0) Draw(grown, Grow(s, line), paint::Solid(ink), 0);
+  Draw(grown, s, p, 0);
 }
 
 void Painter::Inked(Box area, const Shape& s, Rgba fill, Rgba ink, float line) {
@@ -47,11 +71,11 @@ void Painter::Inked(Box area, const Shape& s, Rgba fill, Rgba ink, float line) {
 }
 
 void Painter::Clipped(Box area, const Shape& s, const Paint& p, const Shape& clip, float blur) {
-  Fill(area, Intersect(s, clip), p, blur);
+  Draw(area, Intersect(s, clip), p, blur);
 }
 
 void Painter::Clipped(Box area, const Shape& s, Rgba color, const Shape& clip, float blur) {
-  Clipped(area, s, paint::Solid(color), clip, blur);
+  Draw(area, Intersect(s, clip), paint::Solid(color), blur);
 }
 
 // --- The face skin -------------------------------------------------------------------------

@@ -35,9 +35,16 @@ Head HeadOf(const Look& look);
 
 // Fills limited to a clip rectangle; every part is drawn through it so that a face can be
 // redrawn inside its box only, at a fraction of the cost of the whole picture.
+//
+// Shapes and boxes are given in design coordinates (the 512 x 1024 body picture); a painter
+// with a scale draws them `scale` times larger, offset by (dx, dy) pixels, with crisp edges at
+// any size.
 class Painter {
  public:
-  Painter(Canvas& canvas, Box clip) : m_Canvas(canvas), m_Clip(clip) {}
+  // With `mirror`, design x maps to dx − x · scale: the picture is flipped left to right.
+  Painter(Canvas& canvas, Box clip, float scale = 1, float dx = 0, float dy = 0,
+          bool mirror = false)
+      : m_Canvas(canvas), m_Clip(clip), m_Scale(scale), m_Dx(dx), m_Dy(dy), m_Mirror(mirror) {}
   void Fill(Box area, const Shape& s, const Paint& p, float blur = 0);
   void Fill(Box area, const Shape& s, Rgba color, float blur = 0);
   void Inked(Box area, const Shape& s, const Paint& p, Rgba ink, float line);
@@ -48,9 +55,14 @@ class Painter {
   bool Touches(Box area) const;
 
  private:
-  Box Limit(Box area) const;
+  Box Limit(Box area) const;  // design box → canvas box, within the clip
+  Shape Place(const Shape& s) const;
+  Paint Place(const Paint& p) const;
+  void Draw(Box area, const Shape& s, const Paint& p, float blur);
   Canvas& m_Canvas;
   Box m_Clip;
+  float m_Scale, m_Dx, m_Dy;
+  bool m_Mirror;
 };
 
 // The skin silhouette of the face (cranium and jaw), used for clipping blush and shadows.

@@ -366,6 +366,9 @@ HairLayers HairOf(const Look& look, const Head& h) {
       break;
     }
   }
+  L.back = art::Accelerate(L.back, L.backBox, 8);
+  L.front = art::Accelerate(L.front, L.frontBox, 8);
+  if (L.hasFar) L.far = art::Accelerate(L.far, L.farBox, 8);
   return L;
 }
 
@@ -396,7 +399,8 @@ void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, B
                        cy + ry * static_cast<float>(std::sin(a))});
       }
       const float w = i == 0 || i == 6 ? 2.6f : 4.f;
-      p.Clipped(box, Polyline(arc, w), WithAlpha(look.hairLight, 0.85f), Grow(hair, -3), 0.8f);
+      p.Clipped(BoxOf(arc, w + 2), Polyline(arc, w), WithAlpha(look.hairLight, 0.85f),
+                Grow(hair, -3), 0.8f);
     }
   }
 }
@@ -511,11 +515,10 @@ void DrawCrescent(Painter& p, float x, float y, float r, Rgba fill, Rgba line) {
   p.Inked(BoxAround(x, y, r + 4, r + 4), moon, fill, line, 1.2f);
 }
 
-void DrawBody(Painter& p, const Look& look, const Head& h, int body) {
+void DrawBody(Painter& p, const Look& look, const Head& h, int body, float bottom) {
   const Outfit o = OutfitOf(look.code, body);
   const float sw = look.shoulder;
   auto P = [&](float dx, float dy) { return h.At(dx, dy); };
-  const float bottom = kBodyHeight + 12;
   auto B = [&](float dx) { return Vec{h.x + dx, bottom}; };
   const Rgba ink = Darken(o.main, 0.6f);
 
@@ -555,29 +558,31 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body) {
     arm.Line(P(s * (sw + 40), 180));
     Shape armShape = arm.Fill();
     if (o.sleeve.a > 0)
-      p.Clipped(trunkBox, armShape, paint::Vertical(h.y + 190, o.sleeve, bottom,
+      p.Clipped(arm.Bounds(2), armShape, paint::Vertical(h.y + 190, o.sleeve, bottom,
                                                     Darken(o.sleeve, 0.12f)),
                 trunk);
     else
-      p.Clipped(trunkBox, armShape, WithAlpha(o.shade, 0.55f), trunk);
-    p.Clipped(trunkBox, seam.Stroke(1.7f), ink, trunk);
+      p.Clipped(arm.Bounds(2), armShape, WithAlpha(o.shade, 0.55f), trunk);
+    p.Clipped(seam.Bounds(3), seam.Stroke(1.7f), ink, trunk);
     // A fold at the elbow.
-    p.Clipped(trunkBox, Segment(P(s * (sw - 14), 560), P(s * (sw + 4), 590), 1.4f),
+    p.Clipped(BoxOf({P(s * (sw - 14), 560), P(s * (sw + 4), 590)}, 3),
+              Segment(P(s * (sw - 14), 560), P(s * (sw + 4), 590), 1.4f),
               WithAlpha(ink, 0.6f), trunk);
   }
   if (o.plaid) {
     for (int i = 0; i < 12; ++i) {
       float x = h.x - sw - 20 + i * 36;
-      p.Clipped(trunkBox, RoundRect(x, h.y + 140, 8, 900, 0), WithAlpha(Hex(0x5A1018), 0.25f),
-                trunk);
+      p.Clipped({static_cast<int>(x) - 1, trunkBox.y0, static_cast<int>(x) + 10, trunkBox.y1},
+                RoundRect(x, h.y + 140, 8, 900, 0), WithAlpha(Hex(0x5A1018), 0.25f), trunk);
       float y = h.y + 190 + i * 52;
-      p.Clipped(trunkBox, RoundRect(h.x - 260, y, 520, 9, 0), WithAlpha(Hex(0x5A1018), 0.22f),
-                trunk);
+      p.Clipped({trunkBox.x0, static_cast<int>(y) - 1, trunkBox.x1, static_cast<int>(y) + 11},
+                RoundRect(h.x - 260, y, 520, 9, 0), WithAlpha(Hex(0x5A1018), 0.22f), trunk);
     }
   }
 
   // The opening at the front: a V down to `opening`, or an open front widening downwards.
   Shape front;
+  Box frontBox = trunkBox;
   bool hasFront = false;
   if (o.openBottom > 0) {
     Path f(P(-34, 150));
@@ -585,20 +590,23 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body) {
     f.Line(B(o.openBottom));
     f.Quad(P(44, 420), P(34, 150));
     front = f.Fill();
+    frontBox = f.Bounds(3);
     hasFront = true;
   } else if (o.opening > 0) {
     front = Polygon({P(-38, 150), P(0, o.opening), P(38, 150)});
+    frontBox = BoxOf({P(-38, 150), P(0, o.opening), P(38, 150)}, 3);
     hasFront = true;
   }
   if (hasFront) {
-    p.Inked(trunkBox, Intersect(front, trunk), paint::Vertical(h.y + 150, o.inner, bottom,
+    p.Inked(frontBox, Intersect(front, trunk), paint::Vertical(h.y + 150, o.inner, bottom,
                                                                Darken(o.inner, 0.1f)),
             ink, 2.2f);
     if (o.openBottom > 0) {
       // Lapels folded back along the opening.
       for (float s : {-1.f, 1.f}) {
         Shape lapel = Polygon({P(s * 36, 152), P(s * 74, 206), P(s * 56, 250), P(s * 46, 380)});
-        p.Inked(trunkBox, lapel, o.shade, ink, 1.8f);
+        p.Inked(BoxOf({P(s * 36, 152), P(s * 74, 206), P(s * 46, 380)}, 3), lapel, o.shade, ink,
+                1.8f);
       }
     }
   }
@@ -741,11 +749,12 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body) {
       }
     }
     if (o.opening == 0)
-      p.Clipped(trunkBox, Segment(P(0, 186), B(0), 1.5f), ink, trunk);
+      p.Clipped(BoxOf({P(0, 186), B(0)}, 3), Segment(P(0, 186), B(0), 1.5f), ink, trunk);
   }
   if (o.frontTrim) {
-    p.Clipped(trunkBox, RoundRect(h.x - 9, h.y + 180, 18, 900, 0), o.inner, trunk);
-    p.Clipped(trunkBox, RoundRect(h.x - 3, h.y + 180, 6, 900, 0), o.trim, trunk);
+    const Box strip = BoxOf({P(-10, 180), B(10)}, 2);
+    p.Clipped(strip, RoundRect(h.x - 9, h.y + 180, 18, 900, 0), o.inner, trunk);
+    p.Clipped(strip, RoundRect(h.x - 3, h.y + 180, 6, 900, 0), o.trim, trunk);
   }
   if (o.badge) {
     // The academy's crescent on the chest.
@@ -871,8 +880,7 @@ void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const Hair
   auto strand = [&](Vec a, Vec c, Vec b, bool back = false) {
     Path s(a);
     s.Quad(c, b, 8);
-    p.Clipped(back ? L.backBox : L.frontBox, s.Stroke(1.1f), line,
-              Grow(back ? L.back : L.front, -2));
+    p.Clipped(s.Bounds(3), s.Stroke(1.1f), line, Grow(back ? L.back : L.front, -2));
   };
   switch (look.hair) {
     case Hair::Spiky:
@@ -911,8 +919,10 @@ void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const Hair
   }
 }
 
-void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face) {
-  Painter p(c, clip);
+// `bottom` is where the clothes end, in design pixels: below the picture's edge.
+void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face, float scale = 1,
+             float dx = 0, float dy = 0, bool mirror = false, float bottom = kBodyHeight + 12) {
+  Painter p(c, clip, scale, dx, dy, mirror);
   const Head h = chars::HeadOf(look);
   const HairLayers hair = HairOf(look, h);
   if (hair.hasFar) {
@@ -921,7 +931,7 @@ void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face) {
             look.hairLine, 2.2f);
     ShadeHair(p, look, h, hair.far, hair.farBox, false);
   }
-  DrawBody(p, look, h, body);
+  DrawBody(p, look, h, body, bottom);
   DrawHairLayer(p, look, h, hair.back, hair.backBox, false);
   if (look.hair == Hair::Swept) {
     // The undercut: cropped short and darker above the ear.
@@ -966,6 +976,23 @@ Vec HeadCentre(int code) {
 Canvas DrawCharacter(int code, int body, Face face) {
   Canvas c(kBodyWidth, kBodyHeight);
   DrawAll(c, {0, 0, kBodyWidth, kBodyHeight}, chars::LookOf(code), body, face);
+  return c;
+}
+
+void DrawCharacterInto(Canvas& c, int code, int body, Face face, Vec head, float scale,
+                       bool mirror) {
+  const Head h = chars::HeadOf(chars::LookOf(code));
+  const float dx = mirror ? head.x + h.x * scale : head.x - h.x * scale;
+  const float dy = head.y - h.y * scale;
+  DrawAll(c, {0, 0, c.Width(), c.Height()}, chars::LookOf(code), body, face, scale, dx, dy, mirror,
+          std::max((c.Height() - dy) / scale + 12, static_cast<float>(kBodyHeight + 12)));
+}
+
+Canvas DrawCharacterScaled(int code, int body, Face face, float scale) {
+  const int w = static_cast<int>(std::lround(kBodyWidth * scale));
+  const int h = static_cast<int>(std::lround(kBodyHeight * scale));
+  Canvas c(w, h);
+  DrawAll(c, {0, 0, w, h}, chars::LookOf(code), body, face, scale);
   return c;
 }
 

@@ -49,6 +49,12 @@ Rgba CharacterDeep(int code);
 
 // The whole character: body 1 (academy uniform) or 2 (own clothes), with a face.
 Canvas DrawCharacter(int code, int body, Face face);
+// The same drawn `scale` times larger (or smaller), crisp at that size.
+Canvas DrawCharacterScaled(int code, int body, Face face, float scale);
+// Draws the character into a larger picture with the centre of its head at `head`, `scale`
+// times the body picture's size, flipped left to right with `mirror`.
+void DrawCharacterInto(Canvas& c, int code, int body, Face face, Vec head, float scale,
+                       bool mirror = false);
 // Where the face sprite lies in the body picture (pixels, top-left origin).
 Box FaceBox(int code);
 // The centre of the face box relative to the centre of the body picture, in pixels with y

@@ -60,9 +60,18 @@ struct IllustrationSpec {
 };
 Canvas DrawIllustration(const IllustrationSpec& spec, int width = 720, int height = 1280);
 
-// Icons of items by item code ("ITEM_<code>"), 128 x 128.
+// Icons of items by item code ("ITEM_<code>"), 128 x 128: gifts 2000–2006, hint 3000,
+// ticket 4000, ruby 5001, advertisement removal 6000, puzzle pieces 9000–9023, the random and
+// selectable boxes 9110–9112 and the characters' preference hearts 101–105.
 Canvas DrawItemIcon(int code);
-// The picture the event puzzle is cut from, and one piece of it as an icon.
+// A costume: clothes or an accessory of one of a few designs, in the given colour.
+Canvas DrawCostumeIcon(int code, bool accessory, int style, Rgba color);
+// A character card and a chat picture, for card and picture items.
+Canvas DrawCardIcon(int character);
+Canvas DrawPhotoIcon();
+// The picture the event puzzle is cut from (an illustration of the cast), and one piece of it
+// as an icon: piece i is column i mod 4 and row i / 4 of a 4 x 6 grid.
+constexpr int kPuzzleColumns = 4, kPuzzleRows = 6;
 Canvas PuzzlePicture();
 Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows);
 

@@ -17,8 +17,8 @@ std::string MakeSandboxCredential(const std::string& secret, const std::string& 
 // The subject of a valid credential; nullopt (and why) otherwise.
 std::optional<std::string> VerifySandboxCredential(const std::string& secret,
                                                    const std::string& provider,
-                                                   const std::string& credential,
-                                                   int64_t nowUtcMs, std::string* why);
+                                                   const std::string& credential, int64_t nowUtcMs,
+                                                   std::string* why);
 
 constexpr int64_t kSandboxCredentialMaxLifetimeMs = 24LL * 3600 * 1000;
 

@@ -1,8 +1,12 @@
 #include "platform/sandbox/SandboxBackendPlatform.h"
 
+#include <memory>
 #include <thread>
 
+#include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/backend/HttpBackendPlatform.h"
+#include "platform/backend/InProcessBackendPlatform.h"
 
 namespace platform {
 
@@ -17,8 +21,16 @@ void OnWorker(F&& f) {
 }  // namespace
 
 BackendPlatform& Backend() {
-  static SandboxBackendPlatform sandbox;
-  return g_Backend ? *g_Backend : sandbox;
+  if (g_Backend) return *g_Backend;
+  static std::unique_ptr<BackendPlatform> standard = []() -> std::unique_ptr<BackendPlatform> {
+    std::string url = Settings::Instance().GetString("backend.url");
+    if (!url.empty()) {
+      LogInfo("backend: " + url);
+      return std::make_unique<HttpBackendPlatform>(url);
+    }
+    return std::make_unique<InProcessBackendPlatform>();
+  }();
+  return *standard;
 }
 
 void SetBackend(BackendPlatform* backend) { g_Backend = backend; }

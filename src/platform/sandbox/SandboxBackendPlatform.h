@@ -1,7 +1,8 @@
 #pragma once
 // The backend platform when no backend is connected: the dependency check answers from a
 // worker thread with the setting "sandbox.backendAvailable" (default true); every other call
-// answers from a worker thread with the error "no backend is connected".
+// answers from a worker thread with the error "no backend is connected". Tests install it
+// where no backend should answer.
 #include "platform/BackendPlatform.h"
 
 namespace platform {
@@ -23,8 +24,12 @@ class SandboxBackendPlatform : public BackendPlatform {
   std::string MessagingToken() const override { return {}; }
 };
 
-// The backend platform the game uses; the sandbox one until another is installed.
+// The backend platform the game uses: the one installed with SetBackend, else the standard
+// one, made on first use from the settings: HTTP to the server at "backend.url" when that is
+// set, else the reference backend in the process (platform/backend/).
 BackendPlatform& Backend();
+// Installs `backend` (null: the standard one again); the caller keeps it alive while it is
+// installed.
 void SetBackend(BackendPlatform* backend);
 
 }  // namespace platform

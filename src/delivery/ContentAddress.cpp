@@ -1,0 +1,91 @@
+#include "delivery/ContentAddress.h"
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "content/ContentBuilder.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+
+namespace Tirvex {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Versions built by this run, by output folder: the builder gives the same bytes for the same
+// source, so once per run is enough.
+std::mutex g_BuiltMutex;
+std::set<std::string> g_Built;
+}  // namespace
+
+ContentAddress::~ContentAddress() {
+  if (m_Pending.valid()) m_Pending.wait();
+}
+
+void ContentAddress::Begin(int version) {
+  if (m_Pending.valid()) m_Pending.wait();
+  m_Ready = false;
+  m_BaseUrl.clear();
+  m_Error.clear();
+  std::string configured = platform::Settings::Instance().GetString("content.baseUrl");
+  if (!configured.empty()) {
+    m_BaseUrl = configured;
+    if (m_BaseUrl.back() != '/') m_BaseUrl += '/';
+    m_Ready = true;
+    return;
+  }
+  m_Pending = std::async(std::launch::async, [version] { return Build(version); });
+}
+
+bool ContentAddress::Ready() {
+  if (m_Ready) return true;
+  if (!m_Pending.valid()) return false;
+  if (m_Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  Built built = m_Pending.get();
+  m_BaseUrl = std::move(built.url);
+  m_Error = std::move(built.error);
+  m_Ready = true;
+  return true;
+}
+
+ContentAddress::Built ContentAddress::Build(int version) {
+  Built result;
+  fs::path output = platform::Resources::Instance().DataDir() / "content";
+  fs::path source = platform::Settings::Instance().GetString("content.sourceDir");
+  if (source.empty()) {
+    const auto& dirs = platform::Resources::Instance().ResourceDirs();
+    if (!dirs.empty()) source = dirs.front().parent_path() / "content";
+  }
+  std::error_code ec;
+  std::string key = output.string() + "#" + std::to_string(version);
+  bool built;
+  {
+    std::lock_guard lock(g_BuiltMutex);
+    built = g_Built.count(key) > 0;
+  }
+  if (!built) {
+    if (source.empty() || !fs::is_directory(source, ec)) {
+      result.error = "no content server is set (content.baseUrl) and there is no content source "
+                     "at \"" + source.string() + "\"";
+      return result;
+    }
+    content::BuildOptions options;
+    options.source = source;
+    options.output = output;
+    options.version = version;
+    content::BuildResult build = content::ContentBuilder::Build(options);
+    if (!build.ok) {
+      result.error = "the content in \"" + source.string() + "\" does not build:";
+      for (const auto& line : build.errors) result.error += "\n  " + line;
+      return result;
+    }
+    std::lock_guard lock(g_BuiltMutex);
+    g_Built.insert(key);
+  }
+  result.url = "file://" + fs::absolute(output, ec).string() + "/";
+  return result;
+}
+
+}  // namespace Tirvex

@@ -1,0 +1,16 @@
+#pragma once
+// The HTTP client of the download queues, shared by everything that fetches content or
+// pictures. It is made for the host that runs the game, on first use, and lives as long as
+// someone holds it: the queues and the bundle cache keep it, so a restart or a new host (tests)
+// gets a fresh one once the old holders are gone.
+#include <memory>
+
+namespace platform {
+class Http;
+}
+
+namespace Tirvex {
+
+std::shared_ptr<platform::Http> SharedHttp();
+
+}  // namespace Tirvex

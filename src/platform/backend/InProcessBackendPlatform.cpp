@@ -1,0 +1,122 @@
+#include "platform/backend/InProcessBackendPlatform.h"
+
+#include "backend/Backend.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+
+namespace platform {
+
+namespace {
+
+std::string ErrorText(const backend::CallError& e) {
+  return e.message.empty() ? e.status : e.status + ": " + e.message;
+}
+
+}  // namespace
+
+InProcessBackendPlatform::InProcessBackendPlatform(InProcessBackendOptions options)
+    : SessionBackendPlatform("in-process", 1), m_Options(std::move(options)) {}
+
+InProcessBackendPlatform::~InProcessBackendPlatform() { StopWorkers(); }
+
+void InProcessBackendPlatform::Prepare() {
+  Target t;
+  t.databasePath = m_Options.databasePath.empty()
+                       ? (Resources::Instance().DataDir() / kDATABASE_FILE).string()
+                       : m_Options.databasePath;
+  t.serverConfigPath = m_Options.serverConfigPath.empty()
+                           ? Resources::Instance().LocateBuiltin(kSERVER_CONFIG_RESOURCE).string()
+                           : m_Options.serverConfigPath;
+  auto& settings = Settings::Instance();
+  t.tablesDir = m_Options.tablesDir.empty() ? settings.GetString("backend.tablesDir")
+                                            : m_Options.tablesDir;
+  t.providerSecret = m_Options.providerSecret.empty()
+                         ? settings.GetString("backend.sandboxProviderSecret")
+                         : m_Options.providerSecret;
+  std::lock_guard<std::mutex> lock(m_TargetMutex);
+  m_Target = std::move(t);
+}
+
+backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
+  Target target;
+  {
+    std::lock_guard<std::mutex> lock(m_TargetMutex);
+    target = m_Target;
+  }
+  if (m_Backend && target.databasePath == m_Opened.databasePath &&
+      target.serverConfigPath == m_Opened.serverConfigPath &&
+      target.tablesDir == m_Opened.tablesDir && target.providerSecret == m_Opened.providerSecret) {
+    return m_Backend.get();
+  }
+  m_Backend.reset();
+  if (target.serverConfigPath.empty()) {
+    *why = std::string("the built-in resource ") + kSERVER_CONFIG_RESOURCE + " is missing";
+    return nullptr;
+  }
+  backend::BackendOptions options;
+  options.databasePath = target.databasePath;
+  options.serverConfigPath = target.serverConfigPath;
+  options.tablesDir = target.tablesDir;
+  options.tableReader = m_Options.tableReader;
+  options.providerSecret = target.providerSecret;
+  options.clock = m_Options.clock;
+  options.log = [](const std::string& message) { LogError("backend: " + message); };
+  std::string error;
+  m_Backend = backend::Backend::Open(options, &error);
+  if (!m_Backend) {
+    *why = "cannot open the in-process backend: " + error;
+    return nullptr;
+  }
+  m_Opened = target;
+  return m_Backend.get();
+}
+
+bool InProcessBackendPlatform::Check(std::string* why) { return Open(why) != nullptr; }
+
+CallResult InProcessBackendPlatform::Call(const std::string& token, const std::string& name,
+                                          const std::string& jsonData) {
+  std::string why;
+  backend::Backend* b = Open(&why);
+  if (!b) return {false, {}, why, "UNAVAILABLE"};
+  backend::CallResult r = b->CallFunction(token, name, jsonData.empty() ? "null" : jsonData);
+  if (r.ok) return {true, r.result, {}, {}};
+  return {false, {}, ErrorText(r.error), r.error.status};
+}
+
+namespace {
+template <typename Session>
+Session FromSignIn(const backend::SignInResult& r) {
+  if (!r.ok) return {false, {}, {}, ErrorText(r.error), r.error.status};
+  return {true, r.uid, r.token, {}, {}};
+}
+}  // namespace
+
+InProcessBackendPlatform::Session InProcessBackendPlatform::SignInAnonymous() {
+  std::string why;
+  backend::Backend* b = Open(&why);
+  if (!b) return {false, {}, {}, why, "UNAVAILABLE"};
+  return FromSignIn<Session>(b->SignInAnonymous());
+}
+
+InProcessBackendPlatform::Session InProcessBackendPlatform::SignInWithProvider(
+    const std::string& provider, const std::string& credential) {
+  std::string why;
+  backend::Backend* b = Open(&why);
+  if (!b) return {false, {}, {}, why, "UNAVAILABLE"};
+  return FromSignIn<Session>(b->SignInWithProvider(provider, credential));
+}
+
+InProcessBackendPlatform::Session InProcessBackendPlatform::CheckSession(const std::string& token) {
+  std::string why;
+  backend::Backend* b = Open(&why);
+  if (!b) return {false, {}, {}, why, "UNAVAILABLE"};
+  return FromSignIn<Session>(b->CheckSession(token));
+}
+
+void InProcessBackendPlatform::EndSession(const std::string& token) {
+  std::string why;
+  if (backend::Backend* b = Open(&why)) b->SignOut(token);
+}
+
+}  // namespace platform
