@@ -342,7 +342,11 @@ int RunServer(const Options& o) {
     signalled = true;
     std::cerr << "ombrelune-backend: stopping (" << (signal == SIGINT ? "SIGINT" : "SIGTERM")
               << ")\n";
-    server.stop();
+    // A signal that comes before the accept loop has started is not lost: stop until it ends.
+    while (!finished) {
+      server.stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   });
   std::string shown = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;
   std::cout << "listening on http://" << shown << ":" << port << std::endl;

@@ -75,8 +75,7 @@ class TextPacket : public BasedPacket {
 
 class BytesPacket : public BasedPacket {
  public:
-  std::function<void(const std::string& error, std::optional<std::vector<uint8_t>> bytes)>
-      m_Result;
+  std::function<void(const std::string& error, std::optional<std::vector<uint8_t>> bytes)> m_Result;
   void SetResultCallback(
       std::function<void(const std::string&, std::optional<std::vector<uint8_t>>)> callback) {
     m_Result = std::move(callback);

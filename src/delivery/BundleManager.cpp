@@ -65,7 +65,9 @@ bool ParseBundleData(const std::string& text, ASSET_BUNDLE_DATA& out, std::strin
 
 BundleManager::BundleManager() : m_Self(std::make_shared<BundleManager*>(this)) {}
 
-BundleManager::~BundleManager() { *m_Self = nullptr; }
+BundleManager::~BundleManager() {
+  *m_Self = nullptr;
+}
 
 // --- sequence
 
@@ -289,7 +291,9 @@ std::shared_ptr<BundleStore> BundleManager::Store() {
   return m_Store;
 }
 
-platform::BundleCache& BundleManager::Cache() { return *Store()->cache; }
+platform::BundleCache& BundleManager::Cache() {
+  return *Store()->cache;
+}
 
 // --- loaded bundles
 
@@ -355,7 +359,9 @@ void BundleManager::DisposePacket() {
   m_LoadPacket.clear();
 }
 
-void BundleManager::DisposeBundle() { m_DicBundle.clear(); }
+void BundleManager::DisposeBundle() {
+  m_DicBundle.clear();
+}
 
 void BundleManager::DisposeObject() {
   m_BundleData = {};

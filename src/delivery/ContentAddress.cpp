@@ -67,8 +67,10 @@ ContentAddress::Built ContentAddress::Build(int version) {
   }
   if (!built) {
     if (source.empty() || !fs::is_directory(source, ec)) {
-      result.error = "no content server is set (content.baseUrl) and there is no content source "
-                     "at \"" + source.string() + "\"";
+      result.error =
+          "no content server is set (content.baseUrl) and there is no content source "
+          "at \"" +
+          source.string() + "\"";
       return result;
     }
     content::BuildOptions options;

@@ -7,7 +7,9 @@ void DownloadBasedPacket::Execute(std::function<void()> completion) {
   m_bRunning = true;
 }
 
-void DownloadBasedPacket::DisposePacket() { m_ProgressCallback = nullptr; }
+void DownloadBasedPacket::DisposePacket() {
+  m_ProgressCallback = nullptr;
+}
 
 void DownloadBasedPacket::InvokeProgress(float progress) {
   if (m_ProgressCallback) {

@@ -7,9 +7,13 @@
 
 namespace Tirvex {
 
-BundleStore::~BundleStore() { cache.reset(); }
+BundleStore::~BundleStore() {
+  cache.reset();
+}
 
-BundlePacketBase::~BundlePacketBase() { ReleaseRequest(); }
+BundlePacketBase::~BundlePacketBase() {
+  ReleaseRequest();
+}
 
 void BundlePacketBase::DisposePacket() {
   DownloadBasedPacket::DisposePacket();

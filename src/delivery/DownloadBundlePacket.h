@@ -34,9 +34,8 @@ struct BundleStore {
 
 class BundlePacketBase : public DownloadBasedPacket {
  public:
-  using ResultCallback =
-      std::function<void(bool isError, const std::string& name,
-                         std::shared_ptr<platform::BundleArchive> bundle)>;
+  using ResultCallback = std::function<void(bool isError, const std::string& name,
+                                            std::shared_ptr<platform::BundleArchive> bundle)>;
 
   ResultCallback m_ResultCallback;
   std::string m_sBundleName;

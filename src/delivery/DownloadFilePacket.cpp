@@ -18,7 +18,9 @@ struct HttpPoll::State {
   uint64_t total = 0;
 };
 
-HttpPoll::~HttpPoll() { Cancel(); }
+HttpPoll::~HttpPoll() {
+  Cancel();
+}
 
 void HttpPoll::Start(const platform::HttpRequest& request) {
   m_Http = SharedHttp();
@@ -54,9 +56,15 @@ void HttpPoll::Cancel() {
   m_Http.reset();
 }
 
-bool HttpPoll::IsDone() const { return m_State && m_State->finished && m_State->ok; }
-bool HttpPoll::HasError() const { return m_State && m_State->finished && !m_State->ok; }
-std::string HttpPoll::Error() const { return m_State ? m_State->error : std::string(); }
+bool HttpPoll::IsDone() const {
+  return m_State && m_State->finished && m_State->ok;
+}
+bool HttpPoll::HasError() const {
+  return m_State && m_State->finished && !m_State->ok;
+}
+std::string HttpPoll::Error() const {
+  return m_State ? m_State->error : std::string();
+}
 
 float HttpPoll::Progress() const {
   if (!m_State) return 0;

@@ -11,7 +11,9 @@ std::unique_ptr<ConnectListeners>& OnConnectSlot() {
 }
 }  // namespace
 
-ConnectListeners& PacketManager::OnConnect() { return *OnConnectSlot(); }
+ConnectListeners& PacketManager::OnConnect() {
+  return *OnConnectSlot();
+}
 
 void PacketManager::AddPacket(std::shared_ptr<BasedPacket> packet) {
   if (packet) m_Queue.push_back(std::move(packet));

@@ -23,10 +23,8 @@
 #include "delivery/BundleManager.h"
 #include "delivery/ContentAddress.h"
 #include "frame/TxLayer.h"
+#include "platform/Video.h"
 
-namespace platform {
-class VideoPlayer;
-}
 namespace ui {
 class Label;
 class Node;

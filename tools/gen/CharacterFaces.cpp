@@ -302,6 +302,14 @@ void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const Ey
   p.Fill(area, Polygon({{wingBase.x - s * 6, wingBase.y - 3}, {wingBase.x + s * 7, wingBase.y - 5},
                         {wingBase.x + s * 1, wingBase.y + 3}}),
          lash);
+  if (look.lashes) {
+    // Long lashes sweeping out from the outer corner.
+    for (int i = 0; i < 3; ++i) {
+      Vec base{wingBase.x - s * (4 + i * 5.f), wingBase.y - 3 - i * 2.f};
+      Vec tip{base.x + s * (9 - i * 1.5f), base.y - 7 + i * 1.5f};
+      p.Fill(area, Segment(base, tip, 1.3f - i * 0.2f), lash);
+    }
+  }
   Path lower(outer);
   lower.Quad(control(bottom, outer, inner), inner, 12);
   std::vector<Vec> lowerOuter(lower.Points().begin(), lower.Points().begin() + 6);
@@ -475,6 +483,12 @@ void DrawFaceFeatures(Painter& p, const Look& look, const Head& h, Face face) {
 
   DrawEye(p, look, h.x - 40, ey, -1, f.left);
   DrawEye(p, look, h.x + 40, ey, 1, f.right);
+  if (look.lashes && (f.mouth == Mouth::Line || f.mouth == Mouth::Smile || f.mouth == Mouth::Pout ||
+                      f.mouth == Mouth::Frown || f.mouth == Mouth::Smirk || f.mouth == Mouth::Wavy)) {
+    // Tinted lips under the line of the mouth.
+    p.Fill(BoxAround(h.x + 1, h.y + 95, 14, 8), Ellipse(h.x + 1, h.y + 95, 9, 4),
+           WithAlpha(look.lip, 0.45f), 1.5f);
+  }
   DrawMouth(p, look, h, f.mouth);
 
   if (f.left.tears) {
@@ -485,7 +499,10 @@ void DrawFaceFeatures(Painter& p, const Look& look, const Head& h, Face face) {
 }
 
 void DrawBrows(Painter& p, const Look& look, const Head& h, Face face) {
-  const FaceSpec f = SpecOf(face);
+  FaceSpec f = SpecOf(face);
+  // A scowling character keeps his brows low at the middle whatever the face.
+  f.browLeft.inner -= look.scowl;
+  f.browRight.inner -= look.scowl;
   const float by = h.y + 6;
   DrawBrow(p, look, h.x - 40, by, -1, f.browLeft);
   DrawBrow(p, look, h.x + 40, by, 1, f.browRight);

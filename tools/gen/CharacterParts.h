@@ -7,11 +7,11 @@
 
 namespace gen::chars {
 
-enum class Hair { Spiky, Ponytail, Swept, Fluffy, Long, Heroine };
+enum class Hair { Neat, Crop, Wavy, Curly, HighPonytail, Chignon, Bob, Slick };
 
 struct Look {
   int code = 0;
-  Hair hair = Hair::Spiky;
+  Hair hair = Hair::Neat;
   float lift = 0;      // head height offset (negative = taller)
   float shoulder = 0;  // half width of the shoulders
   Rgba hairBase, hairShade, hairLight, hairLine, hairTip;
@@ -21,6 +21,13 @@ struct Look {
   float eyeWidth = 1;  // width of the eye, relative
   float browWeight = 1;
   float browArch = 0;  // extra lift of the brow's middle
+  float scowl = 0;     // brows lowered at their inner ends on every face, pixels
+  bool lashes = false; // long lashes and tinted lips
+  bool older = false;  // lines at the eyes' corners
+  bool ghost = false;  // pale, with the lower body fading out
+  int glasses = 0;     // 0 none, 1 round, 2 half-moon on a chain
+  bool moustache = false;
+  float waist = 0;     // how much the torso narrows at the waist, pixels
   Rgba skin, skinShade, skinLine, blush, lip;
 };
 
@@ -68,6 +75,11 @@ class Painter {
 // The skin silhouette of the face (cranium and jaw), used for clipping blush and shadows.
 Shape FaceShape(const Head& h);
 Box FaceArea(const Head& h);
+
+// Draws the neck and the outfit (body 1 or 2); the clothes reach down to `bottom`.
+void DrawBody(Painter& p, const Look& look, const Head& h, int body, float bottom);
+// A crescent moon, the academy's emblem.
+void DrawCrescent(Painter& p, float x, float y, float r, Rgba fill, Rgba line);
 
 // Draws eyes, nose, mouth and the marks of the face (blush, sweat, tears) on the face skin.
 void DrawFaceFeatures(Painter& p, const Look& look, const Head& h, Face face);

@@ -1,9 +1,9 @@
-// The characters' looks, hair, bodies and outfits, and their atlases.
+// The characters' looks, hair and heads, and their atlases.
 //
 // Drawing order, back to front: hair that falls behind the body, the neck and outfit, the
 // back of the head's hair, ears and face, the face features, the fringe and locks in front,
-// then brows and glasses. The face features sit between the face and the fringe, so a face is
-// redrawn by repainting only the face box with all layers clipped to it.
+// then brows, glasses and ornaments. The face features sit between the face and the fringe,
+// so a face is redrawn by repainting only the face box with all layers clipped to it.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,48 +28,100 @@ namespace chars {
 
 namespace {
 
-Look Make(int code, Hair hair, float lift, float shoulder, uint32_t base, uint32_t shade,
-          uint32_t light, uint32_t line, uint32_t tip, uint32_t eye, uint32_t lash, float tilt,
-          float open, float width, float brow) {
+struct LookSpec {
+  int code;
+  Hair hair;
+  float lift, shoulder;
+  uint32_t base, shade, light, line, eye, lash;
+  float tilt, open, width, brow;
+};
+
+Look Make(const LookSpec& s) {
   Look l;
-  l.code = code;
-  l.hair = hair;
-  l.lift = lift;
-  l.shoulder = shoulder;
-  l.hairBase = Hex(base);
-  l.hairShade = Hex(shade);
-  l.hairLight = Hex(light);
-  l.hairLine = Hex(line);
-  l.hairTip = Hex(tip);
-  l.eye = Hex(eye);
-  l.lash = Hex(lash);
-  l.eyeTilt = tilt;
-  l.eyeOpen = open;
-  l.eyeWidth = width;
-  l.browWeight = brow;
+  l.code = s.code;
+  l.hair = s.hair;
+  l.lift = s.lift;
+  l.shoulder = s.shoulder;
+  l.hairBase = Hex(s.base);
+  l.hairShade = Hex(s.shade);
+  l.hairLight = Hex(s.light);
+  l.hairLine = Hex(s.line);
+  l.hairTip = Hex(s.base);
+  l.eye = Hex(s.eye);
+  l.lash = Hex(s.lash);
+  l.eyeTilt = s.tilt;
+  l.eyeOpen = s.open;
+  l.eyeWidth = s.width;
+  l.browWeight = s.brow;
   l.skin = Hex(0xFFEADC);
   l.skinShade = Hex(0xF5C8B3);
   l.skinLine = Hex(0x9C5A50);
   l.blush = Hex(0xF7879A);
-  l.lip = Hex(0xE9949A);
+  l.lip = Hex(0xE07A88);
   return l;
 }
 
+std::vector<Look> BuildLooks() {
+  std::vector<Look> looks;
+  // Yann Séraphin, council president: tall, neat dark-blond hair, composed.
+  looks.push_back(Make({101, Hair::Neat, -22, 168, 0xC9A15A, 0x9A7536, 0xEED59A, 0x5E4320, 0x8E7CCB,
+                        0x3E2E22, 1.5f, 0.86f, 1.04f, 0.95f}));
+  // Silas Wolfe, prefect: the tallest and broadest, short dark hair, a scowl.
+  Look silas = Make({102, Hair::Crop, -36, 184, 0x3A3236, 0x231E22, 0x6E6068, 0x120E10, 0xA0503E,
+                     0x1A1012, 4, 0.76f, 1.05f, 1.35f});
+  silas.scowl = 5;
+  looks.push_back(silas);
+  // Jules Garnier, the ghost of 1925: slight, wavy chestnut hair, pale.
+  Look jules = Make({103, Hair::Wavy, 12, 150, 0x8E5A3A, 0x6A3E26, 0xC08A62, 0x4A2A18, 0xD08959,
+                     0x3A2218, -1, 1.0f, 1.0f, 0.85f});
+  jules.ghost = true;
+  jules.skin = Hex(0xF8EEEC);
+  jules.skinShade = Hex(0xE4D2D8);
+  jules.skinLine = Hex(0x8E6E74);
+  looks.push_back(jules);
+  // Yoël Hart, astronomy club: the shortest, messy copper curls, round glasses.
+  Look yoel = Make({104, Hair::Curly, 38, 152, 0xB5602E, 0x8A4220, 0xE69A60, 0x5A2A12, 0xB88A2A,
+                    0x3A2218, -2.5f, 1.14f, 0.98f, 0.95f});
+  yoel.glasses = 1;
+  looks.push_back(yoel);
+  // Sidonie Marchal, fencing captain: tall, long black hair in a high ponytail.
+  Look sido = Make({105, Hair::HighPonytail, -18, 148, 0x27232F, 0x15121A, 0x5E5E80, 0x08060C,
+                    0x5E72C8, 0x14101C, 3, 0.95f, 1.04f, 0.8f});
+  sido.lashes = true;
+  sido.waist = 16;
+  looks.push_back(sido);
+  // Headmistress Isaure Vesper: silver chignon, plum robe, spectacles on a chain.
+  Look isaure = Make({112, Hair::Chignon, 4, 150, 0xDCDCE4, 0xAAAABA, 0xFFFFFF, 0x6A6A7A, 0x7A6A8A,
+                      0x3A3040, 0, 0.82f, 1.0f, 0.7f});
+  isaure.lashes = true;
+  isaure.older = true;
+  isaure.glasses = 2;
+  isaure.waist = 8;
+  looks.push_back(isaure);
+  // The new student, the player.
+  looks.push_back(Make({12, Hair::Bob, 22, 152, 0x5A3E34, 0x3E2A22, 0x8E6E5C, 0x2A1A14, 0x7A5A48,
+                        0x2A1A14, 0, 1.05f, 1.0f, 0.85f}));
+  // The inspector from the ministry.
+  Look inspector = Make({13, Hair::Slick, 0, 170, 0x4A4A52, 0x32323A, 0x7A7A86, 0x1A1A20, 0x5A5A6A,
+                         0x1A1A20, 1, 0.78f, 1.0f, 1.2f});
+  inspector.older = true;
+  inspector.moustache = true;
+  inspector.scowl = 3;
+  looks.push_back(inspector);
+  // Students of the academy.
+  looks.push_back(Make({14, Hair::Crop, 20, 160, 0x7A5A40, 0x5A4030, 0xA8866A, 0x3A2818, 0x6A5040,
+                        0x2A1A14, 0, 1.0f, 1.0f, 1.0f}));
+  // Yann's father.
+  Look father = Make({17, Hair::Slick, -10, 172, 0xB09A6A, 0x8A7650, 0xD8C8A0, 0x5A4A2A, 0x8E7CCB,
+                      0x3E2E22, 1.5f, 0.8f, 1.02f, 1.1f});
+  father.older = true;
+  father.moustache = true;
+  looks.push_back(father);
+  return looks;
+}
+
 const std::vector<Look>& Looks() {
-  static const std::vector<Look> looks = {
-      Make(101, Hair::Spiky, 14, 172, 0xF4C66E, 0xD69B47, 0xFFEAB4, 0x8A5A22, 0xF4C66E, 0xE98D24,
-           0x5A3418, 0, 1.06f, 1.0f, 1.1f),
-      Make(102, Hair::Ponytail, -26, 158, 0xDEE6F4, 0xA8B5D6, 0xFFFFFF, 0x56658E, 0xDEE6F4,
-           0x4C94DE, 0x2C3B62, 3.5f, 0.88f, 1.06f, 0.85f),
-      Make(103, Hair::Swept, -8, 178, 0x312B37, 0x1B171F, 0x625670, 0x0D0A10, 0xC8323F, 0xD43A48,
-           0x190E13, 4.5f, 0.8f, 1.06f, 1.3f),
-      Make(104, Hair::Fluffy, 22, 160, 0xA66C48, 0x7A4A30, 0xD6A074, 0x4E2C1C, 0xA66C48, 0x4EA06C,
-           0x3E2A1E, -3, 1.1f, 0.98f, 0.9f),
-      Make(105, Hair::Long, -14, 154, 0xDCC2F1, 0xAB8BCF, 0xF8F0FF, 0x684A8C, 0xDCC2F1, 0x9B62DA,
-           0x38224E, 1, 0.96f, 1.0f, 0.8f),
-      Make(112, Hair::Heroine, 40, 146, 0x7E4E3C, 0x58342A, 0xB07A62, 0x3A2018, 0x7E4E3C, 0xC85E82,
-           0x3A2020, -1, 1.16f, 1.0f, 0.72f),
-  };
+  static const std::vector<Look> looks = BuildLooks();
   return looks;
 }
 
@@ -98,26 +150,27 @@ bool IsLoveInterest(int code) {
 
 Rgba CharacterColour(int code) {
   switch (code) {
-    case 101: return Hex(0xF0923A);
-    case 102: return Hex(0x4F86D6);
-    case 103: return Hex(0xCC3846);
-    case 104: return Hex(0x4FA06E);
-    case 105: return Hex(0x9A66D8);
-    default: return Hex(0xE46F93);
+    case 101: return Hex(0xB6A0E0);
+    case 102: return Hex(0xD2887A);
+    case 103: return Hex(0xD08959);
+    case 104: return Hex(0xE9C659);
+    case 105: return Hex(0x8A9BDC);
+    case 112: return Hex(0x9A5A9E);
+    default: return Hex(0xC8A8B8);
   }
 }
 
 Rgba CharacterTint(int code) {
-  return Lighten(CharacterColour(code), 0.72f);
+  return Lighten(CharacterColour(code), 0.65f);
 }
 
 Rgba CharacterDeep(int code) {
-  return Mix(Darken(CharacterColour(code), 0.55f), Hex(0x2B1839), 0.35f);
+  return Mix(Darken(CharacterColour(code), 0.5f), Hex(0x2B1839), 0.35f);
 }
 
 const char* FaceName(Face face) {
-  static const char* const names[] = {"None", "Smile", "Laugh", "Angry",    "Shout", "ETC",
-                                      "Sad",  "Closed", "Pain", "Evade", "Surprise", "Sleepy"};
+  static const char* const names[] = {"None", "Smile",  "Laugh", "Angry", "Shout",    "ETC",
+                                      "Sad",  "Closed", "Pain",  "Evade", "Surprise", "Sleepy"};
   int i = static_cast<int>(face) - 1;
   return i >= 0 && i < kFaceCount ? names[i] : "None";
 }
@@ -142,227 +195,225 @@ struct HairLayers {
 // sweep towards `lean`.
 void Strand(Path& p, Vec tip, Vec valley, float lean = 0) {
   Vec a = p.Last();
-  p.Quad({(a.x + tip.x) / 2 + lean, (a.y + tip.y) / 2 + 6}, tip, 6);
-  p.Quad({(tip.x + valley.x) / 2 + lean * 0.5f, (tip.y + valley.y) / 2 + 4}, valley, 6);
+  p.Quad({(a.x + tip.x) / 2 + lean, (a.y + tip.y) / 2 + 6}, tip, 5);
+  p.Quad({(tip.x + valley.x) / 2 + lean * 0.5f, (tip.y + valley.y) / 2 + 4}, valley, 5);
 }
 
-Shape Blob(std::vector<Vec> centres, float r) {
+Shape Blob(const std::vector<Vec>& centres, float r) {
   Shape s = Circle(centres[0].x, centres[0].y, r);
   for (size_t i = 1; i < centres.size(); ++i) s = Union(s, Circle(centres[i].x, centres[i].y, r));
   return s;
 }
 
+Shape Lock(Vec c, float rx, float ry, float degrees) {
+  return Rotate(Ellipse(c.x, c.y, rx, ry), c.x, c.y, degrees);
+}
+
+// The top of the head from the right temple over the crown to the left temple.
+void Cap(Path& f, const Head& h, float right, float left, float top = -150) {
+  f.Cubic(h.At(right * 1.02f, top), h.At(left * 1.02f, top), h.At(left, -30), 16);
+}
+
 HairLayers HairOf(const Look& look, const Head& h) {
   HairLayers L;
   auto P = [&](float dx, float dy) { return h.At(dx, dy); };
+  L.back = Ellipse(h.x, h.y - 38, 106, 100);
+  L.backBox = BoxAround(h.x, h.y - 38, 110, 104);
   switch (look.hair) {
-    case Hair::Spiky: {
+    case Hair::Neat: {
+      // A side parting on the left, the fringe swept in one smooth wave to the right.
+      L.back = Union(L.back, Polygon({P(-98, 0), P(-80, 70), P(80, 70), P(98, 0)}));
+      L.backBox = BoxAround(h.x, h.y - 20, 110, 124);
+      Path f(P(-30, -134));
+      f.Cubic(P(40, -152), P(104, -124), P(108, -40));
+      f.Quad(P(110, 20), P(98, 52));
+      f.Quad(P(92, 20), P(88, 4));
+      f.Quad(P(64, 2), P(50, -8));
+      f.Line(P(42, 4));
+      f.Quad(P(26, -14), P(14, -26));
+      f.Line(P(4, -14));
+      f.Quad(P(-6, -34), P(-24, -50));
+      f.Quad(P(-58, -46), P(-84, -26));
+      f.Quad(P(-96, -10), P(-98, 10));
+      f.Quad(P(-110, -40), P(-100, -90));
+      f.Quad(P(-76, -136), P(-30, -134));
+      L.front = f.Fill();
+      L.frontBox = BoxAround(h.x, h.y - 40, 124, 110);
+      break;
+    }
+    case Hair::Crop: {
       std::vector<Vec> crown;
-      const float radii[] = {104, 126, 110, 146, 116, 150, 118, 154, 116, 148, 112, 140, 106, 122};
-      const int n = 14;
-      for (int i = 0; i < n; ++i) {
-        double a = std::numbers::pi * (0.92 + 1.16 * i / (n - 1));
-        double lean = (i % 2 == 1) ? 0.07 : 0;  // spikes lean to the right
-        crown.push_back(P(static_cast<float>(std::cos(a + lean) * radii[i]),
-                          -36 + static_cast<float>(std::sin(a + lean) * radii[i] * 0.9)));
+      const float radii[] = {104, 114, 106, 120, 110, 124, 112, 122, 108, 118, 104, 110};
+      for (int i = 0; i < 12; ++i) {
+        double a = std::numbers::pi * (0.93 + 1.14 * i / 11.0) + (i % 2 ? 0.05 : 0);
+        crown.push_back(P(static_cast<float>(std::cos(a) * radii[i]),
+                          -36 + static_cast<float>(std::sin(a) * radii[i] * 0.92)));
       }
-      crown.push_back(P(98, 60));
-      crown.push_back(P(84, 92));
-      crown.push_back(P(70, 70));
-      crown.push_back(P(-70, 70));
-      crown.push_back(P(-84, 92));
-      crown.push_back(P(-98, 60));
+      crown.push_back(P(96, 56));
+      crown.push_back(P(-96, 56));
       L.back = Polygon(crown);
       L.backBox = BoxOf(crown, 4);
-
-      Path f(P(100, 14));
-      f.Quad(P(114, -50), P(96, -100));
-      f.Quad(P(52, -150), P(-10, -142));
-      f.Quad(P(-84, -134), P(-106, -60));
-      f.Quad(P(-112, -20), P(-98, 18));
-      f.Line(P(-84, -26));
-      Strand(f, P(-70, 14), P(-56, -32), 3);
-      Strand(f, P(-36, 6), P(-22, -40), 3);
-      Strand(f, P(2, 4), P(12, -42), 4);
-      Strand(f, P(34, 2), P(48, -36), 4);
-      Strand(f, P(68, 10), P(80, -28), 4);
-      Strand(f, P(94, 16), P(100, 14), 2);
+      Path f(P(100, 4));
+      f.Quad(P(112, -50), P(96, -100));
+      f.Quad(P(50, -146), P(-10, -140));
+      f.Quad(P(-84, -132), P(-106, -60));
+      f.Quad(P(-110, -20), P(-98, 8));
+      f.Line(P(-86, -30));
+      Strand(f, P(-68, -12), P(-52, -44), 3);
+      Strand(f, P(-34, -16), P(-20, -50), 3);
+      Strand(f, P(0, -10), P(14, -48), 4);
+      Strand(f, P(34, -14), P(48, -44), 4);
+      Strand(f, P(68, -6), P(80, -34), 4);
+      Strand(f, P(94, 8), P(100, 4), 2);
       Shape front = f.Fill();
-      // Sideburns in front of the ears and a lock standing up on top.
-      front = Union(front, Polygon({P(-106, -16), P(-84, 6), P(-88, 64), P(-100, 40)}));
-      front = Union(front, Polygon({P(106, -16), P(84, 6), P(88, 60), P(100, 38)}));
-      Path tuft(P(-6, -138));
-      tuft.Quad(P(18, -184), P(48, -176));
-      tuft.Quad(P(22, -170), P(8, -134));
-      front = Union(front, tuft.Fill());
+      front = Union(front, Polygon({P(-106, -16), P(-86, 4), P(-90, 44), P(-100, 30)}));
+      front = Union(front, Polygon({P(106, -16), P(86, 4), P(90, 44), P(100, 30)}));
       L.front = front;
-      L.frontBox = BoxAround(h.x, h.y - 60, 120, 130);
+      L.frontBox = BoxAround(h.x, h.y - 50, 120, 110);
       break;
     }
-    case Hair::Ponytail: {
-      L.back = Union(Ellipse(h.x, h.y - 38, 108, 100),
-                     Polygon({P(-96, 0), P(-74, 110), P(74, 110), P(96, 0)}));
-      L.backBox = BoxAround(h.x, h.y - 10, 112, 130);
-      Path f(P(104, -50));
-      f.Quad(P(110, 30), P(98, 112));
-      f.Line(P(90, 134));
-      f.Quad(P(80, 90), P(72, 30));
-      f.Line(P(70, -12));
-      Strand(f, P(50, 12), P(36, -30), 5);
-      Strand(f, P(12, 8), P(-4, -38), 6);
-      Strand(f, P(-30, 0), P(-42, -46), 6);
-      f.Quad(P(-54, -30), P(-62, -14));
-      f.Line(P(-70, -18));
-      f.Quad(P(-76, 50), P(-84, 130));
-      f.Quad(P(-102, 60), P(-104, -40));
-      f.Cubic(P(-100, -140), P(70, -154), P(104, -50), 18);
-      Shape front = f.Fill();
-      // The ponytail over the right shoulder.
-      Path tail(P(30, 96));
-      tail.Quad(P(126, 120), P(150, 250));
-      tail.Quad(P(166, 360), P(140, 478));
-      tail.Quad(P(136, 360), P(114, 276));
-      tail.Quad(P(98, 190), P(30, 140));
-      // It lies in front of the body but behind the face, so it belongs to the back layer.
-      L.back = Union(L.back, tail.Fill());
-      L.backBox = Merge(L.backBox, BoxOf(tail.Points(), 4));
-      L.front = front;
-      L.frontBox = BoxAround(h.x, h.y - 50, 116, 190);
-      break;
-    }
-    case Hair::Swept: {
-      std::vector<Vec> back;
-      const float radii[] = {104, 112, 108, 118, 112, 126, 116, 130, 112, 120};
-      for (int i = 0; i < 10; ++i) {
-        double a = std::numbers::pi * (0.95 + 1.1 * i / 9.0);
-        back.push_back(P(static_cast<float>(std::cos(a) * radii[i]),
-                         -38 + static_cast<float>(std::sin(a) * radii[i] * 0.92)));
-      }
-      back.push_back(P(100, 70));
-      back.push_back(P(-92, 60));
-      L.back = Polygon(back);
-      L.backBox = BoxOf(back, 4);
-      Path f(P(-58, -128));
-      f.Quad(P(-98, -112), P(-104, -56));
-      f.Line(P(-100, -26));
-      f.Quad(P(-92, -36), P(-80, -46));
-      f.Quad(P(-40, -62), P(-6, -50));
-      Strand(f, P(26, 4), P(34, -32), 6);
-      Strand(f, P(60, 18), P(68, -18), 6);
-      Strand(f, P(90, 40), P(98, -2), 4);
-      f.Quad(P(108, 30), P(104, 64));
-      f.Quad(P(116, 0), P(110, -60));
-      f.Quad(P(92, -134), P(20, -154));
-      f.Quad(P(-30, -152), P(-58, -128));
-      Shape front = f.Fill();
-      // A spiky crown sweeping back.
-      front = Union(front, Polygon({P(-40, -140), P(-14, -172), P(10, -150), P(46, -170),
-                                    P(52, -140), P(86, -146), P(96, -104), P(0, -120)}));
-      L.front = front;
-      L.frontBox = BoxAround(h.x, h.y - 56, 124, 124);
-      break;
-    }
-    case Hair::Fluffy: {
-      // Soft waves: a round crown of large bumps, a fringe of rounded locks.
-      std::vector<Vec> bumps;
-      for (int i = 0; i < 8; ++i) {
-        double a = std::numbers::pi * (0.95 + 1.1 * i / 7.0);
-        bumps.push_back(
-            P(static_cast<float>(std::cos(a) * 92), -34 + static_cast<float>(std::sin(a) * 86)));
-      }
+    case Hair::Wavy: {
+      // Soft waves parted on the right, falling to the jaw.
+      std::vector<Vec> waves;
       for (float s : {-1.f, 1.f}) {
-        bumps.push_back(P(s * 96, 40));
-        bumps.push_back(P(s * 86, 84));
+        waves.push_back(P(s * 100, 10));
+        waves.push_back(P(s * 100, 52));
+        waves.push_back(P(s * 90, 90));
+        waves.push_back(P(s * 62, 104));
       }
-      L.back = Union(Blob(bumps, 38), Ellipse(h.x, h.y - 34, 104, 98));
-      L.backBox = BoxAround(h.x, h.y - 10, 146, 160);
-      Path cap(P(104, 10));
-      cap.Cubic(P(118, -160), P(-118, -160), P(-104, 10), 18);
-      cap.Quad(P(-90, -34), P(-60, -40));
-      cap.Line(P(60, -40));
-      cap.Quad(P(90, -34), P(104, 10));
+      L.back = Union(L.back, Blob(waves, 26));
+      L.backBox = BoxAround(h.x, h.y - 10, 132, 150);
+      Path cap(P(104, 0));
+      Cap(cap, h, 104, -104);
+      cap.Line(P(-104, 0));
+      cap.Quad(P(-90, -40), P(-50, -46));
+      cap.Line(P(50, -46));
+      cap.Quad(P(90, -40), P(104, 0));
       Shape front = cap.Fill();
-      const float fx[] = {-80, -54, -27, 0, 27, 54, 80};
-      const float fy[] = {-24, -20, -18, -16, -18, -22, -26};
-      for (int i = 0; i < 7; ++i) {
-        Vec c = P(fx[i], fy[i]);
-        float lean = -fx[i] * 0.22f + (i % 2 ? 6.f : -4.f);
-        front = Union(front, Rotate(Ellipse(c.x, c.y, 16, 27), c.x, c.y, lean));
-      }
+      const Vec locks[] = {P(-70, -22), P(-40, -18), P(-8, -22), P(22, -28), P(52, -30)};
+      const float tilt[] = {26, 22, 18, 10, -4};
+      for (int i = 0; i < 5; ++i) front = Union(front, Lock(locks[i], 19, 34, tilt[i]));
       for (float s : {-1.f, 1.f}) {
-        Vec a = P(s * 96, 22), b = P(s * 92, 70);
-        front = Union(front, Rotate(Ellipse(a.x, a.y, 19, 42), a.x, a.y, -s * 8));
-        front = Union(front, Rotate(Ellipse(b.x, b.y, 16, 32), b.x, b.y, s * 10));
+        front = Union(front, Lock(P(s * 97, 24), 19, 44, -s * 6));
+        front = Union(front, Lock(P(s * 90, 76), 16, 32, s * 14));
       }
       L.front = front;
-      L.frontBox = BoxAround(h.x, h.y - 30, 130, 150);
+      L.frontBox = BoxAround(h.x, h.y - 30, 124, 150);
       break;
     }
-    case Hair::Long: {
-      Path far(P(-104, -40));
-      far.Quad(P(-170, 200), P(-204, 560));
-      far.Line(P(-200, 660));
-      for (int i = 1; i <= 10; ++i) {
-        float x = -200 + i * 40.f;
-        far.Line(P(x - 20, 690 + (i % 2) * 16));
-        far.Line(P(x, 668 + (i % 3) * 6));
+    case Hair::Curly: {
+      // Messy curls: many small bumps all round, a few springing out.
+      art::Random rng(104);
+      std::vector<Vec> curls;
+      for (int i = 0; i < 16; ++i) {
+        double a = std::numbers::pi * (0.88 + 1.24 * i / 15.0);
+        float r = 104 + rng.Range(-6, 10);
+        curls.push_back(P(static_cast<float>(std::cos(a) * r), -34 + static_cast<float>(std::sin(a) * r * 0.92f)));
       }
-      far.Quad(P(170, 200), P(104, -40));
-      far.Cubic(P(100, -150), P(-100, -150), P(-104, -40));
-      L.far = far.Fill();
-      L.farBox = far.Bounds(4);
+      for (float s : {-1.f, 1.f}) {
+        curls.push_back(P(s * 102, 24));
+        curls.push_back(P(s * 94, 56));
+      }
+      L.back = Union(Blob(curls, 27), Ellipse(h.x, h.y - 34, 104, 98));
+      L.backBox = BoxAround(h.x, h.y - 30, 140, 150);
+      Path cap(P(104, 4));
+      Cap(cap, h, 104, -104, -160);
+      cap.Line(P(-104, 4));
+      cap.Quad(P(-90, -40), P(-60, -44));
+      cap.Line(P(60, -44));
+      cap.Quad(P(90, -40), P(104, 4));
+      Shape front = cap.Fill();
+      for (int i = 0; i < 8; ++i) {
+        float x = -84 + i * 24 + rng.Range(-4, 4), y = -28 + rng.Range(-6, 6);
+        front = Union(front, Circle(P(x, y).x, P(x, y).y, 15 + rng.Range(-2, 3)));
+      }
+      for (float s : {-1.f, 1.f})
+        front = Union(front, Blob({P(s * 98, -4), P(s * 100, 26), P(s * 94, 50)}, 15));
+      L.front = front;
+      L.frontBox = BoxAround(h.x, h.y - 40, 130, 140);
+      break;
+    }
+    case Hair::HighPonytail: {
+      // The ponytail springs from the crown and falls behind the right shoulder.
+      Path tail(P(6, -150));
+      tail.Quad(P(110, -214), P(156, -120));
+      tail.Quad(P(196, 40), P(176, 340));
+      tail.Line(P(160, 360));
+      tail.Quad(P(150, 120), P(112, -30));
+      tail.Quad(P(84, -112), P(6, -120));
+      L.far = tail.Fill();
+      L.farBox = tail.Bounds(4);
       L.hasFar = true;
-      L.back = Ellipse(h.x, h.y - 38, 106, 100);
-      L.backBox = BoxAround(h.x, h.y - 38, 110, 104);
-      Path f(P(100, -20));
-      f.Cubic(P(104, -150), P(-104, -150), P(-100, -20), 18);
-      const float bx[] = {-82, -70, -56, -40, -22, -6, 10, 28, 44, 60, 76, 90, 100};
-      const float by[] = {4, -4, 8, 0, 10, 2, 10, 2, 8, -2, 6, -6, -20};
-      for (int i = 0; i < 13; ++i) f.Line(P(bx[i], by[i]));
+      Path f(P(104, -20));
+      Cap(f, h, 104, -104);
+      f.Line(P(-100, -10));
+      Strand(f, P(-76, 10), P(-62, -26), 6);
+      Strand(f, P(-44, 6), P(-30, -30), 7);
+      Strand(f, P(-10, 10), P(6, -26), 7);
+      Strand(f, P(30, 8), P(44, -22), 6);
+      Strand(f, P(66, 2), P(82, -24), 5);
+      f.Line(P(104, -20));
       Shape front = f.Fill();
       for (float s : {-1.f, 1.f}) {
-        // Hime side locks cut bluntly at the jaw, and long locks over the chest that taper
-        // and sway a little.
-        front = Union(front, Polygon({P(s * 104, -24), P(s * 76, -10), P(s * 74, 128),
-                                      P(s * 92, 136), P(s * 108, 130)}));
-        Path lock(P(s * 98, 30));
-        lock.Quad(P(s * 122, 120), P(s * 128, 230));
-        lock.Quad(P(s * 140, 330), P(s * 124, 440));
-        lock.Line(P(s * 116, 420));
-        lock.Quad(P(s * 108, 330), P(s * 104, 240));
-        lock.Quad(P(s * 100, 140), P(s * 86, 90));
+        // Thin locks framing the face down to the chin.
+        Path lock(P(s * 104, -24));
+        lock.Quad(P(s * 104, 60), P(s * 92, 128));
+        lock.Quad(P(s * 84, 70), P(s * 78, -16));
         front = Union(front, lock.Fill());
       }
       L.front = front;
-      L.frontBox = BoxAround(h.x, h.y + 140, 150, 310);
+      L.frontBox = BoxAround(h.x, h.y - 10, 120, 150);
       break;
     }
-    case Hair::Heroine: {
-      Path far(P(-104, -40));
-      far.Quad(P(-140, 160), P(-150, 330));
-      far.Quad(P(-130, 380), P(-100, 360));
-      far.Quad(P(-60, 390), P(0, 370));
-      far.Quad(P(60, 390), P(100, 360));
-      far.Quad(P(130, 380), P(150, 330));
-      far.Quad(P(140, 160), P(104, -40));
-      far.Cubic(P(100, -150), P(-100, -150), P(-104, -40));
-      L.far = far.Fill();
-      L.farBox = far.Bounds(4);
-      L.hasFar = true;
-      L.back = Ellipse(h.x, h.y - 38, 106, 100);
-      L.backBox = BoxAround(h.x, h.y - 38, 110, 104);
-      Path f(P(102, -30));
-      f.Quad(P(108, 40), P(96, 120));
-      f.Quad(P(84, 70), P(74, 20));
-      Strand(f, P(56, 14), P(44, -26), 4);
-      Strand(f, P(22, 8), P(8, -34), 5);
-      Strand(f, P(-14, 4), P(-28, -36), 5);
-      Strand(f, P(-50, 10), P(-62, -20), 4);
-      f.Quad(P(-74, 30), P(-82, 126));
-      f.Quad(P(-106, 60), P(-104, -40));
-      f.Cubic(P(-100, -150), P(100, -150), P(102, -30), 18);
+    case Hair::Chignon: {
+      // Swept back from a high hairline into a bun on the crown.
+      L.back = Union(L.back, Circle(h.x + 10, h.y - 140, 46));
+      L.backBox = BoxAround(h.x, h.y - 60, 112, 136);
+      Path f(P(-100, 30));
+      f.Quad(P(-114, -60), P(-70, -118));
+      f.Quad(P(0, -148), P(70, -118));
+      f.Quad(P(114, -60), P(100, 30));
+      f.Quad(P(90, 0), P(84, -24));
+      f.Quad(P(60, -70), P(4, -78));
+      f.Line(P(-4, -78));
+      f.Quad(P(-60, -70), P(-84, -24));
+      f.Quad(P(-90, 0), P(-100, 30));
       L.front = f.Fill();
-      L.frontBox = BoxAround(h.x, h.y - 10, 120, 150);
+      L.frontBox = BoxAround(h.x, h.y - 50, 120, 100);
+      break;
+    }
+    case Hair::Bob: {
+      L.back = Union(L.back, Polygon({P(-106, -10), P(-102, 96), P(-74, 112), P(74, 112),
+                                      P(102, 96), P(106, -10)}));
+      L.backBox = BoxAround(h.x, h.y - 10, 112, 126);
+      Path f(P(104, -20));
+      Cap(f, h, 104, -104);
+      f.Line(P(-100, -10));
+      Strand(f, P(-78, 4), P(-62, -24), 3);
+      Strand(f, P(-44, 2), P(-30, -26), 3);
+      Strand(f, P(-10, 6), P(6, -24), 3);
+      Strand(f, P(26, 4), P(42, -24), 3);
+      Strand(f, P(62, 2), P(80, -22), 3);
+      f.Line(P(104, -20));
+      Shape front = f.Fill();
+      for (float s : {-1.f, 1.f})
+        front = Union(front, Polygon({P(s * 106, -30), P(s * 82, -10), P(s * 78, 84), P(s * 94, 108),
+                                      P(s * 108, 70)}));
+      L.front = front;
+      L.frontBox = BoxAround(h.x, h.y - 20, 118, 140);
+      break;
+    }
+    case Hair::Slick: {
+      Path f(P(-100, 20));
+      f.Quad(P(-112, -60), P(-70, -118));
+      f.Quad(P(0, -146), P(70, -118));
+      f.Quad(P(112, -60), P(100, 20));
+      f.Quad(P(92, -10), P(84, -34));
+      f.Quad(P(40, -70), P(-20, -64));
+      f.Quad(P(-70, -60), P(-86, -30));
+      f.Quad(P(-92, 0), P(-100, 20));
+      L.front = f.Fill();
+      L.frontBox = BoxAround(h.x, h.y - 50, 120, 100);
       break;
     }
   }
@@ -373,13 +424,6 @@ HairLayers HairOf(const Look& look, const Head& h) {
 }
 
 Paint HairPaint(const Look& look, const Head& h) {
-  if (look.hair == Hair::Swept) {
-    // Black hair that turns crimson towards the tips.
-    return [=](float x, float y) {
-      float t = Clamp01((y - (h.y - 50)) / 80 + (x - h.x) / 400);
-      return Mix(look.hairBase, look.hairTip, Smoothstep(0.35f, 1, t));
-    };
-  }
   return paint::Vertical(h.y - 150, Lighten(look.hairBase, 0.12f), h.y + 120, look.hairBase);
 }
 
@@ -411,407 +455,48 @@ void DrawHairLayer(Painter& p, const Look& look, const Head& h, const Shape& s, 
   ShadeHair(p, look, h, s, box, ring);
 }
 
-// --- Outfits -------------------------------------------------------------------------------
-
-enum class Neck { None, Collar, Tie, Ribbon, Hood, HighCollar, Turtleneck, Sailor };
-
-struct Outfit {
-  Rgba main, shade, inner, accent, trim;
-  Rgba sleeve{0, 0, 0, 0};  // arms in another colour (a vest over a shirt); none when clear
-  Neck neck = Neck::Collar;
-  float opening = 0;      // depth of a V opening below the neck, 0 for closed
-  float openBottom = 0;   // half width of an open front at the bottom edge, 0 for a V
-  bool buttons = false, badge = false, cape = false, chain = false, brooch = false;
-  bool strings = false, scarf = false, plaid = false, frontTrim = false, capelet = false;
-};
-
-Outfit OutfitOf(int code, int body) {
-  Outfit o;
-  const Rgba white = Hex(0xFBFAF7), gold = Hex(0xE9B955);
-  o.trim = gold;
-  switch (code * 10 + body) {
-    case 1011:  // cream blazer worn open, loose orange tie
-      o = {Hex(0xF2E6CF), Hex(0xD9C4A0), white, Hex(0xF08A3C), gold};
-      o.neck = Neck::Tie;
-      o.openBottom = 96;
-      o.badge = true;
+void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const HairLayers& L) {
+  // Strand lines inside the hair, following its flow.
+  const Rgba line = WithAlpha(look.hairLine, 0.45f);
+  auto strand = [&](Vec a, Vec c, Vec b, int layer = 0) {
+    Path s(a);
+    s.Quad(c, b, 8);
+    const Shape& in = layer == 0 ? L.front : layer == 1 ? L.back : L.far;
+    p.Clipped(s.Bounds(3), s.Stroke(1.1f), line, Grow(in, -2));
+  };
+  switch (look.hair) {
+    case Hair::Neat:
+      strand(h.At(-20, -120), h.At(30, -80), h.At(70, -10));
+      strand(h.At(10, -128), h.At(60, -90), h.At(92, 0));
+      strand(h.At(-40, -110), h.At(-70, -70), h.At(-88, -20));
       break;
-    case 1012:  // orange hoodie
-      o = {Hex(0xF49A4C), Hex(0xDE7A33), white, Hex(0xE0772E), gold};
-      o.neck = Neck::Hood;
-      o.opening = 215;
-      o.strings = true;
+    case Hair::Crop:
+      strand(h.At(-40, -100), h.At(-50, -60), h.At(-40, -30));
+      strand(h.At(20, -110), h.At(14, -70), h.At(24, -30));
       break;
-    case 1021:  // buttoned blue coat, standing collar, half cape
-      o = {Hex(0x4066B2), Hex(0x2E4C8C), white, Hex(0x22305A), gold};
-      o.neck = Neck::HighCollar;
-      o.opening = 0;
-      o.buttons = true;
-      o.cape = true;
+    case Hair::Wavy:
+      for (float s : {-1.f, 1.f}) strand(h.At(s * 92, 10), h.At(s * 106, 44), h.At(s * 94, 70));
+      strand(h.At(30, -120), h.At(0, -80), h.At(-30, -30));
       break;
-    case 1022:  // white shirt and blue waistcoat, ribbon tie
-      o = {Hex(0x4A70B8), Hex(0x385A9A), white, Hex(0x4F86D6), gold};
-      o.sleeve = white;
-      o.neck = Neck::Ribbon;
-      o.opening = 300;
-      o.buttons = true;
+    case Hair::Curly:
+      for (float s : {-1.f, 1.f}) strand(h.At(s * 40, -110), h.At(s * 56, -80), h.At(s * 40, -50));
       break;
-    case 1031:  // black jacket open over a crimson hoodie
-      o = {Hex(0x2C2830), Hex(0x1D1A21), Hex(0xB8303F), Hex(0x9E2634), Hex(0xC9CDD6)};
-      o.neck = Neck::Hood;
-      o.openBottom = 116;
-      o.strings = true;
-      o.chain = true;
+    case Hair::HighPonytail:
+      strand(h.At(120, -150), h.At(170, -40), h.At(168, 250), 2);
+      strand(h.At(40, -150), h.At(140, -130), h.At(150, 100), 2);
+      strand(h.At(-40, -110), h.At(-30, -60), h.At(-20, -10));
       break;
-    case 1032:  // crimson flannel open over a black tee
-      o = {Hex(0xB8303F), Hex(0x962432), Hex(0x2C2830), Hex(0x2C2830), Hex(0xC9CDD6)};
-      o.neck = Neck::None;
-      o.openBottom = 110;
-      o.plaid = true;
-      o.chain = true;
+    case Hair::Chignon:
+      for (float s : {-1.f, 1.f}) strand(h.At(s * 90, 10), h.At(s * 90, -80), h.At(s * 20, -120));
       break;
-    case 1041:  // sage cardigan over shirt and tie
-      o = {Hex(0x8FBA8A), Hex(0x6E9A6A), white, Hex(0x2F6B4A), gold};
-      o.neck = Neck::Tie;
-      o.opening = 330;
-      o.buttons = true;
-      o.badge = true;
+    case Hair::Bob:
+      strand(h.At(-30, -110), h.At(-40, -50), h.At(-46, -4));
+      strand(h.At(30, -110), h.At(24, -50), h.At(18, -4));
       break;
-    case 1042:  // cream turtleneck and a green scarf
-      o = {Hex(0xF0E7D7), Hex(0xD9CDB7), Hex(0xF0E7D7), Hex(0x5E9E6E), gold};
-      o.neck = Neck::Turtleneck;
-      o.scarf = true;
+    case Hair::Slick:
+      strand(h.At(-60, -60), h.At(-20, -110), h.At(50, -100));
+      strand(h.At(-30, -60), h.At(20, -100), h.At(80, -80));
       break;
-    case 1051:  // plum robe with a violet-lined standing collar and a moon brooch
-      o = {Hex(0x3D2753), Hex(0x2A1A3C), Hex(0x8E62C4), Hex(0x8E62C4), Hex(0xB99AE6)};
-      o.neck = Neck::HighCollar;
-      o.brooch = true;
-      o.frontTrim = true;
-      o.capelet = true;
-      break;
-    case 1052:  // white blouse, dark waistcoat, violet ribbon
-      o = {Hex(0x3D2753), Hex(0x2A1A3C), Hex(0xF8F4FB), Hex(0x9A66D8), gold};
-      o.sleeve = Hex(0xF8F4FB);
-      o.neck = Neck::Ribbon;
-      o.opening = 320;
-      o.brooch = true;
-      break;
-    case 1121:  // sailor uniform
-      o = {Hex(0xFAF8F4), Hex(0xE2DDD6), Hex(0xFAF8F4), Hex(0xE25C7E), Hex(0x3B3A6A)};
-      o.neck = Neck::Sailor;
-      o.badge = true;
-      break;
-    default:  // 1122: pink cardigan over a blouse
-      o = {Hex(0xF5A9BC), Hex(0xE08CA2), white, Hex(0xE25C7E), gold};
-      o.neck = Neck::Ribbon;
-      o.openBottom = 80;
-      break;
-  }
-  return o;
-}
-
-void DrawCrescent(Painter& p, float x, float y, float r, Rgba fill, Rgba line) {
-  Shape moon = Subtract(Circle(x, y, r), Circle(x + r * 0.45f, y - r * 0.3f, r * 0.85f));
-  p.Inked(BoxAround(x, y, r + 4, r + 4), moon, fill, line, 1.2f);
-}
-
-void DrawBody(Painter& p, const Look& look, const Head& h, int body, float bottom) {
-  const Outfit o = OutfitOf(look.code, body);
-  const float sw = look.shoulder;
-  auto P = [&](float dx, float dy) { return h.At(dx, dy); };
-  auto B = [&](float dx) { return Vec{h.x + dx, bottom}; };
-  const Rgba ink = Darken(o.main, 0.6f);
-
-  // Neck with the shadow of the chin.
-  Shape neck = Polygon({P(-31, 60), P(-33, 190), P(33, 190), P(31, 60)});
-  Box neckBox = BoxAround(h.x, h.y + 125, 40, 70);
-  p.Inked(neckBox, neck, look.skin, look.skinLine, 2);
-  p.Clipped(neckBox, Translate(chars::FaceShape(h), 0, 22), look.skinShade, neck);
-
-  if (o.neck == Neck::Hood) {
-    Path hood(P(-sw + 40, 200));
-    hood.Quad(P(-118, 120), P(-40, 126));
-    hood.Quad(P(0, 150), P(40, 126));
-    hood.Quad(P(118, 120), P(sw - 40, 200));
-    hood.Line(P(0, 230));
-    p.Inked(hood.Bounds(4), hood.Fill(), o.accent, Darken(o.accent, 0.55f), 2.4f);
-  }
-
-  Path torso(P(-36, 150));
-  torso.Quad(P(-60, 176), P(-sw + 34, 190));
-  torso.Quad(P(-sw + 2, 196), P(-sw - 8, 252));
-  torso.Quad(P(-sw - 16, 520), B(-sw - 22));
-  torso.Line(B(sw + 22));
-  torso.Quad(P(sw + 16, 520), P(sw + 8, 252));
-  torso.Quad(P(sw - 2, 196), P(sw - 34, 190));
-  torso.Quad(P(60, 176), P(36, 150));
-  Shape trunk = torso.Fill();
-  Box trunkBox = torso.Bounds(4);
-  p.Inked(trunkBox, trunk, paint::Vertical(h.y + 150, o.main, bottom, o.shade), ink, 2.4f);
-
-  // Arms: a seam from the armpit down, the outer part a shade darker or in the sleeve colour.
-  for (float s : {-1.f, 1.f}) {
-    Path seam(P(s * (sw - 46), 292));
-    seam.Quad(P(s * (sw - 50), 600), B(s * (sw - 40)));
-    Path arm = seam;
-    arm.Line(B(s * (sw + 40)));
-    arm.Line(P(s * (sw + 40), 180));
-    Shape armShape = arm.Fill();
-    if (o.sleeve.a > 0)
-      p.Clipped(arm.Bounds(2), armShape, paint::Vertical(h.y + 190, o.sleeve, bottom,
-                                                    Darken(o.sleeve, 0.12f)),
-                trunk);
-    else
-      p.Clipped(arm.Bounds(2), armShape, WithAlpha(o.shade, 0.55f), trunk);
-    p.Clipped(seam.Bounds(3), seam.Stroke(1.7f), ink, trunk);
-    // A fold at the elbow.
-    p.Clipped(BoxOf({P(s * (sw - 14), 560), P(s * (sw + 4), 590)}, 3),
-              Segment(P(s * (sw - 14), 560), P(s * (sw + 4), 590), 1.4f),
-              WithAlpha(ink, 0.6f), trunk);
-  }
-  if (o.plaid) {
-    for (int i = 0; i < 12; ++i) {
-      float x = h.x - sw - 20 + i * 36;
-      p.Clipped({static_cast<int>(x) - 1, trunkBox.y0, static_cast<int>(x) + 10, trunkBox.y1},
-                RoundRect(x, h.y + 140, 8, 900, 0), WithAlpha(Hex(0x5A1018), 0.25f), trunk);
-      float y = h.y + 190 + i * 52;
-      p.Clipped({trunkBox.x0, static_cast<int>(y) - 1, trunkBox.x1, static_cast<int>(y) + 11},
-                RoundRect(h.x - 260, y, 520, 9, 0), WithAlpha(Hex(0x5A1018), 0.22f), trunk);
-    }
-  }
-
-  // The opening at the front: a V down to `opening`, or an open front widening downwards.
-  Shape front;
-  Box frontBox = trunkBox;
-  bool hasFront = false;
-  if (o.openBottom > 0) {
-    Path f(P(-34, 150));
-    f.Quad(P(-44, 420), B(-o.openBottom));
-    f.Line(B(o.openBottom));
-    f.Quad(P(44, 420), P(34, 150));
-    front = f.Fill();
-    frontBox = f.Bounds(3);
-    hasFront = true;
-  } else if (o.opening > 0) {
-    front = Polygon({P(-38, 150), P(0, o.opening), P(38, 150)});
-    frontBox = BoxOf({P(-38, 150), P(0, o.opening), P(38, 150)}, 3);
-    hasFront = true;
-  }
-  if (hasFront) {
-    p.Inked(frontBox, Intersect(front, trunk), paint::Vertical(h.y + 150, o.inner, bottom,
-                                                               Darken(o.inner, 0.1f)),
-            ink, 2.2f);
-    if (o.openBottom > 0) {
-      // Lapels folded back along the opening.
-      for (float s : {-1.f, 1.f}) {
-        Shape lapel = Polygon({P(s * 36, 152), P(s * 74, 206), P(s * 56, 250), P(s * 46, 380)});
-        p.Inked(BoxOf({P(s * 36, 152), P(s * 74, 206), P(s * 46, 380)}, 3), lapel, o.shade, ink,
-                1.8f);
-      }
-    }
-  }
-
-  if (o.capelet) {
-    // A short mantle over both shoulders, its hem in scallops.
-    Path cape(P(-44, 150));
-    cape.Quad(P(-sw + 10, 160), P(-sw - 20, 236));
-    cape.Line(P(-sw - 24, 330));
-    const int n = 6;
-    for (int i = 0; i < n; ++i) {
-      float x0 = -sw - 24 + (2 * sw + 48) * i / n, x1 = -sw - 24 + (2 * sw + 48) * (i + 1) / n;
-      cape.Quad(P((x0 + x1) / 2, 372), P(x1, 330));
-    }
-    cape.Line(P(sw + 20, 236));
-    cape.Quad(P(sw - 10, 160), P(44, 150));
-    Shape c = cape.Fill();
-    Box box = cape.Bounds(6);
-    p.Inked(box, c, paint::Vertical(h.y + 150, Lighten(o.main, 0.12f), h.y + 370, o.main), ink,
-            2.4f);
-    p.Clipped(box, Outline(c, 3.5f), o.trim, c);
-    p.Clipped(box, Outline(Grow(c, -9), 1), WithAlpha(o.trim, 0.7f), c);
-  }
-  // Around the neck.
-  const Rgba white = o.inner;
-  switch (o.neck) {
-    case Neck::None: {
-      Path collar(P(-34, 150));
-      collar.Quad(P(0, 196), P(34, 150));
-      p.Fill(BoxAround(h.x, h.y + 170, 40, 30), collar.Stroke(2.2f), Darken(o.inner, 0.6f));
-      break;
-    }
-    case Neck::Collar:
-    case Neck::Tie:
-    case Neck::Ribbon: {
-      const Rgba shirt = o.sleeve.a > 0 ? o.sleeve : (hasFront ? o.inner : Hex(0xFBFAF7));
-      if (o.neck == Neck::Tie) {
-        Shape knot = Polygon({P(-10, 170), P(10, 170), P(7, 190), P(-7, 190)});
-        Shape blade = Polygon({P(-7, 188), P(7, 188), P(15, 330), P(0, 350), P(-15, 330)});
-        Shape tie = Union(blade, knot);
-        if (hasFront) tie = Intersect(tie, Grow(front, -1));
-        p.Inked(BoxAround(h.x, h.y + 260, 24, 100), tie,
-                paint::Vertical(h.y + 170, Lighten(o.accent, 0.1f), h.y + 350, o.accent),
-                Darken(o.accent, 0.55f), 1.8f);
-      }
-      for (float s : {-1.f, 1.f}) {
-        Shape point = Polygon({P(s * 34, 140), P(s * 4, 172), P(s * 30, 206), P(s * 52, 164)});
-        p.Inked(BoxAround(h.x + s * 30, h.y + 172, 30, 40), point, shirt, Darken(shirt, 0.55f),
-                1.8f);
-      }
-      if (o.neck == Neck::Ribbon) {
-        Box box = BoxAround(h.x, h.y + 190, 50, 60);
-        for (float s : {-1.f, 1.f}) {
-          Shape loop = Polygon({P(0, 186), P(s * 38, 168), P(s * 42, 206)});
-          p.Inked(box, Grow(loop, 3), o.accent, Darken(o.accent, 0.55f), 1.8f);
-          Shape tail = Polygon({P(s * 4, 192), P(s * 22, 240), P(s * 12, 246), P(s * 2, 200)});
-          p.Inked(box, tail, Darken(o.accent, 0.08f), Darken(o.accent, 0.55f), 1.6f);
-        }
-        p.Inked(box, RoundRect(h.x - 8, h.y + 178, 16, 18, 5), Lighten(o.accent, 0.1f),
-                Darken(o.accent, 0.55f), 1.6f);
-      }
-      break;
-    }
-    case Neck::Hood: {
-      // The hood's rim around the neck and the drawstrings.
-      Path rim(P(-44, 138));
-      rim.Quad(P(0, 206), P(44, 138));
-      p.Fill(BoxAround(h.x, h.y + 175, 50, 40), rim.Stroke(7), Darken(o.accent, 0.2f));
-      p.Fill(BoxAround(h.x, h.y + 175, 50, 40), rim.Stroke(2.2f), Darken(o.accent, 0.55f));
-      if (o.strings) {
-        for (float s : {-1.f, 1.f}) {
-          Path str(P(s * 16, 182));
-          str.Quad(P(s * 20, 250), P(s * 14, 300));
-          Box box = BoxAround(h.x + s * 16, h.y + 240, 14, 70);
-          p.Fill(box, str.Stroke(2.6f), Darken(white, 0.5f));
-          p.Fill(box, str.Stroke(1.6f), Hex(0xF6F2EA));
-          p.Inked(box, RoundRect(h.x + s * 14 - 3, h.y + 296, 6, 12, 2), o.trim,
-                  Darken(o.trim, 0.5f), 1);
-        }
-      }
-      break;
-    }
-    case Neck::HighCollar: {
-      Path collar(P(-38, 108));
-      collar.Quad(P(0, 118), P(38, 108));
-      collar.Line(P(44, 168));
-      collar.Quad(P(0, 186), P(-44, 168));
-      Shape band = collar.Fill();
-      Box box = BoxAround(h.x, h.y + 148, 50, 44);
-      p.Inked(box, band, paint::Vertical(h.y + 108, Lighten(o.main, 0.08f), h.y + 186, o.main),
-              ink, 2.2f);
-      p.Fill(box, Segment(P(0, 114), P(0, 182), 2), o.inner);
-      p.Clipped(box, Outline(band, 2.6f), o.trim, band);
-      if (look.code == 102) {
-        // A white cravat under the collar.
-        Shape cravat = Polygon({P(-16, 184), P(16, 184), P(22, 236), P(0, 256), P(-22, 236)});
-        p.Inked(BoxAround(h.x, h.y + 220, 30, 44), cravat, Hex(0xFBFAF7), Hex(0x7A86A6), 1.8f);
-        p.Fill(BoxAround(h.x, h.y + 220, 30, 44),
-               Polyline({P(-8, 196), P(0, 220), P(8, 196)}, 1), Hex(0xB7C0D6));
-      }
-      break;
-    }
-    case Neck::Turtleneck: {
-      Shape band = RoundRect(h.x - 40, h.y + 110, 80, 74, 20);
-      Box box = BoxAround(h.x, h.y + 150, 48, 44);
-      p.Inked(box, band, o.main, ink, 2.2f);
-      for (int i = 0; i < 3; ++i)
-        p.Fill(box, Segment(P(-34, 128 + i * 16), P(34, 128 + i * 16), 1.1f), WithAlpha(ink, 0.4f));
-      break;
-    }
-    case Neck::Sailor: {
-      Box box = BoxAround(h.x, h.y + 260, sw + 10, 130);
-      Shape collar = Polygon({P(-40, 150), P(-sw + 30, 200), P(-sw + 40, 300), P(0, 330),
-                              P(sw - 40, 300), P(sw - 30, 200), P(40, 150), P(0, 250)});
-      p.Inked(box, collar, o.trim, Darken(o.trim, 0.5f), 2.2f);
-      p.Clipped(box, Outline(Grow(collar, -9), 1.4f), Hex(0xFBFAF7), collar);
-      Box bow = BoxAround(h.x, h.y + 280, 60, 60);
-      for (float s : {-1.f, 1.f}) {
-        p.Inked(bow, Grow(Polygon({P(0, 262), P(s * 44, 246), P(s * 40, 290)}), 3), o.accent,
-                Darken(o.accent, 0.5f), 1.8f);
-        p.Inked(bow, Polygon({P(s * 4, 268), P(s * 26, 330), P(s * 12, 336), P(s * 2, 276)}),
-                o.accent, Darken(o.accent, 0.5f), 1.6f);
-      }
-      p.Inked(bow, RoundRect(h.x - 9, h.y + 256, 18, 20, 6), Lighten(o.accent, 0.1f),
-              Darken(o.accent, 0.5f), 1.6f);
-      break;
-    }
-  }
-
-  if (o.buttons) {
-    for (int i = 0; i < 5; ++i) {
-      float y = std::max(o.opening + 24.f, 230.f) + i * 74;
-      if (o.opening == 0) {
-        for (float s : {-1.f, 1.f})
-          p.Inked(BoxAround(h.x + s * 30, h.y + y, 10, 10), Circle(h.x + s * 30, h.y + y, 6),
-                  o.trim, Darken(o.trim, 0.5f), 1.4f);
-      } else {
-        p.Inked(BoxAround(h.x, h.y + y, 10, 10), Circle(h.x, h.y + y, 5.5f), o.trim,
-                Darken(o.trim, 0.5f), 1.4f);
-      }
-    }
-    if (o.opening == 0)
-      p.Clipped(BoxOf({P(0, 186), B(0)}, 3), Segment(P(0, 186), B(0), 1.5f), ink, trunk);
-  }
-  if (o.frontTrim) {
-    const Box strip = BoxOf({P(-10, 180), B(10)}, 2);
-    p.Clipped(strip, RoundRect(h.x - 9, h.y + 180, 18, 900, 0), o.inner, trunk);
-    p.Clipped(strip, RoundRect(h.x - 3, h.y + 180, 6, 900, 0), o.trim, trunk);
-  }
-  if (o.badge) {
-    // The academy's crescent on the chest.
-    float bx = h.x + sw * 0.52f, by = h.y + 300;
-    p.Inked(BoxAround(bx, by, 24, 24), Circle(bx, by, 17), Darken(o.main, 0.15f), ink, 1.6f);
-    DrawCrescent(p, bx - 2, by, 10, Hex(0xF5C25E), Hex(0xB07A28));
-  }
-  if (o.brooch) {
-    float bx = h.x, by = h.y + (o.neck == Neck::HighCollar ? 196 : 210);
-    p.Inked(BoxAround(bx, by, 22, 22), Circle(bx, by, 15), Hex(0xF5C25E), Hex(0x8A5A1E), 1.6f);
-    DrawCrescent(p, bx - 2, by, 9, o.accent, Darken(o.accent, 0.5f));
-  }
-  if (o.chain) {
-    Path chain(P(-28, 168));
-    chain.Quad(P(0, 260), P(28, 168));
-    Box box = BoxAround(h.x, h.y + 210, 40, 60);
-    for (size_t i = 0; i < chain.Points().size(); i += 1) {
-      Vec q = chain.Points()[i];
-      p.Fill(box, Circle(q.x, q.y, 2.6f), Darken(o.trim, 0.4f));
-      p.Fill(box, Circle(q.x, q.y, 1.7f), o.trim);
-    }
-    p.Inked(box, Polygon({P(-7, 212), P(7, 212), P(0, 232)}), o.trim, Darken(o.trim, 0.5f), 1.2f);
-  }
-  if (o.scarf) {
-    Box box = BoxAround(h.x, h.y + 260, sw, 150);
-    Path wrap(P(-70, 150));
-    wrap.Quad(P(0, 130), P(70, 150));
-    wrap.Quad(P(80, 200), P(50, 226));
-    wrap.Quad(P(0, 240), P(-50, 226));
-    wrap.Quad(P(-80, 200), P(-70, 150));
-    p.Inked(box, wrap.Fill(), paint::Vertical(h.y + 140, Lighten(o.accent, 0.1f), h.y + 230,
-                                              o.accent),
-            Darken(o.accent, 0.55f), 2.2f);
-    Shape tail = Polygon({P(20, 210), P(62, 214), P(70, 420), P(30, 424)});
-    p.Inked(box, tail, o.accent, Darken(o.accent, 0.55f), 2);
-    for (int i = 0; i < 4; ++i)
-      p.Fill(box, Segment(P(30 + i * 10, 414), P(32 + i * 10, 436), 2.2f), Darken(o.accent, 0.1f));
-    p.Fill(box, Segment(P(-50, 180), P(50, 186), 1.2f), WithAlpha(Darken(o.accent, 0.5f), 0.6f));
-  }
-  if (o.cape) {
-    // A half cape over the right shoulder (the viewer's left).
-    Path cape(P(-40, 160));
-    cape.Quad(P(-sw, 170), P(-sw - 22, 260));
-    cape.Quad(P(-sw - 30, 500), P(-sw - 26, 640));
-    cape.Quad(P(-sw + 40, 660), P(-70, 620));
-    cape.Quad(P(-50, 380), P(-30, 200));
-    Shape c = cape.Fill();
-    Box box = cape.Bounds(6);
-    p.Inked(box, c, paint::Vertical(h.y + 160, Lighten(o.accent, 0.12f), h.y + 660, o.accent),
-            Darken(o.accent, 0.6f), 2.4f);
-    p.Clipped(box, Outline(c, 4), o.trim, c);
-    p.Inked(BoxAround(h.x - 44, h.y + 186, 14, 14), Circle(h.x - 44, h.y + 186, 9), o.trim,
-            Darken(o.trim, 0.5f), 1.6f);
-    // Gold cord across the chest.
-    Path cord(P(-44, 186));
-    cord.Quad(P(0, 250), P(sw * 0.6f, 214));
-    p.Fill(BoxAround(h.x, h.y + 220, sw, 50), cord.Stroke(2.2f), o.trim);
   }
 }
 
@@ -826,133 +511,151 @@ void DrawHead(Painter& p, const Look& look, const Head& h) {
   }
   const Shape face = chars::FaceShape(h);
   const Box box = chars::FaceArea(h);
-  p.Inked(box, face, paint::Vertical(h.y - 40, look.skin, h.y + 120, Mix(look.skin, look.skinShade, 0.25f)),
+  p.Inked(box, face,
+          paint::Vertical(h.y - 40, look.skin, h.y + 120, Mix(look.skin, look.skinShade, 0.25f)),
           look.skinLine, 2);
 }
 
-void DrawAccessories(Painter& p, const Look& look, const Head& h) {
-  if (look.code == 104) {
+void DrawOrnaments(Painter& p, const Look& look, const Head& h, int body) {
+  if (look.glasses == 1) {
     const Rgba frame = Hex(0x6B4A36);
     for (float s : {-1.f, 1.f}) {
       float cx = h.x + s * 40, cy = h.y + 33;
       Box box = BoxAround(cx, cy, 30, 30);
-      p.Fill(box, Circle(cx, cy, 25), WithAlpha(Hex(0xFFFFFF), 0.10f));
-      p.Fill(box, Outline(Circle(cx, cy, 25), 1.7f), frame);
-      p.Fill(box, Intersect(Circle(cx, cy, 24), Segment({cx - 16, cy - 2}, {cx - 4, cy - 16}, 2.2f)),
+      p.Fill(box, Circle(cx, cy, 26), WithAlpha(Hex(0xFFFFFF), 0.10f));
+      p.Fill(box, Outline(Circle(cx, cy, 26), 1.8f), frame);
+      p.Fill(box, Intersect(Circle(cx, cy, 25), Segment({cx - 16, cy - 2}, {cx - 4, cy - 16}, 2.2f)),
              WithAlpha(Hex(0xFFFFFF), 0.55f));
-      p.Fill(BoxAround(h.x + s * 77, h.y + 30, 14, 8),
-             Segment({h.x + s * 65, h.y + 30}, {h.x + s * 90, h.y + 27}, 1.7f), frame);
+      p.Fill(BoxAround(h.x + s * 78, h.y + 30, 14, 8),
+             Segment({h.x + s * 66, h.y + 30}, {h.x + s * 90, h.y + 27}, 1.7f), frame);
     }
-    Path bridge(h.At(-15, 30));
-    bridge.Quad(h.At(0, 22), h.At(15, 30));
+    Path bridge(h.At(-14, 30));
+    bridge.Quad(h.At(0, 22), h.At(14, 30));
     p.Fill(BoxAround(h.x, h.y + 27, 18, 10), bridge.Stroke(1.6f), frame);
   }
-  if (look.code == 103) {
-    // A silver hoop and a stud on the ear the undercut shows.
-    Box box = BoxAround(h.x - 90, h.y + 60, 14, 16);
-    p.Fill(box, Outline(Circle(h.x - 92, h.y + 64, 6.5f), 1.6f), Hex(0xD8DCE4));
-    p.Fill(box, Circle(h.x - 90, h.y + 46, 2.4f), Hex(0xE8EBF0));
+  if (look.glasses == 2) {
+    // Half-moon spectacles low on the nose, on a fine chain.
+    const Rgba frame = Hex(0xC9A05A);
+    for (float s : {-1.f, 1.f}) {
+      float cx = h.x + s * 38, cy = h.y + 40;
+      Shape lens = Intersect(Circle(cx, cy - 6, 22), RoundRect(cx - 30, cy, 60, 30, 0));
+      Box box = BoxAround(cx, cy + 6, 28, 22);
+      p.Fill(box, lens, WithAlpha(Hex(0xFFFFFF), 0.12f));
+      p.Fill(box, Outline(lens, 1.5f), frame);
+    }
+    p.Fill(BoxAround(h.x, h.y + 40, 18, 8), Segment(h.At(-16, 40), h.At(16, 40), 1.4f), frame);
+    for (float s : {-1.f, 1.f}) {
+      Path chain(h.At(s * 60, 40));
+      chain.Quad(h.At(s * 84, 120), h.At(s * 56, 186));
+      for (size_t i = 0; i < chain.Points().size(); i += 2) {
+        Vec q = chain.Points()[i];
+        p.Fill(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 1.6f), frame);
+      }
+    }
+  }
+  if (look.moustache) {
+    Path m(h.At(-20, 80));
+    m.Quad(h.At(0, 70), h.At(20, 80));
+    m.Quad(h.At(0, 76), h.At(-20, 80));
+    p.Inked(BoxAround(h.x, h.y + 78, 26, 10), Grow(m.Fill(), 2.5f), look.hairBase, look.hairLine, 1.2f);
+  }
+  if (look.hair == Hair::HighPonytail) {
+    // The blue ribbon tying the ponytail.
+    Rgba r = CharacterColour(105);
+    Box box = BoxAround(h.x + 40, h.y - 142, 40, 30);
+    for (float s : {-1.f, 1.f})
+      p.Inked(box, Grow(Polygon({h.At(40, -142), h.At(40 + s * 30, -162), h.At(40 + s * 28, -126)}), 3),
+              r, Darken(r, 0.5f), 1.6f);
+    p.Inked(box, Circle(h.x + 40, h.y - 142, 7), Lighten(r, 0.15f), Darken(r, 0.5f), 1.4f);
+  }
+  if (look.code == 104 && body == 2) {
+    // The star-map mask pushed up onto the curls.
+    Shape mask = Union(Ellipse(h.x - 34, h.y - 92, 34, 20), Ellipse(h.x + 34, h.y - 92, 34, 20));
+    mask = Subtract(mask, Union(Ellipse(h.x - 34, h.y - 90, 13, 8), Ellipse(h.x + 34, h.y - 90, 13, 8)));
+    Box box = BoxAround(h.x, h.y - 92, 74, 26);
+    p.Inked(box, mask, paint::Vertical(h.y - 112, Hex(0x3A4A8A), h.y - 72, Hex(0x222A5A)), Hex(0x10142E), 1.8f);
+    for (Vec q : {h.At(-54, -100), h.At(-20, -96), h.At(24, -102), h.At(54, -94), h.At(40, -84), h.At(-44, -82)})
+      p.Fill(BoxAround(q.x, q.y, 5, 5), Star(q.x, q.y, 4, 1.7f, 5), Hex(0xF5D77A));
+    p.Fill(box, Polyline({h.At(-54, -100), h.At(-20, -96), h.At(24, -102), h.At(54, -94)}, 0.7f),
+           WithAlpha(Hex(0xF5D77A), 0.7f));
   }
   if (look.code == 105) {
-    DrawCrescent(p, h.x - 64, h.y - 64, 14, Hex(0xF5C25E), Hex(0x8A5A1E));
-    p.Fill(BoxAround(h.x - 44, h.y - 80, 6, 6), Glint(h.x - 44, h.y - 80, 6), Hex(0xFFF4D8));
-  }
-  if (look.code == 101) {
-    // A star pin holding the fringe back.
-    p.Inked(BoxAround(h.x + 70, h.y - 52, 14, 14), Grow(Star(h.x + 70, h.y - 52, 11, 5, 5), 1),
-            Hex(0xFFD45E), Hex(0xA0641E), 1.4f);
-  }
-  if (look.code == 112) {
-    // A big ribbon on the left of the head.
-    Rgba r = Hex(0xE25C7E);
-    Box box = BoxAround(h.x + 74, h.y - 92, 46, 40);
-    for (float s : {-1.f, 1.f}) {
-      Shape loop = Grow(Polygon({h.At(74, -92), h.At(74 + s * 38, -112), h.At(74 + s * 34, -70)}), 3);
-      p.Inked(box, loop, r, Darken(r, 0.5f), 1.8f);
-    }
-    p.Inked(box, Circle(h.x + 74, h.y - 92, 8), Lighten(r, 0.15f), Darken(r, 0.5f), 1.6f);
+    for (float s : {-1.f, 1.f})
+      p.Fill(BoxAround(h.x + s * 90, h.y + 62, 5, 5), Circle(h.x + s * 90, h.y + 62, 3), CharacterColour(105));
   }
 }
 
-void DrawFrontHairExtras(Painter& p, const Look& look, const Head& h, const HairLayers& L) {
-  // Strand lines inside the fringe, following its flow.
-  const Rgba line = WithAlpha(look.hairLine, 0.45f);
-  auto strand = [&](Vec a, Vec c, Vec b, bool back = false) {
-    Path s(a);
-    s.Quad(c, b, 8);
-    p.Clipped(s.Bounds(3), s.Stroke(1.1f), line, Grow(back ? L.back : L.front, -2));
-  };
-  switch (look.hair) {
-    case Hair::Spiky:
-      strand(h.At(-40, -100), h.At(-50, -50), h.At(-40, -10));
-      strand(h.At(20, -110), h.At(14, -60), h.At(24, -14));
-      strand(h.At(64, -90), h.At(70, -50), h.At(74, -12));
-      break;
-    case Hair::Ponytail:
-      strand(h.At(-20, -110), h.At(-50, -60), h.At(-54, -6));
-      strand(h.At(30, -112), h.At(20, -50), h.At(14, -6));
-      strand(h.At(140, 300), h.At(146, 380), h.At(138, 450), true);
-      strand(h.At(110, 200), h.At(136, 280), h.At(140, 400), true);
-      break;
-    case Hair::Swept:
-      strand(h.At(-40, -120), h.At(10, -60), h.At(54, 6));
-      strand(h.At(0, -130), h.At(50, -70), h.At(86, 30));
-      break;
-    case Hair::Fluffy:
-      for (float s : {-1.f, 1.f}) {
-        strand(h.At(s * 92, 20), h.At(s * 104, 50), h.At(s * 92, 76));
-        strand(h.At(s * 50, -90), h.At(s * 40, -50), h.At(s * 56, -20));
-      }
-      break;
-    case Hair::Long:
-      for (float s : {-1.f, 1.f}) {
-        strand(h.At(s * 90, 0), h.At(s * 88, 60), h.At(s * 88, 126));
-        strand(h.At(s * 116, 160), h.At(s * 122, 280), h.At(s * 120, 410));
-      }
-      strand(h.At(-30, -110), h.At(-30, -50), h.At(-24, 2));
-      strand(h.At(30, -110), h.At(30, -50), h.At(26, 2));
-      break;
-    case Hair::Heroine:
-      strand(h.At(-30, -110), h.At(-40, -50), h.At(-48, 2));
-      strand(h.At(30, -110), h.At(24, -50), h.At(18, 2));
-      break;
+// Marks of age and lashes, drawn with the face.
+void DrawFaceDetails(Painter& p, const Look& look, const Head& h) {
+  if (look.older) {
+    for (float s : {-1.f, 1.f}) {
+      Path line(h.At(s * 66, 34));
+      line.Quad(h.At(s * 72, 40), h.At(s * 70, 48));
+      p.Fill(BoxAround(h.x + s * 70, h.y + 40, 8, 12), line.Stroke(0.8f), WithAlpha(look.skinLine, 0.45f));
+      Path fold(h.At(s * 22, 72));
+      fold.Quad(h.At(s * 30, 84), h.At(s * 28, 96));
+      p.Fill(BoxAround(h.x + s * 26, h.y + 84, 8, 16), fold.Stroke(0.8f), WithAlpha(look.skinLine, 0.3f));
+    }
   }
 }
 
 // `bottom` is where the clothes end, in design pixels: below the picture's edge.
-void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face, float scale = 1,
-             float dx = 0, float dy = 0, bool mirror = false, float bottom = kBodyHeight + 12) {
+void DrawLayers(Canvas& c, Box clip, const Look& look, int body, Face face, float scale, float dx,
+                float dy, bool mirror, float bottom) {
   Painter p(c, clip, scale, dx, dy, mirror);
   const Head h = chars::HeadOf(look);
   const HairLayers hair = HairOf(look, h);
+  if (look.ghost) {
+    // The amber glow of his lantern around him.
+    p.Fill(BoxAround(h.x, h.y + 400, 250, 520), Ellipse(h.x - 40, h.y + 520, 230, 420),
+           paint::Glow(h.x - 40, h.y + 520, 230, 420, WithAlpha(CharacterColour(103), 0.45f)));
+  }
   if (hair.hasFar) {
-    p.Inked(hair.farBox, hair.far, paint::Vertical(h.y - 150, look.hairBase, h.y + 660,
-                                                   look.hairShade),
-            look.hairLine, 2.2f);
+    p.Inked(hair.farBox, hair.far,
+            paint::Vertical(h.y - 150, look.hairBase, h.y + 360, look.hairShade), look.hairLine, 2.2f);
     ShadeHair(p, look, h, hair.far, hair.farBox, false);
   }
-  DrawBody(p, look, h, body, bottom);
+  chars::DrawBody(p, look, h, body, bottom);
   DrawHairLayer(p, look, h, hair.back, hair.backBox, false);
-  if (look.hair == Hair::Swept) {
-    // The undercut: cropped short and darker above the ear.
-    Shape side = Polygon({h.At(-112, -60), h.At(-80, -60), h.At(-80, 40), h.At(-112, 40)});
-    p.Clipped(hair.backBox, side, Mix(look.hairShade, look.skin, 0.22f), hair.back);
+  if (look.hair == Hair::Chignon) {
+    Path swirl(h.At(-20, -150));
+    swirl.Quad(h.At(10, -180), h.At(40, -146));
+    swirl.Quad(h.At(20, -110), h.At(-6, -134));
+    p.Clipped(swirl.Bounds(3), swirl.Stroke(1.3f), WithAlpha(look.hairLine, 0.5f), hair.back);
   }
   DrawHead(p, look, h);
   // The shadow the fringe casts on the forehead.
   p.Clipped(chars::FaceArea(h), Translate(hair.front, 3, 9), WithAlpha(look.skinShade, 0.9f),
             chars::FaceShape(h), 1.5f);
+  DrawFaceDetails(p, look, h);
   chars::DrawFaceFeatures(p, look, h, face);
   DrawHairLayer(p, look, h, hair.front, hair.frontBox, true);
   DrawFrontHairExtras(p, look, h, hair);
-  if (look.hair == Hair::Ponytail) {
-    // The ribbon tying the ponytail.
-    Box box = BoxAround(h.x + 90, h.y + 150, 24, 24);
-    p.Inked(box, Rotate(RoundRect(h.x + 74, h.y + 140, 34, 14, 5), h.x + 90, h.y + 147, 38),
-            CharacterColour(102), Darken(CharacterColour(102), 0.5f), 1.6f);
-  }
   chars::DrawBrows(p, look, h, face);
-  DrawAccessories(p, look, h);
+  DrawOrnaments(p, look, h, body);
+}
+
+void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face, float scale = 1,
+             float dx = 0, float dy = 0, bool mirror = false, float bottom = kBodyHeight + 12) {
+  if (!look.ghost) {
+    DrawLayers(c, clip, look, body, face, scale, dx, dy, mirror, bottom);
+    return;
+  }
+  // The ghost fades out below the chest: drawn apart, faded, then laid over the picture.
+  Canvas layer(c.Width(), c.Height());
+  DrawLayers(layer, clip, look, body, face, scale, dx, dy, mirror, bottom);
+  const Head h = chars::HeadOf(look);
+  const float y0 = (h.y + 380) * scale + dy, y1 = (h.y + 760) * scale + dy;
+  for (int y = std::max(clip.y0, static_cast<int>(y0)); y < std::min(clip.y1, c.Height()); ++y) {
+    const float keep = 1 - 0.85f * Smoothstep(y0, y1, static_cast<float>(y));
+    for (int x = std::max(clip.x0, 0); x < std::min(clip.x1, c.Width()); ++x) {
+      Rgba px = layer.Get(x, y);
+      if (px.a <= 0) continue;
+      px.a *= keep;
+      layer.Set(x, y, px);
+    }
+  }
+  c.Draw(layer, 0, 0);
 }
 
 }  // namespace
@@ -1005,38 +708,49 @@ Canvas FaceSprite(int code, Face face) {
 }
 
 Canvas Portrait(int code, Face face, int size, bool disc) {
-  const Head h = chars::HeadOf(chars::LookOf(code));
-  const Box area{static_cast<int>(h.x) - 150, static_cast<int>(h.y) - 170,
-                 static_cast<int>(h.x) + 150, static_cast<int>(h.y) + 130};
-  Canvas full(kBodyWidth, kBodyHeight);
-  DrawAll(full, area, chars::LookOf(code), 1, face);
-  Canvas crop = art::Crop(full, area, 0);
-  Canvas out(300, 300);
-  const Shape round = Circle(150, 150, 146);
+  // The player speaks as 12 (the new student) and 18 (the nickname); an unseen voice (16) is a
+  // shadow with a question mark.
+  const int drawn = code == 18 ? 12 : code == 16 ? 14 : code;
+  const chars::Look& look = chars::LookOf(drawn);
+  const Head h = chars::HeadOf(look);
+  // The design square (h.x − 150, h.y − 170) … (h.x + 150, h.y + 130), drawn at `size`.
+  const float k = size / 300.f;
+  Canvas out(size, size);
+  const Shape round = Circle(size / 2.f, size / 2.f, size / 2.f - 2 * k);
+  const Rgba tint = code == 16 ? Hex(0xC8C0D8) : CharacterTint(code);
   if (disc) {
-    out.Fill(Circle(150, 151, 148), Darken(CharacterColour(code), 0.35f));
-    out.Fill(round, paint::Radial(150, 110, 190, {{0, Lighten(CharacterTint(code), 0.4f)},
-                                                  {1, CharacterTint(code)}}));
+    out.Fill(Circle(size / 2.f, size / 2.f + k, size / 2.f - k), Darken(tint, 0.45f));
+    out.Fill(round, paint::Radial(size / 2.f, size * 0.37f, size * 0.63f,
+                                  {{0, Lighten(tint, 0.45f)}, {1, tint}}));
   }
-  // The head, clipped to the disc.
-  Canvas clipped(300, 300);
-  for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 300; ++x) {
-      Rgba px = crop.Get(x, y);
-      float cover = disc ? Clamp01(0.5f - round(x + 0.5f, y + 0.5f)) : 1.f;
-      px.a *= cover;
-      clipped.Set(x, y, px);
+  Canvas head(size, size);
+  DrawAll(head, {0, 0, size, size}, look, drawn == 12 ? 1000 : 1, face, k, (150 - h.x) * k,
+          (170 - h.y) * k);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      Rgba px = head.Get(x, y);
+      if (px.a <= 0) continue;
+      if (code == 16) px = WithAlpha(Hex(0x3A3050), px.a * 0.92f);
+      if (disc) px.a *= Clamp01(0.5f - round(x + 0.5f, y + 0.5f));
+      head.Set(x, y, px);
     }
   }
-  out.Draw(clipped, 0, 0);
-  if (disc) out.Fill(Outline(round, 2.5f), Hex(0xFFF8EC));
-  return art::Resized(out, size, size);
+  out.Draw(head, 0, 0);
+  if (code == 16) {
+    Path hook({size * 0.42f, size * 0.4f});
+    hook.Cubic({size * 0.42f, size * 0.28f}, {size * 0.6f, size * 0.28f}, {size * 0.6f, size * 0.4f});
+    hook.Cubic({size * 0.6f, size * 0.48f}, {size * 0.5f, size * 0.48f}, {size * 0.5f, size * 0.56f});
+    Shape q = Union(hook.Stroke(size * 0.035f), Circle(size * 0.5f, size * 0.65f, size * 0.03f));
+    out.Fill(q, Hex(0xF4EEFF));
+  }
+  if (disc) out.Fill(Outline(round, std::max(1.2f, 2.5f * k)), Hex(0xFFF8EC));
+  return out;
 }
 
 std::vector<Sprite> CharacterAtlasSprites(int code) {
   std::vector<Sprite> sprites;
   sprites.push_back({"1", DrawCharacter(code, 1, Face::None), {}});
-  sprites.push_back({"2", DrawCharacter(code, 2, Face::None), {}});
+  if (code != 112) sprites.push_back({"2", DrawCharacter(code, 2, Face::None), {}});
   for (int i = 0; i < kFaceCount; ++i) sprites.push_back({FaceName(FaceAt(i)), FaceSprite(code, FaceAt(i)), {}});
   return sprites;
 }

@@ -1,0 +1,175 @@
+#pragma once
+// The client's only gateway to the backend's remote functions, and the tools every server
+// operation is built from.
+//
+// Calls. A call names a function and passes its data in one of two forms: a dictionary of
+// texts (sent as a JSON object of strings), or a JSON tree (sent as its compact text, one
+// string). The backend platform answers on a worker thread; the answer is stored there and
+// the call's callback runs on the main thread, in the first frame after the answer. Every
+// call keeps the busy indicator up (the "FirebaseManager" connection list) from its start
+// until its callback; with several calls in flight it stays up until the last one ends. A call
+// is never queued, retried or cancelled. A call that succeeds with an empty result text
+// counts as failed: the backend always answers something.
+//
+// Updates. Every change of the player record goes to "onUpdateUserData" in the envelope
+// {"UUID": account, "PACKET": compact change object, "DT": the record's stamp}. A change
+// object holds absolute new values (item maps hold the new quantities) and usually one "LOG"
+// entry. On failure nothing happens; on success the answer's "DM", "CARD" and "IS_BAN" parts
+// are merged into the record, then the operation's continuation mirrors the change locally.
+//
+// The clock. Now (GetCurrentUTCTime) is the server's time stamp moved onto the device's wall
+// clock, plus the frame tick since the stamp arrived: milliseconds since 1970-01-01 00:00 of
+// the wall-clock reading, so days change at the device's local midnight. Despite its name it
+// is not UTC.
+//
+// A scene-object singleton. Main thread only, except the platform's answers.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Enums.h"
+#include "content/records/CommonData.h"
+#include "frame/DateTime.h"
+#include "frame/SingletonSceneObject.h"
+#include "platform/BackendPlatform.h"
+#include "platform/Json.h"
+
+class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
+ public:
+  using Action = std::function<void()>;
+  // Texts by key, in the order they are sent.
+  using Dictionary = std::vector<std::pair<std::string, std::string>>;
+  // Item code -> quantity (a change or an amount), in order; each code once.
+  using ItemDictionary = std::vector<std::pair<int32_t, int32_t>>;
+  using ResultCallback = std::function<void(const std::string& result, bool isError)>;
+  // The parsed result; null on error.
+  using JsonResultCallback = std::function<void(const platform::Json& result, bool isError)>;
+  using ReadBackCallback = std::function<void(const std::string& result, Action endCallback)>;
+
+  // Text codes of the two popups.
+  static constexpr int kTEXT_BAN = 600309;          // bundle text
+  static constexpr int kTEXT_NETWORK_ERROR = 600223;  // local text
+
+  // --- state
+  int m_LoginType = 0;
+  // The platform's remote-function client, taken on first use.
+  platform::BackendPlatform* m_FirebaseFunctions = nullptr;
+  // The server's time stamp (UTC milliseconds) of the last server configuration; 0 before.
+  int64_t ServerTime = 0;
+
+  // --- life cycle
+  // When the game starts after sign-in: new push tokens are reported from now on.
+  void Initialization() override;
+  // Drops the client, the push-token handler and the calls in flight.
+  void DisposeObject() override;
+  void Update(const platform::FrameTime& time) override;
+
+  // --- calls
+  platform::BackendPlatform& FunctionsInstance();
+  // Dictionary form; no dictionary sends null data. On error the result text is empty.
+  void RequestFunction(const std::string& function, std::optional<Dictionary> dic,
+                       ResultCallback callback);
+  // JSON form; a null node sends an empty text. A result that is not JSON is an error.
+  void RequestFunctionV2(const std::string& function, const platform::Json& node,
+                         JsonResultCallback callback);
+  // True when the task has not completed (null) or failed.
+  static bool IsError(const platform::CallResult* task) { return !task || !task->ok; }
+  size_t PendingCallCount() const { return m_Calls.size(); }
+
+  // --- server configuration and clock
+  // Fetches the server configuration; on success DataManager holds it, ServerTime is its DT
+  // and the frame tick starts again from 0.
+  void ReqGetServerData(Action errorCallback, Action successCallback);
+  int64_t GetCurrentUTCTime() const;
+  // The same reading as a local date and time.
+  Tirvex::DateTime GetCurrentLocalTime() const;
+
+  // --- writing the player record
+  void ReqUpdateUserData(const platform::Json& json, Action callback);
+  // Merges an update's answer ("DM", "CARD", "IS_BAN"; nothing else) and runs callback.
+  void UpdateUserData(const std::string& result, Action callback);
+  // The same envelope; on success callback(result, endCallback), then the asset bar refreshes
+  // its hints, rubies and tickets.
+  void OnUpdateUserData(const platform::Json& json, ReadBackCallback callback, Action endCallback);
+  // Reads a whole answer over the record: item maps by the item-map rule, the DM and card
+  // parts by their merges, every other field present by its name; then endCallback.
+  void JsonOverwrite(const std::string& json, Action endCallback);
+
+  // --- JSON builders (a null Json is "none")
+  // Adds code -> held + change for every entry; json unchanged (even null) when dic is empty.
+  // A code the object already holds gets the change on top of the value it holds, so two
+  // changes of one code in one request both count.
+  platform::Json AddJsonNode(platform::Json json, const ItemDictionary& dic) const;
+  platform::Json AddJsonNode(platform::Json json,
+                             const std::optional<Tirvex::ITEM_DATA>& reward) const;
+  // None for 0; else {key: value}.
+  static platform::Json CreateJsonObject(const std::string& key, int32_t value);
+  static platform::Json CreateJsonObject(const std::string& key, int64_t value);
+  // root[addTag] = addObject, unless addObject is none.
+  static void AddJsonObject(platform::Json& root, const std::string& addTag,
+                            const platform::Json& addObject);
+  // node[text of key] = value.
+  static platform::Json& AddChildNode(platform::Json& node, const platform::Json& key,
+                                      platform::Json value);
+  // The request's one "LOG" entry (a later call replaces it). A payment the cheat rule rejects
+  // (the holding would not cover it) marks the entry and the request "IS_BAN": true instead.
+  void AddLogJson(platform::Json& rootJson, kLOG name, int64_t getItemCode, int32_t getItemQty,
+                  int32_t payItemCode, int32_t payItemQty) const;
+
+  // --- local item bookkeeping (in success continuations)
+  // No asset-bar refresh.
+  void AddItem(const ItemDictionary& dic, bool minus);
+  void AddItem(const std::vector<Tirvex::ITEM_DATA>& list, bool isMinus);
+  // Ignored when either is 0; the asset bar shows rubies, tickets and hints anew.
+  void AddItem(int32_t itemCode, int32_t qty);
+  void AddItem(const std::optional<Tirvex::ITEM_DATA>& data);
+  void SetItem(int32_t itemCode, int32_t qty);
+
+  // --- bans, messages and the push token
+  // Reports the player's own ban; on success the ban popup.
+  void ReqBan();
+  // Clears the ban report and sends the select items set back to 1. A server that answers
+  // that the account is banned keeps the local flag set.
+  void ReqCancleBan(const std::vector<int32_t>& selectList);
+  // The ban message; its only button contacts support and ends the application.
+  void ShowBanPopup();
+  // The network error message; its only button runs callback.
+  void ShowErrorPopup(Action callback);
+  // Reports a new push token (nothing when it is the one held).
+  void ReqUpdatePushToken(const std::string& token);
+  // What the ban popup's button does before the application ends: the support contact of the
+  // settings screen.
+  void SetContactUsAction(Action action) { m_ContactUs = std::move(action); }
+
+ private:
+  struct CallState {
+    std::atomic<bool> done{false};
+    bool error = false;
+    std::string text;
+    platform::Json tree;
+    std::string reason;
+  };
+  struct Call {
+    std::shared_ptr<CallState> state;
+    std::function<void(const CallState&)> finish;
+  };
+
+  void Start(const std::string& function, const std::string& data, bool parseTree,
+             std::function<void(const CallState&)> finish);
+  // Sends the update envelope; onSuccess gets the answer text.
+  void SendUpdate(const platform::Json& json, std::function<void(const std::string&)> onSuccess);
+  // Merges an update's answer; the answer's ban flag when it carried one.
+  std::optional<bool> MergeUpdateResult(const std::string& result);
+  void BeginBusy();
+  void EndBusy();
+  void NotifyAsset(int notify);
+
+  std::vector<Call> m_Calls;
+  int m_BusyCalls = 0;
+  Action m_ContactUs;
+};

@@ -1,0 +1,541 @@
+// Music loops and sound effects, synthesised. A song is a chord progression in one key played
+// by a pad, a bass, an arpeggio and a bell melody that walks over the chord tones, with soft
+// noise percussion for the livelier pieces; each loops without a seam because every note and
+// drum hit that rings past the end wraps around to the start. Effects are short, soft and
+// pitched so they sit over any of the songs.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "Art.h"
+#include "ContentParts.h"
+#include "Synth.h"
+
+namespace gen {
+
+namespace {
+
+constexpr int kMusicRate = 22050;
+constexpr int kEffectRate = 44100;
+
+const std::vector<Partial> kBell = {{1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
+const std::vector<Partial> kPiano = {{1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.22f, 0.4f}, {4, 0.1f, 0.3f}, {5, 0.05f, 0.25f}};
+const std::vector<Partial> kPad = {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.12f, 1}, {4, 0.05f, 1}};
+const std::vector<Partial> kString = {{1, 1, 1}, {2, 0.5f, 1}, {3, 0.33f, 1}, {4, 0.2f, 1}, {5, 0.12f, 1}, {6, 0.08f, 1}};
+const std::vector<Partial> kBass = {{1, 1, 1}, {2, 0.35f, 0.6f}, {3, 0.1f, 0.4f}};
+
+// Writes 16-bit mono PCM WAVE.
+std::vector<uint8_t> Wav(const std::vector<float>& samples, int rate) {
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes), 0);
+  size_t at = 0;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
+  };
+  tag("RIFF");
+  put(36 + dataBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(static_cast<uint32_t>(rate), 4);
+  put(static_cast<uint32_t>(rate) * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(dataBytes, 4);
+  for (float s : samples) {
+    long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
+    put(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+  }
+  return out;
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+  float loudest = 0;
+  for (float v : s) loudest = std::max(loudest, std::abs(v));
+  if (loudest > 0)
+    for (float& v : s) v *= peak / loudest;
+}
+
+// Filtered noise bursts: a shaker, a soft snare, a hand drum or wind, added into `out`
+// (wrapping round its end when `loop`).
+struct Noise {
+  float start = 0, length = 0.1f, attack = 0.002f, decay = 0.05f, amplitude = 0.2f;
+  float lowpass = 0.5f;  // 0 … 1, fraction of the band kept (lower is darker)
+  float highpass = 0;    // 0 … 1, removes rumble
+  float tone = 0;        // an added sine at this frequency (body of a drum), 0 for none
+  float toneDrop = 1;    // the tone's pitch at the end relative to its start
+};
+
+void AddNoise(std::vector<float>& out, int rate, const Noise& n, uint32_t seed, bool loop) {
+  art::Random rng(seed);
+  const long first = std::lround(n.start * rate), count = std::lround(n.length * rate);
+  const long size = static_cast<long>(out.size());
+  float low = 0, lowState = 0, phase = 0;
+  for (long i = 0; i < count; ++i) {
+    long at = first + i;
+    if (loop) at = ((at % size) + size) % size;
+    else if (at >= size) break;
+    const float t = static_cast<float>(i) / rate;
+    float env = t < n.attack ? t / n.attack : std::exp(-(t - n.attack) / n.decay);
+    float white = rng.Next() * 2 - 1;
+    low += n.lowpass * (white - low);
+    float band = low - n.highpass * lowState;
+    lowState += 0.05f * (low - lowState);
+    float v = band;
+    if (n.tone > 0) {
+      float f = n.tone * std::pow(n.toneDrop, t / n.length);
+      phase += f / rate;
+      v = v * 0.4f + std::sin(2 * static_cast<float>(std::numbers::pi) * phase) * 0.8f;
+    }
+    out[static_cast<size_t>(at)] += v * env * n.amplitude;
+  }
+}
+
+// --- Songs ---------------------------------------------------------------------------------
+
+struct Chord {
+  int root;           // MIDI note of the bass
+  std::vector<int> tones;  // chord tones, MIDI, around the middle
+};
+
+enum class Drums { None, Shaker, Beat, Pulse };
+
+struct Song {
+  float bpm = 90;
+  std::vector<Chord> chords;  // one per bar
+  int beatsPerBar = 4;
+  float padLevel = 0.06f, bassLevel = 0.2f, arpLevel = 0.05f, melodyLevel = 0.15f;
+  const std::vector<Partial>* lead = &kBell;
+  const std::vector<Partial>* padVoice = &kPad;
+  int arpPattern = 0;      // 0 none, 1 eighths up, 2 broken, 3 sixteenths
+  int melodyDensity = 2;   // notes per bar, roughly
+  Drums drums = Drums::None;
+  bool bassPulse = false;  // eighth-note bass
+  uint32_t seed = 1;
+  int melodyShift = 12;    // melody octave relative to the chord tones
+};
+
+std::vector<float> Render(const Song& song) {
+  const float beat = 60.f / song.bpm, bar = beat * song.beatsPerBar;
+  const float length = bar * song.chords.size();
+  Track t(kMusicRate, length, /*loop=*/true);
+  Voice pad;
+  pad.partials = *song.padVoice;
+  pad.attack = std::min(0.5f, bar * 0.25f);
+  pad.release = bar * 0.5f;
+  pad.amplitude = song.padLevel;
+  pad.vibratoRate = 4.5f;
+  pad.vibratoDepth = 0.0015f;
+  Voice bass;
+  bass.partials = kBass;
+  bass.attack = 0.015f;
+  bass.decay = song.bassPulse ? 0.25f : 1.2f;
+  bass.release = 0.3f;
+  bass.amplitude = song.bassLevel;
+  Voice arp;
+  arp.partials = kBell;
+  arp.attack = 0.004f;
+  arp.decay = 0.3f;
+  arp.release = 0.2f;
+  arp.amplitude = song.arpLevel;
+  Voice lead;
+  lead.partials = *song.lead;
+  lead.attack = 0.008f;
+  lead.decay = song.lead == &kString ? 0 : 0.7f;
+  lead.release = 0.3f;
+  lead.amplitude = song.melodyLevel;
+  lead.vibratoRate = 5;
+  lead.vibratoDepth = song.lead == &kString ? 0.004f : 0.002f;
+
+  art::Random rng(song.seed);
+  int last = -1;  // index into the melody's note pool of the previous note
+  for (size_t b = 0; b < song.chords.size(); ++b) {
+    const Chord& c = song.chords[b];
+    const float start = b * bar;
+    for (int n : c.tones)
+      for (float detune : {0.997f, 1.003f}) {
+        pad.frequency = NoteFrequency(n) * detune;
+        t.Add(pad, start, bar - 0.15f);
+      }
+    if (song.bassPulse) {
+      for (int i = 0; i < song.beatsPerBar * 2; ++i) {
+        bass.frequency = NoteFrequency(c.root + (i % 4 == 3 ? 12 : 0));
+        t.Add(bass, start + i * beat / 2, beat * 0.4f);
+      }
+    } else {
+      bass.frequency = NoteFrequency(c.root);
+      t.Add(bass, start, bar * 0.6f);
+      bass.frequency = NoteFrequency(c.root + 7);
+      Voice soft = bass;
+      soft.amplitude *= 0.5f;
+      t.Add(soft, start + beat * (song.beatsPerBar - 1.5f), beat);
+    }
+    if (song.arpPattern > 0) {
+      const int steps = song.arpPattern == 3 ? song.beatsPerBar * 4 : song.beatsPerBar * 2;
+      const float step = bar / steps;
+      for (int i = 0; i < steps; ++i) {
+        size_t k = c.tones.size();
+        int idx = song.arpPattern == 2 ? static_cast<int>((i * 2 + i / 2) % k) : static_cast<int>(i % k);
+        arp.frequency = NoteFrequency(c.tones[static_cast<size_t>(idx)] + 12);
+        t.Add(arp, start + i * step + (song.arpPattern == 1 ? step * 0.5f : 0), step * 0.8f);
+      }
+    }
+    // The melody: on strong beats a chord tone, between them a neighbour step, walking with
+    // small intervals so it sings.
+    std::vector<int> pool;
+    for (int n : c.tones) {
+      pool.push_back(n + song.melodyShift);
+      pool.push_back(n + song.melodyShift + 12);
+    }
+    std::sort(pool.begin(), pool.end());
+    const int notes = std::max(1, song.melodyDensity);
+    float at = 0;
+    for (int i = 0; i < notes; ++i) {
+      float dur = bar / notes;
+      if (notes >= 4 && rng.Next() < 0.3f && i + 1 < notes) dur *= 1.5f;
+      if (at + dur > bar) dur = bar - at;
+      if (dur <= 0.05f) break;
+      int target;
+      if (last < 0) {
+        target = static_cast<int>(pool.size() / 2);
+      } else {
+        int step = static_cast<int>(std::floor(rng.Next() * 3)) - 1;  // −1, 0, +1
+        target = std::clamp(last + step, 0, static_cast<int>(pool.size()) - 1);
+      }
+      last = target;
+      if (rng.Next() < 0.12f && i > 0) {  // a rest now and then
+        at += dur;
+        continue;
+      }
+      lead.frequency = NoteFrequency(pool[static_cast<size_t>(target)]);
+      t.Add(lead, start + at, dur * 0.92f);
+      at += dur;
+    }
+  }
+  std::vector<float> out = t.Samples();
+  if (song.drums != Drums::None) {
+    const float total = length;
+    const int beats = static_cast<int>(std::lround(total / beat));
+    for (int i = 0; i < beats; ++i) {
+      const float at = i * beat;
+      const int inBar = i % song.beatsPerBar;
+      if (song.drums == Drums::Shaker || song.drums == Drums::Beat) {
+        for (int k = 0; k < 2; ++k)
+          AddNoise(out, kMusicRate, {at + k * beat / 2, 0.08f, 0.004f, 0.025f, k ? 0.05f : 0.08f, 0.9f, 0.9f}, 100 + i * 2 + k, true);
+      }
+      if (song.drums == Drums::Beat) {
+        if (inBar == 0 || inBar == 2)
+          AddNoise(out, kMusicRate, {at, 0.25f, 0.002f, 0.09f, 0.5f, 0.2f, 0, 90, 0.5f}, 300 + i, true);
+        if (inBar == 1 || inBar == 3)
+          AddNoise(out, kMusicRate, {at, 0.18f, 0.002f, 0.05f, 0.14f, 0.7f, 0.6f, 190, 0.8f}, 500 + i, true);
+      }
+      if (song.drums == Drums::Pulse)
+        AddNoise(out, kMusicRate, {at, 0.3f, 0.003f, 0.12f, 0.45f, 0.15f, 0, 70, 0.6f}, 700 + i, true);
+    }
+  }
+  Normalize(out, 0.7f);
+  return out;
+}
+
+std::vector<int> Triad(int root, bool minor, int seventh = 0) {
+  std::vector<int> tones = {root, root + (minor ? 3 : 4), root + 7};
+  if (seventh) tones.push_back(root + seventh);
+  return tones;
+}
+
+// Picks the song for a music name from the words in it; unknown names get a gentle daily tune
+// whose melody is seeded by the name, so two unknown names still sound different.
+Song SongFor(const std::string& name) {
+  std::string n;
+  for (char ch : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  uint32_t hash = 2166136261u;
+  for (char ch : n) hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
+  Song s;
+  s.seed = hash;
+  if (has("title") || has("main") || has("theme")) {
+    s.bpm = 76;
+    s.chords = {{41, Triad(65, false, 11)}, {38, Triad(62, true, 10)}, {46, Triad(58, false, 11)}, {48, {60, 64, 67, 65}},
+                {41, Triad(65, false, 11)}, {45, Triad(57, true, 10)}, {46, Triad(58, false, 11)}, {48, {60, 62, 67, 64}}};
+    s.arpPattern = 1;
+    s.melodyDensity = 3;
+    s.lead = &kBell;
+  } else if (has("tens") || has("danger") || has("critical") || has("suspense") || has("chase") || has("crisis")) {
+    s.bpm = 112;
+    s.chords = {{45, Triad(57, true)}, {41, Triad(53, false)}, {38, Triad(62, true)}, {40, {56, 59, 64}}};
+    s.padVoice = &kString;
+    s.padLevel = 0.05f;
+    s.bassPulse = true;
+    s.arpPattern = 3;
+    s.arpLevel = 0.035f;
+    s.melodyDensity = 2;
+    s.melodyLevel = 0.1f;
+    s.lead = &kString;
+    s.drums = Drums::Pulse;
+  } else if (has("sad") || has("tear") || has("farewell") || has("rain") || has("lonely")) {
+    s.bpm = 64;
+    s.chords = {{38, Triad(62, true)}, {46, Triad(58, false)}, {43, Triad(55, true)}, {45, {57, 61, 64}}};
+    s.lead = &kPiano;
+    s.melodyDensity = 3;
+    s.arpPattern = 2;
+    s.arpLevel = 0.03f;
+    s.melodyShift = 12;
+  } else if (has("roman") || has("love") || has("heart") || has("date") || has("sweet")) {
+    s.bpm = 72;
+    s.chords = {{41, Triad(65, false, 11)}, {40, Triad(64, true, 10)}, {38, Triad(62, true, 10)}, {46, Triad(58, false, 11)}};
+    s.lead = &kPiano;
+    s.melodyDensity = 4;
+    s.arpPattern = 2;
+  } else if (has("end") || has("finale") || has("credit") || has("true")) {
+    s.bpm = 84;
+    s.chords = {{43, Triad(67, false)}, {42, {62, 66, 69}}, {40, Triad(64, true)}, {36, Triad(60, false, 11)},
+                {43, Triad(67, false)}, {47, Triad(59, true)}, {36, Triad(60, false)}, {38, {62, 66, 69, 72}}};
+    s.arpPattern = 1;
+    s.melodyDensity = 2;
+    s.padLevel = 0.07f;
+    s.drums = Drums::Shaker;
+  } else if (has("night") || has("myst") || has("moon") || has("ghost") || has("secret")) {
+    s.bpm = 80;
+    s.chords = {{40, Triad(64, true)}, {36, Triad(60, false, 11)}, {45, Triad(57, true, 10)}, {47, {59, 63, 66, 69}}};
+    s.arpPattern = 3;
+    s.arpLevel = 0.04f;
+    s.melodyDensity = 2;
+    s.lead = &kBell;
+  } else if (has("fun") || has("comic") || has("happy") || has("festival") || has("event")) {
+    s.bpm = 120;
+    s.chords = {{43, Triad(67, false)}, {40, Triad(64, true)}, {36, Triad(60, false)}, {38, Triad(62, false)}};
+    s.bassPulse = true;
+    s.arpPattern = 1;
+    s.melodyDensity = 4;
+    s.drums = Drums::Beat;
+  } else {  // daily life, the lobby
+    s.bpm = 96;
+    s.chords = {{36, Triad(60, false)}, {45, Triad(57, true, 10)}, {41, Triad(65, false, 11)}, {43, {62, 67, 71, 65}}};
+    s.arpPattern = 1;
+    s.melodyDensity = 4;
+    s.drums = Drums::Shaker;
+  }
+  return s;
+}
+
+// --- Effects -------------------------------------------------------------------------------
+
+std::vector<float> Silence(float seconds, int rate = kEffectRate) {
+  return std::vector<float>(static_cast<size_t>(seconds * rate), 0.f);
+}
+
+void Mix(std::vector<float>& into, const Track& t, float gain = 1) {
+  const std::vector<float>& s = t.Samples();
+  for (size_t i = 0; i < std::min(into.size(), s.size()); ++i) into[i] += s[i] * gain;
+}
+
+std::vector<uint8_t> Finish(std::vector<float> s, float peak, int rate = kEffectRate) {
+  Normalize(s, peak);
+  const size_t fade = std::min(s.size(), static_cast<size_t>(rate * 0.01f));
+  for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / fade;
+  return Wav(s, rate);
+}
+
+Voice BellVoice(int note, float amp, float decay) {
+  Voice v;
+  v.frequency = NoteFrequency(note);
+  v.partials = kBell;
+  v.attack = 0.003f;
+  v.decay = decay;
+  v.release = 0.08f;
+  v.amplitude = amp;
+  return v;
+}
+
+std::vector<uint8_t> Arpeggio(const std::vector<int>& notes, float step, float decay, float tail, float peak) {
+  const float length = step * notes.size() + tail;
+  Track t(kEffectRate, length);
+  for (size_t i = 0; i < notes.size(); ++i)
+    t.Add(BellVoice(notes[i], 0.4f, i + 1 == notes.size() ? decay * 1.6f : decay), i * step,
+          i + 1 == notes.size() ? tail : step * 1.5f);
+  std::vector<float> s = t.Samples();
+  return Finish(std::move(s), peak);
+}
+
+std::vector<uint8_t> Sparkle(float length, int seed, float peak) {
+  Track t(kEffectRate, length);
+  art::Random rng(static_cast<uint32_t>(seed));
+  const int notes[] = {84, 88, 91, 96, 100, 103};
+  for (int i = 0; i < 8; ++i) {
+    Voice v = BellVoice(notes[static_cast<int>(rng.Next() * 6)], 0.18f, 0.12f);
+    t.Add(v, i * length / 10, 0.1f);
+  }
+  std::vector<float> s = t.Samples();
+  return Finish(std::move(s), peak);
+}
+
+std::vector<uint8_t> StoryEffect(const std::string& name) {
+  std::string n;
+  for (char ch : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("knock")) {
+    std::vector<float> s = Silence(0.9f);
+    for (int i = 0; i < 3; ++i)
+      AddNoise(s, kEffectRate, {0.05f + i * 0.22f, 0.2f, 0.001f, 0.04f, 0.6f, 0.25f, 0.2f, 140, 0.7f}, 11 + i, false);
+    return Finish(std::move(s), 0.7f);
+  }
+  if (has("door") || has("open") || has("close")) {
+    std::vector<float> s = Silence(1.2f);
+    Track creak(kEffectRate, 1.2f);
+    Voice v;
+    v.frequency = 180;
+    v.glideTo = 320;
+    v.glideTime = 0.7f;
+    v.partials = {{1, 1, 1}, {2, 0.6f, 1}, {3, 0.4f, 1}, {5, 0.2f, 1}};
+    v.attack = 0.1f;
+    v.release = 0.2f;
+    v.amplitude = 0.12f;
+    v.tremoloRate = 30;
+    v.tremoloDepth = 0.6f;
+    creak.Add(v, 0.05f, 0.7f);
+    Mix(s, creak);
+    AddNoise(s, kEffectRate, {0.85f, 0.3f, 0.002f, 0.08f, 0.6f, 0.2f, 0.1f, 80, 0.6f}, 5, false);
+    return Finish(std::move(s), 0.7f);
+  }
+  if (has("step") || has("foot") || has("walk") || has("run")) {
+    std::vector<float> s = Silence(1.4f);
+    const float gap = has("run") ? 0.18f : 0.32f;
+    for (int i = 0; i * gap < 1.2f; ++i)
+      AddNoise(s, kEffectRate, {0.05f + i * gap, 0.12f, 0.002f, 0.03f, i % 2 ? 0.45f : 0.55f, 0.3f, 0.3f, 110, 0.6f}, 21 + i, false);
+    return Finish(std::move(s), 0.6f);
+  }
+  if (has("bell") || has("chime") || has("clock")) {
+    Track t(kEffectRate, 3);
+    const int notes[] = {76, 72, 74, 67};
+    for (int i = 0; i < 4; ++i) {
+      Voice v = BellVoice(notes[i], 0.4f, 0.9f);
+      v.partials = {{1, 1, 1}, {2.4f, 0.5f, 0.6f}, {3.0f, 0.3f, 0.5f}, {4.5f, 0.2f, 0.3f}, {5.2f, 0.1f, 0.2f}};
+      t.Add(v, i * 0.5f, 1.2f);
+    }
+    std::vector<float> s = t.Samples();
+    return Finish(std::move(s), 0.7f);
+  }
+  if (has("heart")) {
+    std::vector<float> s = Silence(1.6f);
+    for (int i = 0; i < 2; ++i) {
+      AddNoise(s, kEffectRate, {0.05f + i * 0.8f, 0.25f, 0.004f, 0.08f, 0.8f, 0.05f, 0, 55, 0.8f}, 31 + i, false);
+      AddNoise(s, kEffectRate, {0.27f + i * 0.8f, 0.2f, 0.004f, 0.07f, 0.55f, 0.05f, 0, 50, 0.8f}, 41 + i, false);
+    }
+    return Finish(std::move(s), 0.75f);
+  }
+  if (has("thunder") || has("storm")) {
+    std::vector<float> s = Silence(2.5f);
+    AddNoise(s, kEffectRate, {0, 0.2f, 0.002f, 0.08f, 0.6f, 0.8f, 0.4f}, 51, false);
+    AddNoise(s, kEffectRate, {0.1f, 2.3f, 0.05f, 0.7f, 0.9f, 0.03f, 0}, 52, false);
+    return Finish(std::move(s), 0.75f);
+  }
+  if (has("rain") || has("wind") || has("wave")) {
+    std::vector<float> s = Silence(3);
+    AddNoise(s, kEffectRate, {0, 3, 0.6f, 10, 0.3f, has("wind") ? 0.04f : 0.5f, 0.5f}, 61, false);
+    for (size_t i = 0; i < s.size(); ++i)
+      s[i] *= 0.7f + 0.3f * std::sin(static_cast<float>(i) / kEffectRate * 2.1f);
+    return Finish(std::move(s), 0.5f);
+  }
+  if (has("page") || has("paper") || has("book")) {
+    std::vector<float> s = Silence(0.5f);
+    AddNoise(s, kEffectRate, {0.02f, 0.35f, 0.08f, 0.08f, 0.5f, 0.8f, 0.8f}, 71, false);
+    return Finish(std::move(s), 0.5f);
+  }
+  if (has("glass") || has("break") || has("shatter")) {
+    std::vector<float> s = Silence(1);
+    AddNoise(s, kEffectRate, {0, 0.8f, 0.001f, 0.15f, 0.7f, 0.95f, 0.9f}, 81, false);
+    Track t(kEffectRate, 1);
+    for (int i = 0; i < 6; ++i) t.Add(BellVoice(96 + i * 3, 0.15f, 0.08f), 0.02f + i * 0.05f, 0.1f);
+    Mix(s, t);
+    return Finish(std::move(s), 0.65f);
+  }
+  if (has("phone") || has("message") || has("notif") || has("dm")) return Arpeggio({88, 93}, 0.09f, 0.15f, 0.3f, 0.6f);
+  if (has("magic") || has("spark") || has("twinkle") || has("star")) return Sparkle(1.2f, 91, 0.6f);
+  if (has("laugh") || has("cheer") || has("crowd")) {
+    std::vector<float> s = Silence(1.5f);
+    for (int i = 0; i < 10; ++i)
+      AddNoise(s, kEffectRate, {i * 0.12f, 0.3f, 0.05f, 0.15f, 0.3f, 0.3f, 0.6f}, 101 + i, false);
+    return Finish(std::move(s), 0.5f);
+  }
+  if (has("surprise") || has("shock") || has("gasp")) {
+    Track t(kEffectRate, 0.8f);
+    Voice v = BellVoice(79, 0.4f, 0.3f);
+    v.glideTo = NoteFrequency(91);
+    v.glideTime = 0.08f;
+    t.Add(v, 0, 0.4f);
+    std::vector<float> s = t.Samples();
+    return Finish(std::move(s), 0.6f);
+  }
+  // Anything else: a soft two-note chime.
+  return Arpeggio({79, 84}, 0.12f, 0.25f, 0.5f, 0.55f);
+}
+
+}  // namespace
+
+std::vector<uint8_t> InterfaceEffect(const std::string& name) {
+  if (name == "Hint") return Sparkle(0.6f, 3, 0.55f);
+  if (name == "PurchaseRuby") {
+    // A gem chime: a bright rising run over a shimmering chord.
+    Track t(kEffectRate, 0.9f);
+    const int run[] = {83, 88, 91, 95, 100};
+    for (int i = 0; i < 5; ++i) t.Add(BellVoice(run[i], 0.35f, 0.15f), i * 0.05f, 0.12f);
+    for (int n : {76, 83, 88}) t.Add(BellVoice(n, 0.2f, 0.35f), 0.25f, 0.5f);
+    std::vector<float> s = t.Samples();
+    return Finish(std::move(s), 0.6f);
+  }
+  if (name == "ChoiceConfirm") return Arpeggio({81, 88}, 0.07f, 0.12f, 0.25f, 0.55f);
+  if (name == "ChoiceSuccess") return Arpeggio({72, 76, 79, 84, 88}, 0.07f, 0.18f, 0.5f, 0.6f);
+  if (name == "ChoiceFail") {
+    Track t(kEffectRate, 0.8f);
+    Voice v = BellVoice(70, 0.4f, 0.25f);
+    v.partials = kPiano;
+    t.Add(v, 0, 0.25f);
+    v.frequency = NoteFrequency(65);
+    v.glideTo = NoteFrequency(64);
+    v.glideTime = 0.3f;
+    t.Add(v, 0.22f, 0.45f);
+    std::vector<float> s = t.Samples();
+    return Finish(std::move(s), 0.55f);
+  }
+  if (name == "EnterEpisode") {
+    // A soft swell of air and a bell chord, as the title card slides in.
+    std::vector<float> s = Silence(1.6f);
+    AddNoise(s, kEffectRate, {0, 0.7f, 0.35f, 0.2f, 0.25f, 0.3f, 0.7f}, 7, false);
+    Track t(kEffectRate, 1.6f);
+    for (int n : {65, 69, 72, 76}) t.Add(BellVoice(n + 12, 0.22f, 0.6f), 0.3f, 1.0f);
+    t.Add(BellVoice(93, 0.1f, 0.3f), 0.45f, 0.4f);
+    Mix(s, t);
+    return Finish(std::move(s), 0.6f);
+  }
+  if (name == "Touch_01") return Arpeggio({88}, 0.05f, 0.03f, 0.05f, 0.6f);
+  if (name == "Touch_02") return Arpeggio({81}, 0.05f, 0.035f, 0.06f, 0.55f);
+  if (name == "GetItem") return Arpeggio({84, 88, 91, 96}, 0.055f, 0.12f, 0.2f, 0.6f);
+  if (name == "Caution") return Arpeggio({75, 70}, 0.12f, 0.08f, 0.12f, 0.5f);
+  if (name == "Purchase") return Arpeggio({83, 88}, 0.075f, 0.2f, 0.36f, 0.6f);
+  return StoryEffect(name);
+}
+
+std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names) {
+  std::vector<SoundFile> out(names.size());
+  art::ParallelFor(static_cast<int>(names.size()), [&](int i) {
+    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)], Wav(Render(SongFor(names[static_cast<size_t>(i)])), kMusicRate)};
+  });
+  return out;
+}
+
+std::vector<SoundFile> BuildStoryEffects(const std::vector<std::string>& names) {
+  std::vector<SoundFile> out(names.size());
+  art::ParallelFor(static_cast<int>(names.size()), [&](int i) {
+    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)], InterfaceEffect(names[static_cast<size_t>(i)])};
+  });
+  return out;
+}
+
+}  // namespace gen
