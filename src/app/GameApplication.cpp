@@ -23,7 +23,15 @@ namespace app {
 GameApplication::GameApplication(std::string dumpScreensPath)
     : m_DumpScreensPath(std::move(dumpScreensPath)) {}
 
-GameApplication::~GameApplication() = default;
+GameApplication::~GameApplication() { Disconnect(); }
+
+void GameApplication::Disconnect() {
+  if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
+  Tirvex::RestartHook::Set({});
+  Tirvex::SetTemplateBuiltHook({});
+  Tirvex::TxDebug::SetToastHook({});
+  Tirvex::TxDebug::SetPopupHook({});
+}
 
 void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
@@ -93,11 +101,7 @@ void GameApplication::OnQuit() {
   if (!m_DumpScreensPath.empty() &&
       !platform::WriteFileAtomic(m_DumpScreensPath, DumpScreens().dump(2) + "\n"))
     platform::LogError("cannot write " + m_DumpScreensPath);
-  Tirvex::SoundManager::Instance().SetAudio(nullptr);
-  Tirvex::RestartHook::Set({});
-  Tirvex::SetTemplateBuiltHook({});
-  Tirvex::TxDebug::SetToastHook({});
-  Tirvex::TxDebug::SetPopupHook({});
+  Disconnect();
 }
 
 }  // namespace app

@@ -30,6 +30,9 @@ class GameApplication : public platform::Application {
   static platform::Json DumpScreens();
 
  private:
+  // Takes back every hook OnStart connected, so nothing points at this application after it.
+  void Disconnect();
+
   std::string m_DumpScreensPath;
   std::unique_ptr<platform::Audio> m_Audio;
 };

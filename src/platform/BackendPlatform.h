@@ -52,7 +52,8 @@ class BackendPlatform {
 
   // --- analytics and messaging
   virtual void SetAnalyticsConsent(bool granted) = 0;
-  virtual void LogEvent(const std::string& name, const std::map<std::string, std::string>& params) = 0;
+  virtual void LogEvent(const std::string& name,
+                        const std::map<std::string, std::string>& params) = 0;
   virtual void Subscribe(const std::string& topic) = 0;
   virtual void Unsubscribe(const std::string& topic) = 0;
   virtual std::string MessagingToken() const = 0;

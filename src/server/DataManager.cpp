@@ -149,7 +149,8 @@ void ReportBanClear(const std::vector<int32_t>& selects) {
 void DataManager::Initialization() {
   // What the game tables ask of the player record and the clock.
   TableManager& tables = TableManager::Instance();
-  tables.SetClock([] { return Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0; });
+  tables.SetClock(
+      [] { return Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0; });
   tables.SetReviewVersionQuery([] { return DataManager::Instance().IsReviewVersion(); });
   tables.SetOwnedItemQuery([](int32_t itemCode) {
     const DataManager& data = DataManager::Instance();
@@ -356,7 +357,7 @@ bool DataManager::SetUserData(const std::string& json) {
   if (hallway.is_object()) {
     // The old quest form: a quest still running then counts as finished now.
     const Json* stdt = Find(hallway, "STDT");
-    std::string text = !stdt ? std::string()
+    std::string text = !stdt               ? std::string()
                        : stdt->is_string() ? stdt->get<std::string>()
                                            : stdt->dump();
     if (text != "0") {

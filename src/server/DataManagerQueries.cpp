@@ -32,7 +32,9 @@ int64_t Now() {
   return Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0;
 }
 
-std::string BundleText(int code) { return Tirvex::FrameTexts::Get(code, true); }
+std::string BundleText(int code) {
+  return Tirvex::FrameTexts::Get(code, true);
+}
 
 const MailLocalizationData* LocalizationFor(const MAIL_DATA& mail) {
   std::string language = LocalizationSettings::Instance().GetCurrentLanguageToString();
@@ -49,15 +51,21 @@ bool InWindow(int64_t start, int64_t t, int64_t end) {
 
 // ==== story progress, costumes and sharing
 
-bool DataManager::HasAnEnding(int32_t index) const { return Contains(m_GameData.ENDING_LIST, index); }
+bool DataManager::HasAnEnding(int32_t index) const {
+  return Contains(m_GameData.ENDING_LIST, index);
+}
 
 bool DataManager::HasAnCritical(int32_t index) const {
   return Contains(m_GameData.CRITICAL_LIST, index);
 }
 
-bool DataManager::HasAnSpinOff(int32_t index) const { return Contains(m_GameData.SPINOFF, index); }
+bool DataManager::HasAnSpinOff(int32_t index) const {
+  return Contains(m_GameData.SPINOFF, index);
+}
 
-bool DataManager::HasClearDLC(int32_t index) const { return Contains(m_GameData.DLC, index); }
+bool DataManager::HasClearDLC(int32_t index) const {
+  return Contains(m_GameData.DLC, index);
+}
 
 int32_t DataManager::GetFinishedEpisodeCount() const {
   return static_cast<int32_t>(m_GameData.ENDING_LIST.size());
@@ -72,9 +80,13 @@ void DataManager::AddFinishedEpisode(int32_t endingIndex) {
   m_GameData.ENDING_LIST.push_back(endingIndex);
 }
 
-void DataManager::AddCriticalEpisode(int32_t index) { m_GameData.CRITICAL_LIST.push_back(index); }
+void DataManager::AddCriticalEpisode(int32_t index) {
+  m_GameData.CRITICAL_LIST.push_back(index);
+}
 
-void DataManager::AddSpinOff(int32_t index) { m_GameData.SPINOFF.push_back(index); }
+void DataManager::AddSpinOff(int32_t index) {
+  m_GameData.SPINOFF.push_back(index);
+}
 
 bool DataManager::CheckTrueEnding() const {
   if (!m_EndingIndex) return false;

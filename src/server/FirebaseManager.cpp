@@ -10,7 +10,9 @@ void FirebaseManager::CheckAndFixDependenciesAsync(std::function<void(bool)> han
   });
 }
 
-std::string FirebaseManager::UserId() const { return platform::Backend().UserId(); }
+std::string FirebaseManager::UserId() const {
+  return platform::Backend().UserId();
+}
 
 void FirebaseManager::Update(const platform::FrameTime&) {
   int answer = m_DependencyAnswer->load();

@@ -73,7 +73,9 @@ void NetworkManager::Update(const platform::FrameTime&) {
 // ==== calls
 
 platform::BackendPlatform& NetworkManager::FunctionsInstance() {
-  if (!m_FirebaseFunctions) m_FirebaseFunctions = &platform::Backend();
+  // Taken again when another platform was installed since, so it never dangles.
+  platform::BackendPlatform& current = platform::Backend();
+  if (m_FirebaseFunctions != &current) m_FirebaseFunctions = &current;
   return *m_FirebaseFunctions;
 }
 
@@ -91,25 +93,26 @@ void NetworkManager::Start(const std::string& function, const std::string& data,
   auto state = std::make_shared<CallState>();
   m_Calls.push_back({state, std::move(finish)});
   // The worker only fills the state; the flag is raised last, after everything it guards.
-  FunctionsInstance().CallFunction(function, data, [state, parseTree](const platform::CallResult& r) {
-    if (IsError(&r)) {
-      state->error = true;
-      state->reason = r.error;
-    } else if (r.text.empty()) {
-      state->error = true;
-      state->reason = "the backend answered an empty result";
-    } else if (parseTree) {
-      state->tree = Json::parse(r.text, nullptr, false);
-      if (state->tree.is_discarded()) {
-        state->tree = Json();
-        state->error = true;
-        state->reason = "the backend's result is not JSON";
-      }
-    } else {
-      state->text = r.text;
-    }
-    state->done.store(true, std::memory_order_release);
-  });
+  FunctionsInstance().CallFunction(function, data,
+                                   [state, parseTree](const platform::CallResult& r) {
+                                     if (IsError(&r)) {
+                                       state->error = true;
+                                       state->reason = r.error;
+                                     } else if (r.text.empty()) {
+                                       state->error = true;
+                                       state->reason = "the backend answered an empty result";
+                                     } else if (parseTree) {
+                                       state->tree = Json::parse(r.text, nullptr, false);
+                                       if (state->tree.is_discarded()) {
+                                         state->tree = Json();
+                                         state->error = true;
+                                         state->reason = "the backend's result is not JSON";
+                                       }
+                                     } else {
+                                       state->text = r.text;
+                                     }
+                                     state->done.store(true, std::memory_order_release);
+                                   });
 }
 
 void NetworkManager::RequestFunction(const std::string& function, std::optional<Dictionary> dic,
@@ -162,7 +165,8 @@ Tirvex::DateTime NetworkManager::GetCurrentLocalTime() const {
 
 // ==== writing the player record
 
-void NetworkManager::SendUpdate(const Json& json, std::function<void(const std::string&)> onSuccess) {
+void NetworkManager::SendUpdate(const Json& json,
+                                std::function<void(const std::string&)> onSuccess) {
   Dictionary envelope = {
       {"UUID", FirebaseManager::Instance().UserId()},
       {"PACKET", json.dump()},
@@ -176,7 +180,8 @@ void NetworkManager::SendUpdate(const Json& json, std::function<void(const std::
 }
 
 void NetworkManager::ReqUpdateUserData(const Json& json, Action callback) {
-  SendUpdate(json, [this, callback](const std::string& result) { UpdateUserData(result, callback); });
+  SendUpdate(json,
+             [this, callback](const std::string& result) { UpdateUserData(result, callback); });
 }
 
 std::optional<bool> NetworkManager::MergeUpdateResult(const std::string& result) {
@@ -282,8 +287,8 @@ void NetworkManager::AddLogJson(Json& rootJson, kLOG name, int64_t getItemCode, 
   log["BEFORE_RUBY"] = data.Ruby();
   log["NAME"] = std::string(Tirvex::EnumToName(name));
   log["DT"] = GetCurrentUTCTime();
-  for (const char* key : {"TAG", "KEY", "VALUE", "MAIL_ID", "GET_ITEM", "GET_ITEM_QTY", "PAY_ITEM",
-                          "PAY_ITEM_QTY"})
+  for (const char* key :
+       {"TAG", "KEY", "VALUE", "MAIL_ID", "GET_ITEM", "GET_ITEM_QTY", "PAY_ITEM", "PAY_ITEM_QTY"})
     log[key] = nullptr;
   if (name == kLOG::ObtainMail) {
     log["MAIL_ID"] = std::to_string(getItemCode);

@@ -52,7 +52,7 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   using ReadBackCallback = std::function<void(const std::string& result, Action endCallback)>;
 
   // Text codes of the two popups.
-  static constexpr int kTEXT_BAN = 600309;          // bundle text
+  static constexpr int kTEXT_BAN = 600309;            // bundle text
   static constexpr int kTEXT_NETWORK_ERROR = 600223;  // local text
 
   // --- state

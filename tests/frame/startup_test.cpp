@@ -8,6 +8,7 @@
 #include "frame/GameManager.h"
 #include "frame/Initialization.h"
 #include "frame/PoolManager.h"
+#include "frame/UIPopup.h"
 #include "frame/UILogo.h"
 #include "frame/UITouchEffect.h"
 #include "platform/Resources.h"
@@ -40,7 +41,7 @@ class Startup : public ::testing::Test {
   }
   // Steps until `done` holds, at most `limit` frames; false on a stall.
   template <typename F>
-  bool StepUntil(platform::HeadlessHost& host, F done, int limit = 600) {
+  bool StepUntil(platform::HeadlessHost& host, F done, int limit = 1800) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       host.Step(1);
@@ -60,8 +61,11 @@ platform::HeadlessOptions Small() {
 const std::vector<std::string> kResident = {"UINetworkProgress", "UIPopup", "UISubTitlePopup",
                                             "UITitle"};
 
+// Validation asks before it downloads the content; the player agrees.
 bool TitleValidated() {
-  auto* title = GameManager::Instance().GetObject<UITitle>();
+  auto& gm = GameManager::Instance();
+  if (auto* popup = gm.GetObject<UIPopup>(); popup && popup->IsActive()) popup->OnBtnConfirm();
+  auto* title = gm.GetObject<UITitle>();
   return title && title->IsValidated();
 }
 

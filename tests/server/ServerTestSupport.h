@@ -168,6 +168,8 @@ class ServerFixture : public ::testing::Test {
   void SetUp() override {
     platform::Resources::Instance().SetDataDir(dir_.Path() / "data");
     platform::Preferences::ResetInstanceForTest();
+    // These screens show the texts the tests give them, not a text manager's.
+    Tirvex::SetTemplateBuiltHook({});
     Tirvex::SetHost(&host_);
     host_.Start(app_);
     Tirvex::RegisterFrameScreens();

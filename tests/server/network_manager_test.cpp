@@ -84,10 +84,15 @@ TEST_F(NetworkCalls, TheJsonFormSendsOneTextAndParsesTheAnswerOrReportsAnError) 
   std::vector<std::pair<Json, bool>> seen;
   auto keep = [&](const Json& result, bool isError) { seen.push_back({result, isError}); };
 
-  backend_.SetAnswer([](const std::string&, const Json&) { return CallResult{true, R"({"RESULT":1})", {}, {}}; });
-  net().RequestFunctionV2("onRestoreAccountData", Json{{"UUID", "me"}, {"TARGET_UUID", "you"}}, keep);
+  backend_.SetAnswer([](const std::string&, const Json&) {
+    return CallResult{true, R"({"RESULT":1})", {}, {}};
+  });
+  net().RequestFunctionV2("onRestoreAccountData", Json{{"UUID", "me"}, {"TARGET_UUID", "you"}},
+                          keep);
   ASSERT_TRUE(Settle());
-  backend_.SetAnswer([](const std::string&, const Json&) { return CallResult{true, "not json", {}, {}}; });
+  backend_.SetAnswer([](const std::string&, const Json&) {
+    return CallResult{true, "not json", {}, {}};
+  });
   net().RequestFunctionV2("onRestoreAccountData", Json(), keep);
   ASSERT_TRUE(Settle());
 
@@ -113,7 +118,8 @@ TEST_F(NetworkUpdate, TheEnvelopeCarriesTheAccountThePacketAndTheStampAndOnlyDMC
                       R"({"IS_BAN":true,"NICK":"from the answer",
                           "DM":{"CHARACTER":{"101":{"CHAR_CODE":101,"QTY":9}}},
                           "CARD":{"CARD_INFO":{"7001":{"INDEX":7001,"LEVEL":1}}}})",
-                      {}, {}};
+                      {},
+                      {}};
   });
   int continued = 0;
   net().ReqUpdateUserData(Json{{"NICK", "Mina"}, {"LOG", nullptr}}, [&] {
@@ -140,14 +146,15 @@ TEST_F(NetworkUpdate, AFailedUpdateLeavesTheRecordAsItWasAndNeverContinues) {
   record().ITEMS = {{5001, 30}};
   Json before = Tirvex::ToJson(record());
   backend_.SetAnswer([](const std::string&, const Json&) {
-    return CallResult{false, {}, "FAILED_PRECONDITION: the session stamp is stale",
-                      "FAILED_PRECONDITION"};
+    return CallResult{
+        false, {}, "FAILED_PRECONDITION: the session stamp is stale", "FAILED_PRECONDITION"};
   });
   bool continued = false;
   net().ReqUpdateUserData(Json{{"ITEM_LIST", {{"5001", 20}}}}, [&] { continued = true; });
   net().OnUpdateUserData(
       Json{{"QUEST", {{"INDEX", 2}}}},
-      [&](const std::string&, NetworkManager::Action) { continued = true; }, [&] { continued = true; });
+      [&](const std::string&, NetworkManager::Action) { continued = true; },
+      [&] { continued = true; });
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(continued);
   EXPECT_EQ(Tirvex::ToJson(record()), before);
@@ -166,12 +173,15 @@ TEST_F(NetworkUpdate, TheReadBackOverwritesWhatTheAnswerHoldsAndKeepsTheRest) {
                       R"({"QUEST":{"INDEX":2,"EDDT":5000,"AD_EDDT":0},"ITEM_LIST":{"5001":"7"},
                           "USED_ITEM":{"5001":3},"AD":{"AD_COMPLETE_RV_COUNT":4},
                           "CARD":{"CARD_INFO":{"7001":{"INDEX":7001,"IS_CHECK":true}}}})",
-                      {}, {}};
+                      {},
+                      {}};
   });
   int ended = 0;
   net().OnUpdateUserData(
       Json{{"QUEST", {{"INDEX", 2}}}},
-      [this](const std::string& result, NetworkManager::Action end) { net().JsonOverwrite(result, end); },
+      [this](const std::string& result, NetworkManager::Action end) {
+        net().JsonOverwrite(result, end);
+      },
       [&] { ++ended; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ended, 1);
@@ -202,7 +212,8 @@ TEST_F(NetworkBuilders, ItemNodesHoldNewQuantitiesAndNoneAddsNoKey) {
   EXPECT_TRUE(none.is_null());
   Json root{{"LAST_EPISODE_INDEX", 3}};
   NetworkManager::AddJsonObject(root, "ITEM_LIST", none);
-  NetworkManager::AddJsonObject(root, "RND_BOX_LIST", NetworkManager::CreateJsonObject("9110", int64_t{0}));
+  NetworkManager::AddJsonObject(root, "RND_BOX_LIST",
+                                NetworkManager::CreateJsonObject("9110", int64_t{0}));
   EXPECT_EQ(root.dump(), R"({"LAST_EPISODE_INDEX":3})");
   EXPECT_TRUE(NetworkManager::CreateJsonObject("9110", 0).is_null());
   EXPECT_EQ(NetworkManager::CreateJsonObject("9110", int64_t{1700000000000}).dump(),
@@ -230,11 +241,12 @@ TEST_F(NetworkBuilders, TheLogEntryHasItsKeysInOrderAndReportsAPaymentTheHolding
 
   Json root{{"ITEM_LIST", {{"5001", 40}}}};
   net().AddLogJson(root, kLOG::BuyObjectOrSelect, 8001, 1, 5001, 10);
-  EXPECT_EQ(root["LOG"].dump(),
-            R"({"BEFORE_HINT":2,"BEFORE_TICKET":1,"BEFORE_RUBY":50,"NAME":"BuyObjectOrSelect","DT":)" +
-                std::to_string(now) +
-                R"(,"TAG":null,"KEY":null,"VALUE":null,"MAIL_ID":null,"GET_ITEM":8001,)"
-                R"("GET_ITEM_QTY":1,"PAY_ITEM":5001,"PAY_ITEM_QTY":10})");
+  EXPECT_EQ(
+      root["LOG"].dump(),
+      R"({"BEFORE_HINT":2,"BEFORE_TICKET":1,"BEFORE_RUBY":50,"NAME":"BuyObjectOrSelect","DT":)" +
+          std::to_string(now) +
+          R"(,"TAG":null,"KEY":null,"VALUE":null,"MAIL_ID":null,"GET_ITEM":8001,)"
+          R"("GET_ITEM_QTY":1,"PAY_ITEM":5001,"PAY_ITEM_QTY":10})");
   EXPECT_FALSE(root.contains("IS_BAN"));
 
   // A mail log names the mail as text and leaves the obtained item null; a later entry
@@ -324,17 +336,20 @@ TEST_F(NetworkClock, EastOfUtcTheServerStampMovesOntoTheWallClockAndTheDayTurnsA
 
 TEST_F(NetworkClock, AServerConfigurationSetsTheServerTimeAndStartsTheTickAgain) {
   backend_.SetAnswer([](const std::string&, const Json&) {
-    return CallResult{true, R"({"FAQ":"https://faq","DT":1709307000000,"ACTIVE_USER_TACKING":true,
+    return CallResult{true,
+                      R"({"FAQ":"https://faq","DT":1709307000000,"ACTIVE_USER_TACKING":true,
                                "PLATFORM":{"AOS":{"BUNDLE_VERSION":3}}})",
-                      {}, {}};
+                      {},
+                      {}};
   });
   host_.Step(120);
   ASSERT_GT(Tirvex::GameManager::Instance().GetTick(), 1.0f);
   int ok = 0, failed = 0;
-  net().ReqGetServerData([&] { ++failed; }, [&] {
-    ++ok;
-    EXPECT_EQ(Tirvex::GameManager::Instance().GetTick(), 0.0f);
-  });
+  net().ReqGetServerData([&] { ++failed; },
+                         [&] {
+                           ++ok;
+                           EXPECT_EQ(Tirvex::GameManager::Instance().GetTick(), 0.0f);
+                         });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 0);
@@ -342,7 +357,9 @@ TEST_F(NetworkClock, AServerConfigurationSetsTheServerTimeAndStartsTheTickAgain)
   EXPECT_EQ(data().m_ServerData.PLATFORM.BUNDLE_VERSION, 3);
 
   // An answer that is not a configuration is a failure for the caller, who retries.
-  backend_.SetAnswer([](const std::string&, const Json&) { return CallResult{true, "[]", {}, {}}; });
+  backend_.SetAnswer([](const std::string&, const Json&) {
+    return CallResult{true, "[]", {}, {}};
+  });
   net().ReqGetServerData([&] { ++failed; }, [&] { ++ok; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(failed, 1);
@@ -391,7 +408,9 @@ TEST_F(NetworkBan, TheClearingRequestSendsSelectItemsAndLeavesABanTheServerKeeps
     SCOPED_TRACE(c.answer);
     backend_.ClearRequests();
     record().IS_BAN = true;
-    backend_.SetAnswer([&](const std::string&, const Json&) { return CallResult{true, c.answer, {}, {}}; });
+    backend_.SetAnswer([&](const std::string&, const Json&) {
+      return CallResult{true, c.answer, {}, {}};
+    });
     net().ReqCancleBan({8001, 8002});
     ASSERT_TRUE(Settle());
     auto updates = backend_.Requests("onUpdateUserData");

@@ -7,11 +7,10 @@
 #include <numbers>
 
 #include "Art.h"
+#include "BackgroundParts.h"
 #include "ContentParts.h"
 
-namespace gen {
-
-namespace {
+namespace gen::bg {
 
 using namespace shape;
 using art::BoxAround;
@@ -60,7 +59,7 @@ void Cloud(Canvas& c, float x, float y, float w, Rgba color) {
 }
 
 // The sky inside `area` (a window or the open air), with its sun, moon, stars or clouds.
-void Sky(Canvas& c, Box area, TimeOfDay t, uint32_t seed, bool bodies = true) {
+void Sky(Canvas& c, Box area, TimeOfDay t, uint32_t seed, bool bodies) {
   const float h = static_cast<float>(area.y1 - area.y0);
   std::vector<paint::Stop> stops = SkyStops(t);
   for (int y = std::max(area.y0, 0); y < std::min(area.y1, c.Height()); ++y) {
@@ -133,7 +132,7 @@ void Motes(Canvas& c, uint32_t seed, int count, Rgba color) {
 
 // A window onto the sky with a cream frame, mullions and a sill.
 void Window(Canvas& c, float x, float y, float w, float h, TimeOfDay t, uint32_t seed,
-            bool arched = false) {
+            bool arched) {
   Shape outer = arched ? Union(RoundRect(x, y + w / 2, w, h - w / 2, 0), Circle(x + w / 2, y + w / 2, w / 2))
                        : RoundRect(x, y, w, h, 6);
   Box box = BoxAround(x + w / 2, y + h / 2, w / 2 + 14, h / 2 + 14);
@@ -253,40 +252,41 @@ void Classroom(Canvas& c, TimeOfDay t) {
   Motes(c, 21, 40, Hex(0xFFF6E0));
 }
 
+void Shelf(Canvas& c, float x0, float x1, float top, float bottom, uint32_t seed) {
+  Random rng(seed);
+  const Rgba spines[] = {Hex(0xB8434E), Hex(0x3F6A8C), Hex(0x5E8C5A), Hex(0xD9A441), Hex(0x7A4E8C),
+                         Hex(0xC97A4A), Hex(0x2E4A6A), Hex(0xE3D2B0)};
+  FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(top) - 20, static_cast<int>(x1) + 12, static_cast<int>(bottom)},
+          paint::Vertical(top, Hex(0x8A5A3E), bottom, Hex(0x5C3A2A)));
+  for (float y = top; y + 120 < bottom; y += 138) {
+    FillBox(c, {static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y + 120)},
+            paint::Solid(Hex(0x3A241C)));
+    float x = x0 + 4;
+    while (x < x1 - 8) {
+      float bw = 12 + 14 * rng.Next(), bh = 80 + 36 * rng.Next();
+      if (x + bw > x1 - 4) break;
+      Rgba col = spines[static_cast<int>(rng.Next() * 8) % 8];
+      bool lean = rng.Next() > 0.9f;
+      Shape book = RoundRect(x, y + 120 - bh, bw, bh, 2);
+      if (lean) book = Rotate(book, x + bw, y + 120, 8);
+      Box bb = BoxAround(x + bw / 2, y + 60, bw + 12, 70);
+      c.FillWithin(bb, book, paint::Linear({x, 0}, {x + bw, 0}, {{0, Lighten(col, 0.15f)}, {1, Darken(col, 0.2f)}}));
+      c.FillWithin(bb, Intersect(book, RoundRect(x, y + 120 - bh + 10, bw, 5, 0)),
+                   paint::Solid(WithAlpha(Hex(0xE9B955), 0.8f)));
+      x += bw + 1 + (lean ? 6 : 0);
+    }
+    FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(y + 120), static_cast<int>(x1) + 12, static_cast<int>(y + 138)},
+            paint::Vertical(y + 120, Hex(0x9A6A4A), y + 138, Hex(0x6A4430)));
+  }
+}
+
 void Library(Canvas& c, TimeOfDay t) {
   const int w = c.Width(), h = c.Height();
   FillBox(c, {0, 0, w, h}, paint::Vertical(0, Hex(0x6E4A3A), static_cast<float>(h), Hex(0x3E2A26)));
   Window(c, 260, 120, 200, 400, t == TimeOfDay::Day ? TimeOfDay::Evening : t, 5, true);
-  Random rng(77);
-  const Rgba spines[] = {Hex(0xB8434E), Hex(0x3F6A8C), Hex(0x5E8C5A), Hex(0xD9A441), Hex(0x7A4E8C),
-                         Hex(0xC97A4A), Hex(0x2E4A6A), Hex(0xE3D2B0)};
-  auto shelf = [&](float x0, float x1, float top, float bottom) {
-    FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(top) - 20, static_cast<int>(x1) + 12, static_cast<int>(bottom)},
-            paint::Vertical(top, Hex(0x8A5A3E), bottom, Hex(0x5C3A2A)));
-    for (float y = top; y + 120 < bottom; y += 138) {
-      FillBox(c, {static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y + 120)},
-              paint::Solid(Hex(0x3A241C)));
-      float x = x0 + 4;
-      while (x < x1 - 8) {
-        float bw = 12 + 14 * rng.Next(), bh = 80 + 36 * rng.Next();
-        if (x + bw > x1 - 4) break;
-        Rgba col = spines[static_cast<int>(rng.Next() * 8) % 8];
-        bool lean = rng.Next() > 0.9f;
-        Shape book = RoundRect(x, y + 120 - bh, bw, bh, 2);
-        if (lean) book = Rotate(book, x + bw, y + 120, 8);
-        Box bb = BoxAround(x + bw / 2, y + 60, bw + 12, 70);
-        c.FillWithin(bb, book, paint::Linear({x, 0}, {x + bw, 0}, {{0, Lighten(col, 0.15f)}, {1, Darken(col, 0.2f)}}));
-        c.FillWithin(bb, Intersect(book, RoundRect(x, y + 120 - bh + 10, bw, 5, 0)),
-                     paint::Solid(WithAlpha(Hex(0xE9B955), 0.8f)));
-        x += bw + 1 + (lean ? 6 : 0);
-      }
-      FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(y + 120), static_cast<int>(x1) + 12, static_cast<int>(y + 138)},
-              paint::Vertical(y + 120, Hex(0x9A6A4A), y + 138, Hex(0x6A4430)));
-    }
-  };
-  shelf(0, 220, 80, 900);
-  shelf(500, 720, 80, 900);
-  shelf(250, 470, 600, 900);
+  Shelf(c, 0, 220, 80, 900, 77);
+  Shelf(c, 500, 720, 80, 900, 78);
+  Shelf(c, 250, 470, 600, 900, 79);
   FillBox(c, {0, 900, w, h}, paint::Vertical(900, Hex(0x7A3E3E), static_cast<float>(h), Hex(0x4A2228)));
   // A reading table with an open book and a lamp.
   FillQuad(c, {40, 1040}, {680, 1040}, {720, 1140}, {0, 1140}, paint::Vertical(1040, Hex(0x9A6A48), 1140, Hex(0x7A4E34)));
@@ -670,7 +670,19 @@ void Infirmary(Canvas& c, TimeOfDay t) {
   c.FillWithin({300, 1100, 720, 1280}, RoundRect(330, 1140, 12, 120, 3), paint::Solid(Hex(0xA8B0B8)));
   c.FillWithin({600, 560, 720, 700}, RoundRect(620, 600, 80, 80, 10), paint::Solid(Hex(0xFFFFFF)));
   c.FillWithin({600, 560, 720, 700}, Union(RoundRect(652, 612, 16, 56, 2), RoundRect(632, 632, 56, 16, 2)), paint::Solid(Hex(0xE86A7A)));
+  if (t == TimeOfDay::Night) {
+    // Rain running down the window, and a candle on the table.
+    Random rng(54);
+    for (int i = 0; i < 60; ++i) {
+      float x = 390 + rng.Next() * 240, y = 180 + rng.Next() * 340;
+      c.FillWithin(BoxAround(x, y + 12, 4, 16), Segment({x, y}, {x - 1, y + 22}, 1), paint::Solid(WithAlpha(Hex(0xC8D8F0), 0.5f)));
+    }
+    c.FillWithin({280, 780, 420, 880}, RoundRect(290, 840, 120, 20, 4), paint::Solid(Hex(0x9A7A5A)));
+    c.FillWithin({330, 760, 370, 850}, RoundRect(342, 790, 16, 50, 3), paint::Solid(Hex(0xFFF8EC)));
+    c.FillWithin({330, 760, 370, 800}, Ellipse(350, 780, 5, 10), paint::Solid(Hex(0xFFD98A)));
+  }
   Grade(c, t);
+  if (t == TimeOfDay::Night) Light(c, 350, 780, 200, 200, WithAlpha(Hex(0xFFD98A), 0.5f));
   Motes(c, 66, 20, Hex(0xFFFFFF));
 }
 
@@ -704,28 +716,50 @@ void Town(Canvas& c, TimeOfDay t) {
   if (night) Motes(c, 71, 20, Hex(0xFFE8A8));
 }
 
-}  // namespace
+}  // namespace gen::bg
+
+namespace gen {
+
+using namespace bg;
 
 Scene SceneOf(const std::string& name) {
   std::string n;
   for (char ch : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   Scene s;
-  if (has("class")) s.place = Place::Classroom;
+  // The academy's own places first, by the words in their names.
+  if (has("archive")) s = {Place::Archive, TimeOfDay::Night};
+  else if (has("balcony")) s = {Place::Balcony, TimeOfDay::Night};
+  else if (has("ballroom") || has("masquerade")) s = {Place::Ballroom, TimeOfDay::Night};
+  else if (has("belltower_top") || has("bell_top") || has("bellchamber")) s = {Place::BellTop, TimeOfDay::Night};
+  else if (has("belltower") || has("tower")) s = {Place::BellTower, TimeOfDay::Night};
+  else if (has("cliff") || has("post")) s = {Place::Cliff, TimeOfDay::Evening};
+  else if (has("corridor")) s = {Place::StoneCorridor, TimeOfDay::Night};
+  else if (has("council")) s = {Place::CouncilRoom, TimeOfDay::Night};
+  else if (has("dawn") || has("sunrise")) s = {Place::Dawn, TimeOfDay::Day};
+  else if (has("fencing")) s = {Place::FencingHall, TimeOfDay::Night};
+  else if (has("festival")) s = {Place::Festival, TimeOfDay::Night};
+  else if (has("gate")) s = {Place::Gate, TimeOfDay::Night};
+  else if (has("headoffice") || has("office")) s = {Place::HeadOffice, TimeOfDay::Night};
+  else if (has("memory") || has("sepia")) s = {Place::Memory, TimeOfDay::Day};
+  else if (has("observatory") || has("dome")) s = {Place::Observatory, TimeOfDay::Night};
+  else if (has("roof")) s = {Place::Roofs, TimeOfDay::Night};
+  else if (has("class")) s.place = Place::Classroom;
   else if (has("libr") || has("book")) s.place = Place::Library;
   else if (has("court") || has("yard") || has("fountain")) s.place = Place::Courtyard;
-  else if (has("roof")) s.place = Place::Rooftop;
-  else if (has("corridor") || has("hallway") || has("passage")) s.place = Place::Corridor;
+  else if (has("hallway") || has("passage")) s.place = Place::Corridor;
   else if (has("chapel") || has("church") || has("altar")) s.place = Place::Chapel;
   else if (has("garden") || has("green") || has("flower")) s.place = Place::Garden;
   else if (has("dorm") || has("room") || has("bed")) s.place = Place::Dormitory;
   else if (has("hall") || has("lobby") || has("entrance") || has("stair")) s.place = Place::Hall;
   else if (has("forest") || has("wood") || has("lake")) s.place = Place::Forest;
-  else if (has("infirm") || has("nurse") || has("clinic")) s.place = Place::Infirmary;
-  else if (has("town") || has("street") || has("city") || has("market")) s.place = Place::Town;
-  if (has("night") || has("moon") || has("dark")) s.time = TimeOfDay::Night;
-  else if (has("evening") || has("sunset") || has("dusk")) s.time = TimeOfDay::Evening;
-  else if (s.place == Place::Courtyard || s.place == Place::Sky) s.time = TimeOfDay::Night;
+  else if (has("infirm") || has("nurse") || has("clinic")) s = {Place::Infirmary, TimeOfDay::Night};
+  else if (has("town") || has("street") || has("city") || has("market") || has("bakery") || has("village"))
+    s.place = Place::Town;
+  else s = {Place::Sky, TimeOfDay::Night};
+  if (has("night") || has("moon") || has("dark") || has("midnight")) s.time = TimeOfDay::Night;
+  else if (has("evening") || has("sunset") || has("dusk") || has("twilight")) s.time = TimeOfDay::Evening;
+  else if (has("_day") || has("morning") || has("noon")) s.time = TimeOfDay::Day;
   return s;
 }
 
@@ -745,9 +779,29 @@ Canvas DrawBackground(Scene scene, int width, int height) {
     case Place::Infirmary: Infirmary(c, scene.time); break;
     case Place::Town: Town(c, scene.time); break;
     case Place::Sky: Sky(c, Full(c), scene.time, 101); break;
+    case Place::Archive: Archive(c, scene.time); break;
+    case Place::Balcony: Balcony(c, scene.time); break;
+    case Place::Ballroom: Ballroom(c, scene.time); break;
+    case Place::BellTower: BellTower(c, scene.time); break;
+    case Place::BellTop: BellTop(c, scene.time); break;
+    case Place::Cliff: Cliff(c, scene.time); break;
+    case Place::StoneCorridor: StoneCorridor(c, scene.time); break;
+    case Place::CouncilRoom: CouncilRoom(c, scene.time); break;
+    case Place::Dawn: Dawn(c, scene.time); break;
+    case Place::FencingHall: FencingHall(c, scene.time); break;
+    case Place::Festival: Festival(c, scene.time); break;
+    case Place::Gate: Gate(c, scene.time); break;
+    case Place::HeadOffice: HeadOffice(c, scene.time); break;
+    case Place::Memory: Memory(c, scene.time); break;
+    case Place::Observatory: Observatory(c, scene.time); break;
+    case Place::Roofs: Roofs(c, scene.time); break;
   }
-  if (width == 720 && height == 1280) return c;
-  return art::Resized(c, width, height);
+  // Every background is opaque, whatever a painting left uncovered.
+  Canvas out(720, 1280);
+  art::VerticalGradient(out, {{0, Hex(0x2B1839)}, {1, Hex(0x161A3A)}});
+  out.Draw(c, 0, 0);
+  if (width == 720 && height == 1280) return out;
+  return art::Resized(out, width, height);
 }
 
 }  // namespace gen

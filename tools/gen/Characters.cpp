@@ -273,32 +273,37 @@ HairLayers HairOf(const Look& look, const Head& h) {
       break;
     }
     case Hair::Wavy: {
-      // Soft waves parted on the right, falling to the jaw.
+      // Soft waves from a parting on the right, the fringe falling across the forehead and
+      // the sides curling down to the jaw.
       std::vector<Vec> waves;
       for (float s : {-1.f, 1.f}) {
-        waves.push_back(P(s * 100, 10));
-        waves.push_back(P(s * 100, 52));
-        waves.push_back(P(s * 90, 90));
-        waves.push_back(P(s * 62, 104));
+        waves.push_back(P(s * 98, 30));
+        waves.push_back(P(s * 90, 76));
+        waves.push_back(P(s * 64, 100));
       }
-      L.back = Union(L.back, Blob(waves, 26));
-      L.backBox = BoxAround(h.x, h.y - 10, 132, 150);
-      Path cap(P(104, 0));
-      Cap(cap, h, 104, -104);
-      cap.Line(P(-104, 0));
-      cap.Quad(P(-90, -40), P(-50, -46));
-      cap.Line(P(50, -46));
-      cap.Quad(P(90, -40), P(104, 0));
-      Shape front = cap.Fill();
-      const Vec locks[] = {P(-70, -22), P(-40, -18), P(-8, -22), P(22, -28), P(52, -30)};
-      const float tilt[] = {26, 22, 18, 10, -4};
-      for (int i = 0; i < 5; ++i) front = Union(front, Lock(locks[i], 19, 34, tilt[i]));
-      for (float s : {-1.f, 1.f}) {
-        front = Union(front, Lock(P(s * 97, 24), 19, 44, -s * 6));
-        front = Union(front, Lock(P(s * 90, 76), 16, 32, s * 14));
-      }
-      L.front = front;
-      L.frontBox = BoxAround(h.x, h.y - 30, 124, 150);
+      L.back = Union(L.back, Blob(waves, 24));
+      L.backBox = BoxAround(h.x, h.y - 10, 126, 146);
+      Path f(P(34, -136));
+      f.Cubic(P(-40, -154), P(-106, -126), P(-108, -40));
+      f.Quad(P(-120, 10), P(-100, 40));
+      f.Quad(P(-86, 62), P(-104, 92));
+      f.Line(P(-94, 120));
+      f.Quad(P(-80, 84), P(-86, 52));
+      f.Quad(P(-76, 22), P(-82, -8));
+      f.Quad(P(-66, -4), P(-58, 10));
+      f.Quad(P(-52, -18), P(-40, -30));
+      f.Quad(P(-24, -12), P(-12, 4));
+      f.Quad(P(-4, -22), P(8, -34));
+      f.Quad(P(22, -20), P(32, -10));
+      f.Quad(P(42, -34), P(54, -46));
+      f.Quad(P(76, -40), P(88, -14));
+      f.Quad(P(90, 24), P(100, 48));
+      f.Quad(P(110, 66), P(96, 92));
+      f.Line(P(104, 114));
+      f.Quad(P(118, 70), P(110, 30));
+      f.Quad(P(116, -70), P(34, -136));
+      L.front = f.Fill();
+      L.frontBox = BoxAround(h.x, h.y - 20, 124, 150);
       break;
     }
     case Hair::Curly: {
@@ -431,7 +436,8 @@ Paint HairPaint(const Look& look, const Head& h) {
 // into short arcs, as light catches separate strands.
 void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, Box box,
                bool ring) {
-  p.Clipped(box, Subtract(hair, Translate(hair, 0, -13)), WithAlpha(look.hairShade, 0.75f), hair);
+  p.Clipped(box, Subtract(hair, Translate(hair, 0, -10)), WithAlpha(look.hairShade, 0.7f), hair,
+            1.5f);
   if (ring) {
     const float cx = h.x - 4, cy = h.y - 44, rx = 82, ry = 62;
     for (int i = 0; i < 7; ++i) {
@@ -443,7 +449,7 @@ void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, B
                        cy + ry * static_cast<float>(std::sin(a))});
       }
       const float w = i == 0 || i == 6 ? 2.6f : 4.f;
-      p.Clipped(BoxOf(arc, w + 2), Polyline(arc, w), WithAlpha(look.hairLight, 0.85f),
+      p.Clipped(BoxOf(arc, w + 2), Polyline(arc, w), WithAlpha(look.hairLight, 0.7f),
                 Grow(hair, -3), 0.8f);
     }
   }
@@ -607,8 +613,8 @@ void DrawLayers(Canvas& c, Box clip, const Look& look, int body, Face face, floa
   const HairLayers hair = HairOf(look, h);
   if (look.ghost) {
     // The amber glow of his lantern around him.
-    p.Fill(BoxAround(h.x, h.y + 400, 250, 520), Ellipse(h.x - 40, h.y + 520, 230, 420),
-           paint::Glow(h.x - 40, h.y + 520, 230, 420, WithAlpha(CharacterColour(103), 0.45f)));
+    p.Fill(BoxAround(h.x, h.y + 420, 256, 560), Ellipse(h.x - 30, h.y + 560, 250, 480),
+           paint::Glow(h.x - 30, h.y + 560, 250, 480, WithAlpha(CharacterColour(103), 0.75f)));
   }
   if (hair.hasFar) {
     p.Inked(hair.farBox, hair.far,
@@ -629,7 +635,8 @@ void DrawLayers(Canvas& c, Box clip, const Look& look, int body, Face face, floa
             chars::FaceShape(h), 1.5f);
   DrawFaceDetails(p, look, h);
   chars::DrawFaceFeatures(p, look, h, face);
-  DrawHairLayer(p, look, h, hair.front, hair.frontBox, true);
+  DrawHairLayer(p, look, h, hair.front, hair.frontBox,
+                look.hair != Hair::Curly && look.hair != Hair::Wavy && look.hair != Hair::Chignon);
   DrawFrontHairExtras(p, look, h, hair);
   chars::DrawBrows(p, look, h, face);
   DrawOrnaments(p, look, h, body);

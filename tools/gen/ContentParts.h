@@ -14,6 +14,30 @@ namespace gen {
 // Atlas "Emotions": one sprite per emotion mark, named by the mark.
 std::vector<Sprite> EmotionSprites();
 
+// Atlas "Portrait": talk log icons "Cha_<speaker>", map faces, diary profiles, card and chat
+// portraits, the free-charging characters.
+std::vector<Sprite> PortraitSprites();
+// Atlas "Diary": the diary's illustration thumbnails, open and locked, cut from the full
+// illustrations that `illustration` answers by name; the cards' level-cap badges.
+std::vector<Sprite> DiarySprites(const std::function<const Canvas&(const std::string&)>& illustration);
+// Atlas "DM": the chat rooms' backgrounds.
+std::vector<Sprite> ChatBackgroundSprites();
+// Atlas "DLC": chapter tabs and type badges.
+std::vector<Sprite> ChapterSprites();
+// Atlas "TitleCharacter": sprites "101" … "105".
+std::vector<Sprite> TitleCharacterSprites();
+// Atlas "Lobby": the new student's body ("body", blinking "eyes_closed") and the costume
+// sprites named by item code ("1000" …, "1103", "1103_1"); `placements` receives each
+// sprite's centre relative to the body picture's centre, in pixels with y up.
+struct CostumePlacement {
+  std::string name;
+  Vec offset;
+};
+std::vector<Sprite> LobbySprites(std::vector<CostumePlacement>* placements);
+// The built-in atlas "Controls": auto-play buttons, button and lock states, the settings
+// switch and the episode gauge's critical markers.
+std::vector<Sprite> ControlSprites();
+
 // Story backgrounds, 720 x 1280. Every known place has a drawing of its own; Place() answers
 // the drawing for a background name (its place is recognised from words in the name, so
 // "Classroom_Night" is the classroom at night), or a calm sky for a name it cannot place.
@@ -30,7 +54,23 @@ enum class Place {
   Forest,
   Infirmary,
   Town,
-  Sky
+  Sky,
+  Archive,
+  Balcony,
+  Ballroom,
+  BellTower,
+  BellTop,
+  Cliff,
+  StoneCorridor,
+  CouncilRoom,
+  Dawn,
+  FencingHall,
+  Festival,
+  Gate,
+  HeadOffice,
+  Memory,
+  Observatory,
+  Roofs
 };
 enum class TimeOfDay { Day, Evening, Night };
 struct Scene {
@@ -51,27 +91,51 @@ std::vector<NamedPicture> ScreenEffectPictures();
 // Story illustrations: a character (or two, or the whole cast) in a place, framed and lit for
 // the moment. `mood` picks the light: warm, moonlit, tearful, festive.
 enum class Mood { Warm, Moonlit, Tender, Festive, Melancholy };
+// Things drawn into an illustration besides the cast.
+enum Prop : uint32_t {
+  kLantern = 1,     // a glowing lantern held low
+  kBellRings = 2,   // rings of sound spreading from the bell tower
+  kRedMoon = 4,     // the eclipsed moon, red
+  kComet = 8,       // a comet's silver stroke
+  kMeteors = 16,    // a shower of falling stars
+  kTea = 32,        // two cups of tea
+  kStar = 64,       // a lit paper star hanging, and snow
+  kPumpkins = 128,  // pumpkin lanterns
+  kLetter = 256,    // a yellowed letter
+  kKey = 512,       // a great iron key
+  kWatch = 1024,    // a pocket watch
+  kBell = 2048,     // the great bell above
+  kBlanket = 4096,  // a blanket over two
+  kFoil = 8192,     // a fencing foil raised
+  kBook = 16384     // an open notebook
+};
 struct IllustrationSpec {
   std::vector<int> cast;  // character codes, front first
   Scene scene;
   Mood mood = Mood::Warm;
   int face = 2;           // face of the first character
   bool closeUp = true;    // one character large, or several at full height
+  int body = 1;           // body picture of the first character
+  uint32_t props = 0;
 };
+// The illustration the story names, by its name ("cha_1_Ending", "ILL_Eclipse_Bell", …); a
+// name it does not know gets the cast member its digits name in a place its words name.
+IllustrationSpec IllustrationFor(const std::string& name);
 Canvas DrawIllustration(const IllustrationSpec& spec, int width = 720, int height = 1280);
 
 // Icons of items by item code ("ITEM_<code>"), 128 x 128: gifts 2000–2006, hint 3000,
 // ticket 4000, ruby 5001, advertisement removal 6000, puzzle pieces 9000–9023, the random and
 // selectable boxes 9110–9112 and the characters' preference hearts 101–105.
 Canvas DrawItemIcon(int code);
-// A costume: clothes or an accessory of one of a few designs, in the given colour.
-Canvas DrawCostumeIcon(int code, bool accessory, int style, Rgba color);
-// A character card and a chat picture, for card and picture items.
-Canvas DrawCardIcon(int character);
+// A costume's icon: the new student wearing the clothes, or the accessory (codes 1000–1005,
+// 1100–1103).
+Canvas DrawCostumeIcon(int code);
+// A card (by card item code) and a chat picture.
+Canvas DrawCardIcon(int card);
 Canvas DrawPhotoIcon();
-// The picture the event puzzle is cut from (an illustration of the cast), and one piece of it
-// as an icon: piece i is column i mod 4 and row i / 4 of a 4 x 6 grid.
-constexpr int kPuzzleColumns = 4, kPuzzleRows = 6;
+// The picture the event puzzle is cut from (the festival poster of the bell tower), and one
+// piece of it as an icon: piece i is column i mod 4 and row i / 4 of a 4 x 4 grid.
+constexpr int kPuzzleColumns = 4, kPuzzleRows = 4;
 Canvas PuzzlePicture();
 Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows);
 

@@ -9,6 +9,7 @@
 #include "Characters.h"
 #include "ContentParts.h"
 #include "Palette.h"
+#include "Text.h"
 
 namespace gen {
 
@@ -232,68 +233,20 @@ void Heart(Canvas& c, Rgba color) {
   c.Fill(Rotate(Ellipse(42, 40, 11, 6), 42, 40, -40), WithAlpha(pal::White(), 0.7f), 1);
 }
 
-// Folded clothes (style 0–5) or an accessory (style 0–5), coloured by `color`.
-void Garment(Canvas& c, bool accessory, int style, Rgba color) {
-  Shadow(c, 64, 112, 42);
-  const Rgba rim = Darken(color, 0.55f);
-  if (!accessory) {
-    switch (style % 3) {
-      case 0: {  // a jacket
-        Shape coat = Polygon({{30, 28}, {52, 20}, {64, 34}, {76, 20}, {98, 28}, {112, 70}, {98, 76}, {94, 56}, {94, 108}, {34, 108}, {34, 56}, {30, 76}, {16, 70}});
-        Body(c, coat, Vert(Lighten(color, 0.15f), Darken(color, 0.1f)), rim);
-        c.Fill(Polygon({{52, 20}, {64, 34}, {76, 20}, {70, 60}, {64, 70}, {58, 60}}), Hex(0xFBFAF7));
-        c.Fill(Segment({64, 60}, {64, 106}, 1.6f), rim);
-        for (float y : {74.f, 90.f}) c.Fill(Circle(68, y, 3), pal::Gold());
-        break;
-      }
-      case 1: {  // a dress
-        Shape dress = Polygon({{46, 20}, {82, 20}, {80, 50}, {104, 108}, {24, 108}, {48, 50}});
-        Body(c, dress, Vert(Lighten(color, 0.2f), color), rim);
-        c.Fill(RoundRect(46, 46, 36, 8, 3), Darken(color, 0.2f));
-        for (float x : {40.f, 56.f, 72.f, 88.f}) c.Fill(Segment({x + (64 - x) * 0.6f, 56}, {x, 106}, 1), WithAlpha(rim, 0.4f));
-        break;
-      }
-      default: {  // a hoodie
-        Shape hood = Polygon({{28, 34}, {64, 18}, {100, 34}, {112, 74}, {98, 78}, {94, 60}, {94, 108}, {34, 108}, {34, 60}, {30, 78}, {16, 74}});
-        Body(c, hood, Vert(Lighten(color, 0.15f), Darken(color, 0.1f)), rim);
-        c.Fill(Ellipse(64, 36, 20, 12), Darken(color, 0.3f));
-        c.Fill(RoundRect(44, 80, 40, 18, 6), Darken(color, 0.12f));
-        break;
-      }
-    }
-  } else {
-    switch (style % 3) {
-      case 0: {  // a ribbon
-        for (float s : {-1.f, 1.f})
-          Body(c, Grow(Polygon({{64, 62}, {64 + s * 46, 36}, {64 + s * 42, 88}}), 4), Vert(Lighten(color, 0.2f), color), rim);
-        Body(c, Circle(64, 62, 11), paint::Solid(Lighten(color, 0.1f)), rim);
-        break;
-      }
-      case 1: {  // a hat
-        Body(c, Ellipse(64, 86, 54, 16), Vert(Lighten(color, 0.1f), color, 70, 102), rim);
-        Body(c, RoundRect(36, 36, 56, 52, 20), Vert(Lighten(color, 0.2f), color, 36, 88), rim);
-        c.Fill(RoundRect(36, 70, 56, 10, 0), Hex(0xFBFAF7));
-        break;
-      }
-      default: {  // a hairpin with a star
-        c.Fill(Segment({22, 104}, {86, 40}, 4), Hex(0xB8BCC8));
-        Body(c, Grow(Star(86, 40, 26, 12, 5), 2), Vert(Lighten(color, 0.3f), color, 14, 66), rim);
-        break;
-      }
-    }
-  }
-  Glint(c, 100, 24, 6);
-}
-
-void CardIcon(Canvas& c, int character) {
+// A card: the character named by the card code's third digit (14101 → 101), with one to
+// three stars for its rarity (x03 R, x02 SR, x01 SSR).
+void CardIcon(Canvas& c, int card) {
   Shadow(c, 64, 116, 38);
+  const int character = 100 + (card / 100) % 10;
   const int code = character >= 101 && character <= 105 ? character : 101;
-  Shape card = RoundRect(24, 10, 80, 104, 8);
-  Body(c, card, Vert(pal::GoldLight(), pal::Gold(), 10, 114), pal::GoldDeep());
+  const int stars = card % 100 == 1 ? 3 : card % 100 == 2 ? 2 : 1;
+  Shape shape = RoundRect(24, 10, 80, 104, 8);
+  const Rgba rim = stars == 3 ? pal::GoldDeep() : stars == 2 ? Hex(0x8A90A8) : Hex(0xA87A5A);
+  Body(c, shape, Vert(stars == 3 ? pal::GoldLight() : Hex(0xE8ECF4), stars == 3 ? pal::Gold() : Hex(0xB8BCCC), 10, 114), rim);
   Canvas face = Portrait(code, Face::Smile, 68, true);
-  c.Draw(face, 30, 22);
-  c.Fill(RoundRect(32, 94, 64, 12, 4), CharacterColour(code));
-  for (float x : {44.f, 64.f, 84.f}) c.Fill(Star(x, 100, 5, 2.2f, 5), pal::White());
+  c.Draw(face, 30, 20);
+  c.Fill(RoundRect(32, 94, 64, 14, 5), CharacterColour(code));
+  for (int i = 0; i < stars; ++i) c.Fill(Star(64 - (stars - 1) * 10 + i * 20.f, 101, 5.5f, 2.4f, 5), pal::White());
 }
 
 void PhotoIcon(Canvas& c) {
@@ -306,28 +259,221 @@ void PhotoIcon(Canvas& c) {
   c.Fill(Intersect(Union(Ellipse(44, 92, 30, 18), Ellipse(80, 96, 36, 20)), photo), Hex(0x3A2E5A));
 }
 
+
+void TeaTin(Canvas& c) {
+  Shadow(c, 64, 112, 36);
+  Shape tin = RoundRect(34, 34, 60, 76, 10);
+  Body(c, tin, paint::Linear({34, 0}, {94, 0}, {{0, Hex(0x5A8A6A)}, {0.45f, Hex(0x8AC49A)}, {1, Hex(0x4A7A5A)}}), Hex(0x224A32));
+  Body(c, RoundRect(30, 24, 68, 16, 6), Vert(pal::GoldLight(), pal::Gold(), 24, 40), pal::GoldDeep());
+  c.Fill(RoundRect(40, 58, 48, 34, 6), Hex(0xFFF8EC));
+  // A chamomile flower on the label.
+  for (int k = 0; k < 8; ++k) {
+    double a = k * std::numbers::pi / 4;
+    c.Fill(Rotate(Ellipse(64 + 8 * static_cast<float>(std::cos(a)), 75 + 8 * static_cast<float>(std::sin(a)), 5, 2.6f), 64, 75, static_cast<float>(a * 180 / std::numbers::pi)), pal::White());
+  }
+  c.Fill(Outline(Circle(64, 75, 11), 0.6f), WithAlpha(pal::GreyDeep(), 0.4f));
+  c.Fill(Circle(64, 75, 4.5f), pal::Gold());
+  Glint(c, 44, 44, 6);
+}
+
+void Gloves(Canvas& c) {
+  Shadow(c, 64, 112, 42);
+  const Rgba leather = Hex(0x8A5A3A), rim = Hex(0x3A2214);
+  for (int side = 0; side < 2; ++side) {
+    float ox = side ? 20 : -8, rot = side ? 14.f : -10.f;
+    Shape glove = Union(RoundRect(40 + ox, 54, 38, 52, 10),
+                        Union(Union(RoundRect(40 + ox, 26, 9, 34, 4.5f), RoundRect(50 + ox, 20, 9, 40, 4.5f)),
+                              Union(RoundRect(60 + ox, 24, 9, 36, 4.5f), RoundRect(70 + ox, 32, 8, 30, 4))));
+    glove = Union(glove, Rotate(RoundRect(26 + ox, 60, 22, 10, 5), 36 + ox, 64, -40));
+    glove = Rotate(glove, 60 + ox, 70, rot);
+    Body(c, glove, Vert(Lighten(leather, 0.2f), Darken(leather, 0.1f), 20, 106), rim);
+    c.Fill(Rotate(RoundRect(40 + ox, 94, 38, 12, 4), 60 + ox, 70, rot), Darken(leather, 0.25f));
+  }
+}
+
+void Violets(Canvas& c) {
+  Shadow(c, 64, 112, 40);
+  // A small frame of pressed flowers.
+  Shape frame = RoundRect(22, 18, 84, 94, 6);
+  Body(c, frame, Vert(Hex(0xC99A5A), Hex(0x9A6A3A), 18, 112), Hex(0x5A3A1A));
+  c.Fill(RoundRect(30, 26, 68, 78, 3), Hex(0xFBF4E4));
+  for (float x : {50.f, 64.f, 78.f}) c.Fill(Segment({x, 50}, {64, 96}, 1.4f), Hex(0x5A8A4A));
+  const Vec heads[] = {{50, 46}, {64, 38}, {78, 48}, {58, 62}, {72, 62}};
+  for (Vec p : heads) {
+    for (int k = 0; k < 5; ++k) {
+      double a = k * 2 * std::numbers::pi / 5 - std::numbers::pi / 2;
+      c.Fill(Circle(p.x + 4.5f * static_cast<float>(std::cos(a)), p.y + 4.5f * static_cast<float>(std::sin(a)), 4), Hex(0x8A5AC8));
+    }
+    c.Fill(Circle(p.x, p.y, 2), Hex(0xF5D77A));
+  }
+}
+
+void StarAtlas(Canvas& c) {
+  Shadow(c, 64, 112, 44);
+  Shape cover = Rotate(RoundRect(26, 24, 76, 84, 6), 64, 66, -8);
+  Body(c, Rotate(RoundRect(30, 96, 70, 10, 3), 64, 66, -8), paint::Solid(Hex(0xFBF4E4)), Hex(0xA88A6A));
+  Body(c, cover, Vert(Hex(0x3A4A8A), Hex(0x1E2A5A), 24, 108), Hex(0x10183A));
+  c.Fill(Rotate(Outline(RoundRect(36, 34, 56, 60, 4), 1.6f), 64, 66, -8), pal::Gold());
+  const Vec stars[] = {{48, 50}, {62, 44}, {76, 56}, {70, 72}, {52, 76}, {84, 82}};
+  c.Fill(Rotate(Polyline({stars[0], stars[1], stars[2], stars[3], stars[4]}, 0.8f), 64, 66, -8), WithAlpha(pal::GoldLight(), 0.8f));
+  for (Vec p : stars) c.Fill(Rotate(Star(p.x, p.y, 4.5f, 2, 5), 64, 66, -8), pal::GoldLight());
+  Glint(c, 34, 30, 6);
+}
+
+void FountainPen(Canvas& c) {
+  Shadow(c, 64, 112, 40);
+  Shape barrel = Rotate(RoundRect(58, 14, 16, 70, 7), 64, 64, 40);
+  Shape nib = Rotate(Polygon({{58, 84}, {74, 84}, {66, 112}}), 64, 64, 40);
+  Body(c, barrel, paint::Linear({20, 0}, {110, 0}, {{0, Hex(0x2E2A4A)}, {0.5f, Hex(0x5A4E8A)}, {1, Hex(0x1E1A34)}}), Hex(0x0E0C1A));
+  Body(c, nib, Vert(pal::GoldLight(), pal::GoldDeep(), 80, 112), Hex(0x6A4A1A));
+  Shape moon = Rotate(Subtract(Circle(66, 36, 7), Circle(69, 33, 6)), 64, 64, 40);
+  c.Fill(moon, pal::GoldLight());
+  c.Fill(Rotate(RoundRect(56, 62, 20, 5, 2), 64, 64, 40), pal::Gold());
+  // A curl of ink.
+  Path ink({24, 106});
+  ink.Cubic({36, 92}, {48, 116}, {60, 100});
+  c.Fill(ink.Stroke(2.2f), Hex(0x3A3A8A));
+}
+
+void MoonBiscuits(Canvas& c) {
+  Shadow(c, 64, 112, 44);
+  Body(c, Ellipse(64, 90, 52, 18), Vert(pal::Cream(), pal::CreamShade(), 72, 108), pal::CreamLine());
+  const Vec at[] = {{46, 72}, {82, 70}, {64, 56}};
+  for (Vec p : at) {
+    Shape moon = Subtract(Circle(p.x, p.y, 20), Circle(p.x + 9, p.y - 6, 16));
+    Body(c, moon, paint::Radial(p.x - 6, p.y - 4, 26, {{0, Hex(0xF7D698)}, {1, Hex(0xD9A04E)}}), Hex(0x8A5A22));
+    for (int k = 0; k < 3; ++k) c.Fill(Circle(p.x - 10 + k * 4.f, p.y + 4 - k * 5.f, 1.4f), Hex(0xB07A3A));
+  }
+}
+
+void BellCharm(Canvas& c) {
+  Shadow(c, 64, 114, 28);
+  Path string({64, 8});
+  string.Quad({60, 20}, {64, 34});
+  c.Fill(string.Stroke(1.6f), Hex(0xE25C7E));
+  Body(c, Grow(Polygon({{64, 30}, {76, 22}, {76, 38}}), 1), paint::Solid(Hex(0xE25C7E)), Hex(0x8A2A44));
+  Body(c, Grow(Polygon({{64, 30}, {52, 22}, {52, 38}}), 1), paint::Solid(Hex(0xE25C7E)), Hex(0x8A2A44));
+  Path bell({52, 44});
+  bell.Quad({46, 52}, {44, 74});
+  bell.Quad({42, 88}, {30, 94});
+  bell.Line({98, 94});
+  bell.Quad({86, 88}, {84, 74});
+  bell.Quad({82, 52}, {76, 44});
+  bell.Quad({64, 36}, {52, 44});
+  Body(c, bell.Fill(), paint::Linear({30, 0}, {98, 0}, {{0, pal::GoldDeep()}, {0.35f, pal::GoldLight()}, {1, pal::GoldDeep()}}), Hex(0x6A4A1A));
+  Body(c, Circle(64, 100, 7), paint::Solid(pal::Gold()), Hex(0x6A4A1A));
+  Glint(c, 54, 58, 6);
+}
+
+void Megaphone(Canvas& c) {
+  Shadow(c, 64, 114, 40);
+  Shape horn = Polygon({{30, 54}, {84, 26}, {84, 98}, {30, 74}});
+  Body(c, horn, Vert(pal::GreyTop(), pal::GreyBottom(), 26, 98), pal::GreyDeep());
+  Body(c, RoundRect(20, 52, 14, 24, 4), paint::Solid(pal::Grey()), pal::GreyDeep());
+  Body(c, Ellipse(86, 62, 8, 36), paint::Solid(pal::GreyTop()), pal::GreyDeep());
+  c.Fill(Outline(Circle(64, 64, 50), 6), pal::Accent());
+  c.Fill(Segment({30, 98}, {98, 30}, 6), pal::Accent());
+}
+
+void Postcard(Canvas& c) {
+  Shadow(c, 64, 112, 44);
+  Shape card = Rotate(RoundRect(14, 30, 100, 70, 4), 64, 64, -8);
+  Body(c, card, paint::Solid(Hex(0xFFFDF8)), pal::GreyDeep());
+  Shape pic = Rotate(RoundRect(20, 36, 56, 58, 2), 64, 64, -8);
+  c.Fill(pic, Vert(Hex(0x3A3A8A), Hex(0xE8A0B4), 36, 94));
+  c.Fill(Intersect(Circle(58, 52, 8), pic), Hex(0xFFF4D8));
+  c.Fill(Intersect(Polygon({{30, 94}, {40, 60}, {46, 60}, {56, 94}}), pic), Hex(0x241C3E));
+  c.Fill(Rotate(RoundRect(86, 38, 20, 24, 2), 64, 64, -8), Hex(0xE25C7E));
+  for (int k = 0; k < 3; ++k) c.Fill(Rotate(Segment({82, 72.f + k * 8}, {106, 72.f + k * 8}, 0.8f), 64, 64, -8), pal::GreyDeep());
+}
+
+void MoonstoneDust(Canvas& c) {
+  Shadow(c, 64, 112, 30);
+  c.Fill(Circle(64, 74, 44), paint::Glow(64, 74, 44, 44, WithAlpha(Hex(0xC8E0FF), 0.6f)));
+  Shape vial = Union(RoundRect(46, 46, 36, 60, 14), RoundRect(54, 30, 20, 20, 3));
+  Body(c, vial, paint::Solid(WithAlpha(Hex(0xE8F0FF), 0.6f)), Hex(0x5A6A9A));
+  c.Fill(Intersect(vial, RoundRect(40, 70, 50, 40, 0)), paint::Vertical(70, Hex(0xD8E8FF), 106, Hex(0x8AA8F0)));
+  for (Vec p : {Vec{56, 84}, Vec{70, 92}, Vec{62, 98}, Vec{74, 80}}) Glint(c, p.x, p.y, 4);
+  Body(c, RoundRect(50, 22, 28, 12, 4), paint::Solid(Hex(0xA8805A)), Hex(0x5A3A1A));
+}
+
+void SilverThread(Canvas& c) {
+  Shadow(c, 64, 112, 34);
+  Body(c, RoundRect(38, 22, 52, 12, 4), paint::Solid(Hex(0xA8805A)), Hex(0x5A3A1A));
+  Body(c, RoundRect(38, 98, 52, 12, 4), paint::Solid(Hex(0xA8805A)), Hex(0x5A3A1A));
+  Body(c, RoundRect(44, 32, 40, 68, 6), paint::Linear({44, 0}, {84, 0}, {{0, Hex(0x9AA0B0)}, {0.5f, Hex(0xF4F6FA)}, {1, Hex(0x8A90A0)}}), Hex(0x4A4E5A));
+  for (int k = 0; k < 9; ++k) c.Fill(Segment({44, 36.f + k * 7}, {84, 40.f + k * 7}, 0.7f), WithAlpha(Hex(0x6A6E7A), 0.6f));
+  Path loose({84, 60});
+  loose.Cubic({104, 70}, {90, 100}, {110, 110});
+  c.Fill(loose.Stroke(1.3f), Hex(0xD8DCE4));
+}
+
+void BellBronze(Canvas& c) {
+  Shadow(c, 64, 110, 44);
+  Shape shard = Polygon({{22, 84}, {40, 40}, {70, 28}, {104, 54}, {96, 92}, {58, 104}});
+  Body(c, shard, paint::Linear({22, 28}, {104, 104}, {{0, Hex(0xE0A860)}, {0.5f, Hex(0xB8803A)}, {1, Hex(0x7A4A1A)}}), Hex(0x4A2A0A));
+  c.Fill(Polyline({{40, 40}, {58, 62}, {96, 92}}, 0.9f), WithAlpha(Hex(0xFFE0A0), 0.6f));
+  c.Fill(Polyline({{58, 62}, {58, 104}}, 0.9f), WithAlpha(Hex(0x4A2A0A), 0.6f));
+  Glint(c, 70, 40, 7);
+}
+
+void StarChartScrap(Canvas& c) {
+  Shadow(c, 64, 112, 40);
+  Shape paper = Polygon({{20, 30}, {60, 22}, {100, 30}, {108, 62}, {96, 100}, {64, 96}, {30, 104}, {24, 70}});
+  Body(c, paper, Vert(Hex(0x2E3A6A), Hex(0x1E2650), 22, 104), Hex(0x10183A));
+  const Vec stars[] = {{40, 44}, {58, 38}, {72, 52}, {88, 46}, {80, 74}, {52, 80}, {40, 66}};
+  c.Fill(Polyline({stars[0], stars[1], stars[2], stars[3]}, 0.8f), WithAlpha(pal::GoldLight(), 0.7f));
+  c.Fill(Polyline({stars[2], stars[4], stars[5], stars[6]}, 0.8f), WithAlpha(pal::GoldLight(), 0.7f));
+  for (Vec p : stars) c.Fill(Star(p.x, p.y, 4.5f, 2, 5), pal::GoldLight());
+}
+
+void ChoiceEmblem(Canvas& c, int number) {
+  Shadow(c, 64, 112, 40);
+  Shape card = RoundRect(24, 16, 80, 96, 12);
+  Body(c, card, Vert(pal::Plum(), pal::PlumDeep(), 16, 112), pal::Ink());
+  c.Fill(Outline(Grow(card, -6), 1.2f), WithAlpha(pal::Gold(), 0.9f));
+  Shape moon = Subtract(Circle(64, 58, 28), Circle(78, 48, 24));
+  c.Fill(moon, paint::Radial(52, 62, 34, {{0, Hex(0xFFF9E6)}, {1, Hex(0xEDB95E)}}));
+  // The choice's number in pips under the moon: a row of up to eight dots, in two rows.
+  for (int i = 0; i < number; ++i) {
+    int row = i / 8, col = i % 8, inRow = std::min(number - row * 8, 8);
+    float x = 64 - (inRow - 1) * 4.5f + col * 9, y = 94 + row * 9.f;
+    c.Fill(Circle(x, y, 3), pal::GoldLight());
+  }
+  Glint(c, 88, 30, 6);
+}
+
 }  // namespace
 
 Canvas DrawItemIcon(int code) {
   Canvas c(kIcon, kIcon);
   switch (code) {
-    case 2000: Chocolates(c); break;
-    case 2001: Bouquet(c); break;
-    case 2002: Bear(c); break;
-    case 2003: Perfume(c); break;
-    case 2004: Book(c); break;
-    case 2005: MusicBox(c); break;
-    case 2006: Pendant(c); break;
+    case 2000: TeaTin(c); break;
+    case 2001: Gloves(c); break;
+    case 2002: Violets(c); break;
+    case 2003: StarAtlas(c); break;
+    case 2004: FountainPen(c); break;
+    case 2005: MoonBiscuits(c); break;
+    case 2006: BellCharm(c); break;
     case 3000: Bulb(c); break;
     case 4000: TicketIcon(c); break;
     case 5001: RubyIcon(c); break;
-    case 6000: NoAds(c); break;
+    case 6000: Megaphone(c); break;
     case 9110: GiftBox(c, Hex(0x8A6AD0), pal::Gold(), 3); break;
     case 9111: GiftBox(c, Hex(0xF28CA8), Hex(0xFFF4E8), 1); break;
     case 9112: GiftBox(c, Hex(0x6AB0E0), Hex(0xE25C7E), 2); break;
+    case 13001: Postcard(c); break;
+    case 16001: MoonstoneDust(c); break;
+    case 16002: SilverThread(c); break;
+    case 16003: BellBronze(c); break;
+    case 16004: StarChartScrap(c); break;
     default:
       if (code >= 101 && code <= 105) {
         Heart(c, CharacterColour(code));
+      } else if (code >= 8000 && code < 8100) {
+        ChoiceEmblem(c, code - 8000);
+      } else if (code >= 14101 && code <= 14599) {
+        c = DrawCardIcon(code);
       } else if (code >= 9000 && code < 9100) {
         static const Canvas picture = PuzzlePicture();
         c = DrawPuzzlePiece(picture, code - 9000, kPuzzleColumns, kPuzzleRows);
@@ -338,16 +484,9 @@ Canvas DrawItemIcon(int code) {
   return c;
 }
 
-Canvas DrawCostumeIcon(int code, bool accessory, int style, Rgba color) {
-  (void)code;
+Canvas DrawCardIcon(int card) {
   Canvas c(kIcon, kIcon);
-  Garment(c, accessory, style, color);
-  return c;
-}
-
-Canvas DrawCardIcon(int character) {
-  Canvas c(kIcon, kIcon);
-  CardIcon(c, character);
+  CardIcon(c, card);
   return c;
 }
 
@@ -358,13 +497,51 @@ Canvas DrawPhotoIcon() {
 }
 
 Canvas PuzzlePicture() {
-  IllustrationSpec spec;
-  spec.cast = {101, 102, 103, 104, 105};
-  spec.scene = SceneOf("Courtyard_Night");
-  spec.mood = Mood::Festive;
-  spec.face = 3;
-  spec.closeUp = false;
-  return DrawIllustration(spec);
+  // An old festival poster of the bell tower: the tower under a great moon, lanterns, the
+  // festival's name, and the warm fade of old paper.
+  Canvas c(720, 720);
+  art::VerticalGradient(c, {{0, Hex(0x1E2250)}, {0.6f, Hex(0x4A2E6A)}, {1, Hex(0x8A4A6A)}});
+  c.Fill(Circle(360, 300, 300), paint::Glow(360, 300, 300, 300, WithAlpha(Hex(0xFFE8B0), 0.5f)));
+  c.Fill(Circle(360, 300, 170), paint::Radial(320, 260, 260, {{0, Hex(0xFFF6DC)}, {1, Hex(0xF0C878)}}));
+  const Rgba ink = Hex(0x1A1430);
+  Shape tower = Union(RoundRect(300, 250, 120, 470, 0), Polygon({{290, 252}, {430, 252}, {360, 120}}));
+  tower = Union(tower, Union(RoundRect(120, 470, 180, 250, 0), RoundRect(420, 450, 180, 270, 0)));
+  tower = Union(tower, Union(Polygon({{110, 472}, {310, 472}, {210, 400}}), Polygon({{410, 452}, {610, 452}, {510, 380}})));
+  c.Fill(tower, ink);
+  Shape opening = Union(RoundRect(330, 300, 60, 70, 0), Circle(360, 300, 30));
+  c.Fill(opening, Hex(0xFFD98A));
+  c.Fill(Union(Ellipse(360, 330, 20, 24), RoundRect(340, 330, 40, 22, 0)), Hex(0xB8803A));
+  art::Random rng(900);
+  for (int i = 0; i < 40; ++i) {
+    float x = rng.Next() * 720, y = 480 + rng.Next() * 200;
+    if (std::abs(x - 360) < 60) continue;
+    c.Fill(RoundRect(x, y, 10, 14, 2), Hex(0xFFD98A));
+  }
+  for (int i = 0; i < 2; ++i) {
+    Path wire({0, 520.f + i * 60});
+    wire.Quad({360, 600.f + i * 60}, {720, 520.f + i * 60});
+    c.Fill(wire.Stroke(1.2f), Hex(0x2A2038));
+    for (size_t k = 1; k < wire.Points().size(); k += 1) {
+      Vec p = wire.Points()[k];
+      c.Fill(Ellipse(p.x, p.y + 10, 7, 9), k % 2 ? Hex(0xF7A8A8) : Hex(0xFFD98A));
+    }
+  }
+  for (int i = 0; i < 60; ++i) {
+    float x = rng.Next() * 720, y = rng.Next() * 260;
+    c.Fill(Circle(x, y, 1 + rng.Next() * 1.5f), WithAlpha(Hex(0xFFF8E0), 0.8f));
+  }
+  text::Draw(c, "F\u00caTE DE LA LUNE", 360, 90, {text::Style::SerifBold, 56}, Hex(0xFFF4D8),
+             text::Align::Centre, 640, 0.5f);
+  text::Draw(c, "OMBRELUNE \u00b7 1925", 360, 690, {text::Style::SerifBold, 34}, Hex(0xFFE8B0),
+             text::Align::Centre, 640, 0.5f);
+  c.Fill(Outline(RoundRect(14, 14, 692, 692, 10), 4), Hex(0xE9B955));
+  // Aged paper: a sepia wash and faint spots.
+  art::Tint(c, Hex(0xF2D8B0), 0.3f);
+  for (int i = 0; i < 200; ++i) {
+    float x = rng.Next() * 720, y = rng.Next() * 720;
+    c.Fill(Circle(x, y, 0.8f + rng.Next() * 2), WithAlpha(Hex(0xC8A070), 0.25f));
+  }
+  return c;
 }
 
 Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows) {

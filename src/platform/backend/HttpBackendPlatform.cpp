@@ -70,7 +70,7 @@ void ReadRefusal(long http, const std::string& body, std::string* status, std::s
   *status = error ? Text(*error, "status") : std::string();
   *message = error ? Text(*error, "message") : std::string();
   if (status->empty()) {
-    *status = http == 403 || http == 401 ? "PERMISSION_DENIED"
+    *status = http == 403 || http == 401   ? "PERMISSION_DENIED"
               : http == 400 || http == 404 ? "INVALID_ARGUMENT"
               : http == 409                ? "FAILED_PRECONDITION"
                                            : "INTERNAL";
@@ -103,7 +103,9 @@ HttpBackendPlatform::HttpBackendPlatform(std::string baseUrl, int workers)
   });
 }
 
-HttpBackendPlatform::~HttpBackendPlatform() { StopWorkers(); }
+HttpBackendPlatform::~HttpBackendPlatform() {
+  StopWorkers();
+}
 
 HttpBackendPlatform::Reply HttpBackendPlatform::Post(const std::string& path,
                                                      const std::string& body,
@@ -129,7 +131,8 @@ HttpBackendPlatform::Reply HttpBackendPlatform::Post(const std::string& path,
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "ombrelune/" OMBRELUNE_VERSION);
   if (m_TimeoutSeconds > 0) {
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(m_TimeoutSeconds * 1000)));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                     std::max(1L, std::lround(m_TimeoutSeconds * 1000)));
   }
   if (m_ConnectSeconds > 0) {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
@@ -197,7 +200,8 @@ CallResult HttpBackendPlatform::Call(const std::string& token, const std::string
 
 HttpBackendPlatform::Session HttpBackendPlatform::ReadSession(const Reply& reply,
                                                               bool withToken) const {
-  if (!reply.reached) return {false, {}, {}, "cannot reach the backend: " + reply.error, "UNAVAILABLE"};
+  if (!reply.reached)
+    return {false, {}, {}, "cannot reach the backend: " + reply.error, "UNAVAILABLE"};
   if (reply.status < 200 || reply.status >= 300) {
     std::string status, message;
     ReadRefusal(reply.status, reply.body, &status, &message);

@@ -1,5 +1,7 @@
 #include "platform/backend/InProcessBackendPlatform.h"
 
+#include <filesystem>
+
 #include "backend/Backend.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -18,19 +20,32 @@ std::string ErrorText(const backend::CallError& e) {
 InProcessBackendPlatform::InProcessBackendPlatform(InProcessBackendOptions options)
     : SessionBackendPlatform("in-process", 1), m_Options(std::move(options)) {}
 
-InProcessBackendPlatform::~InProcessBackendPlatform() { StopWorkers(); }
+InProcessBackendPlatform::~InProcessBackendPlatform() {
+  StopWorkers();
+}
 
 void InProcessBackendPlatform::Prepare() {
   Target t;
-  t.databasePath = m_Options.databasePath.empty()
-                       ? (Resources::Instance().DataDir() / kDATABASE_FILE).string()
-                       : m_Options.databasePath;
+  auto& resources = Resources::Instance();
+  t.databasePath = m_Options.databasePath.empty() ? (resources.DataDir() / kDATABASE_FILE).string()
+                                                  : m_Options.databasePath;
   t.serverConfigPath = m_Options.serverConfigPath.empty()
-                           ? Resources::Instance().LocateBuiltin(kSERVER_CONFIG_RESOURCE).string()
+                           ? resources.LocateBuiltin(kSERVER_CONFIG_RESOURCE).string()
                            : m_Options.serverConfigPath;
   auto& settings = Settings::Instance();
-  t.tablesDir = m_Options.tablesDir.empty() ? settings.GetString("backend.tablesDir")
-                                            : m_Options.tablesDir;
+  t.tablesDir =
+      m_Options.tablesDir.empty() ? settings.GetString("backend.tablesDir") : m_Options.tablesDir;
+  if (t.tablesDir.empty() && !m_Options.tableReader) {
+    // The tables the game's own content is built from: "scripts" of the content source.
+    std::filesystem::path source = settings.GetString("content.sourceDir");
+    if (source.empty() && !resources.ResourceDirs().empty())
+      source = resources.ResourceDirs().front().parent_path() / "content";
+    std::error_code ec;
+    if (!source.empty() && std::filesystem::is_directory(source / "scripts" / "Scripts", ec)) {
+      t.tablesDir = (source / "scripts").string();
+      t.tablesFound = true;
+    }
+  }
   t.providerSecret = m_Options.providerSecret.empty()
                          ? settings.GetString("backend.sandboxProviderSecret")
                          : m_Options.providerSecret;
@@ -64,6 +79,13 @@ backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
   options.log = [](const std::string& message) { LogError("backend: " + message); };
   std::string error;
   m_Backend = backend::Backend::Open(options, &error);
+  if (!m_Backend && target.tablesFound) {
+    // Tables that were only found, not configured, do not keep the game from starting.
+    LogError("backend: the content tables at " + target.tablesDir + " do not load (" + error +
+             "); the changes that need them are refused");
+    options.tablesDir.clear();
+    m_Backend = backend::Backend::Open(options, &error);
+  }
   if (!m_Backend) {
     *why = "cannot open the in-process backend: " + error;
     return nullptr;
@@ -72,7 +94,9 @@ backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
   return m_Backend.get();
 }
 
-bool InProcessBackendPlatform::Check(std::string* why) { return Open(why) != nullptr; }
+bool InProcessBackendPlatform::Check(std::string* why) {
+  return Open(why) != nullptr;
+}
 
 CallResult InProcessBackendPlatform::Call(const std::string& token, const std::string& name,
                                           const std::string& jsonData) {

@@ -6,8 +6,11 @@
 //
 // The store is opened on first use and opened again when the data folder changes. Settings:
 //   backend.tablesDir                the game tables the backend checks changes against
-//                                    (a folder holding Scripts/...json); without them the
-//                                    changes that need tables are refused
+//                                    (a folder holding Scripts/...json); by default those of
+//                                    the content source ("scripts" of the setting
+//                                    content.sourceDir, or of the "content" folder beside the
+//                                    built-in resources); without tables the changes that
+//                                    need them are refused
 //   backend.sandboxProviderSecret    the secret of the sandbox sign-in providers (or the
 //                                    environment's OMBRELUNE_SANDBOX_PROVIDER_SECRET); without
 //                                    one, provider sign-in is refused
@@ -30,7 +33,7 @@ struct InProcessBackendOptions {
   std::string databasePath;
   // Empty: the built-in resource "backend/server-config.json".
   std::string serverConfigPath;
-  // Empty: the setting "backend.tablesDir", else the configuration's own folder, if any.
+  // Empty: the setting "backend.tablesDir", else the content source's tables, if any.
   std::string tablesDir;
   // Reads a game table by its content path ("Scripts/ITEM.json"); wins over tablesDir.
   std::function<std::optional<std::string>(const std::string& path)> tableReader;
@@ -64,6 +67,7 @@ class InProcessBackendPlatform : public SessionBackendPlatform {
     std::string databasePath;
     std::string serverConfigPath;
     std::string tablesDir;
+    bool tablesFound = false;  // found beside the resources rather than configured
     std::string providerSecret;
   };
   // The open backend for the current target (opening it when needed), or null with why.

@@ -22,7 +22,9 @@ SessionBackendPlatform::SessionBackendPlatform(std::string backendName, int work
   for (int i = 0; i < workers; ++i) m_Workers.emplace_back([this] { WorkerLoop(); });
 }
 
-SessionBackendPlatform::~SessionBackendPlatform() { StopWorkers(); }
+SessionBackendPlatform::~SessionBackendPlatform() {
+  StopWorkers();
+}
 
 std::string SessionBackendPlatform::ProviderName(SignInProvider provider) {
   switch (provider) {
@@ -103,9 +105,8 @@ void SessionBackendPlatform::LoadSessionLocked(const std::filesystem::path& path
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
     std::error_code ec;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write,
-                                 ec);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   }
   Json session = Json::parse(*text, nullptr, false);
   auto field = [&](const char* key) -> std::string {
@@ -202,7 +203,10 @@ void SessionBackendPlatform::SignIn(SignInProvider provider, const std::string& 
                         ? SignInAnonymous()
                         : SignInWithProvider(ProviderName(provider), credential);
         if (s.ok && (s.uid.empty() || s.token.empty())) {
-          s = {false, {}, {}, "the backend's sign-in answer lacks the account or the session",
+          s = {false,
+               {},
+               {},
+               "the backend's sign-in answer lacks the account or the session",
                "INTERNAL"};
         }
         if (s.ok) Remember(path, s.uid, s.token);

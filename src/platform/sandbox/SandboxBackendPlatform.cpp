@@ -33,7 +33,9 @@ BackendPlatform& Backend() {
   return *standard;
 }
 
-void SetBackend(BackendPlatform* backend) { g_Backend = backend; }
+void SetBackend(BackendPlatform* backend) {
+  g_Backend = backend;
+}
 
 void SandboxBackendPlatform::CheckAndFixDependencies(std::function<void(bool)> done) {
   bool available = Settings::Instance().GetBool("sandbox.backendAvailable", true);
