@@ -2,6 +2,7 @@
 // dependency check and validation; then a restart.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/GameApplication.h"
@@ -39,10 +40,12 @@ class Startup : public ::testing::Test {
     platform::Settings::Instance().Set("sandbox.backendAvailable", true);
     std::filesystem::remove_all(data_);
   }
-  // Steps until `done` holds, at most `limit` frames; false on a stall.
+  // Steps until `done` holds; false on a stall. Content is built and downloaded on worker
+  // threads, so the limit is wall-clock time, not frames.
   template <typename F>
-  bool StepUntil(platform::HeadlessHost& host, F done, int limit = 1800) {
-    for (int i = 0; i < limit; ++i) {
+  bool StepUntil(platform::HeadlessHost& host, F done, double seconds = 90) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (done()) return true;
       host.Step(1);
     }

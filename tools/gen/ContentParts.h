@@ -139,8 +139,23 @@ constexpr int kPuzzleColumns = 4, kPuzzleRows = 4;
 Canvas PuzzlePicture();
 Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows);
 
-// Title logos: the word mark over the moon emblem with a subtitle in the language.
+// Pictures with words in a language folder ("English", "Korean", "Japanese"; others read
+// English): the title logo (640 x 320), lobby banners (640 x 220), shop banners (640 x 240)
+// and icons (200 x 200), event pop-ups (600 x 760) and the daily pass (600 x 400), chapter
+// thumbnails (400 x 300), share pictures (540 x 540), hallway places (640 x 360), card art
+// (540 x 960) and chat pictures (480 x 360; tutorial pages 560 x 560; endings 720 x 1280).
 Canvas DrawTitleLogo(const std::string& language);
+Canvas DrawLobbyBanner(const std::string& name, const std::string& language);
+Canvas DrawShopBanner(const std::string& name, const std::string& language);
+Canvas DrawShopIcon(const std::string& name);
+Canvas DrawEventPicture(const std::string& name, const std::string& language);
+Canvas DrawDailyPass();
+Canvas DrawChapterThumbnail(int index, const std::string& language);
+Canvas DrawSharePicture(const Canvas& illustration, const std::string& language);
+Canvas DrawClothesShare(int costume, const std::string& language);
+Canvas DrawHallway(int place);
+Canvas DrawCardArt(int card);
+Canvas DrawChatPicture(const std::string& name, const std::string& language);
 
 // Music loops and story sound effects.
 std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names);
