@@ -328,7 +328,7 @@ TEST_P(BackendTransport, TheSessionOutlivesThePlatformUntilSignOut) {
   EXPECT_EQ(platform_->UserId(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTransports, BackendTransport, ::testing::Values("InProcess", "Http"),
+INSTANTIATE_TEST_SUITE_P(BackendTransport, BackendTransport, ::testing::Values("InProcess", "Http"),
                          [](const auto& info) { return info.param; });
 
 class BackendTransportHttp : public ServerFixture {};

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <cmath>
 #include <thread>
 
@@ -31,19 +32,27 @@ Shape Accelerate(Shape exact, Box bounds, float margin) {
   const int rows = (bounds.y1 - bounds.y0 + 2 * m) / kCell + 1;
   // Per cell: the centre's distance when the whole cell lies farther than the margin from the
   // edge, or NaN when pixels in it need the exact distance.
-  auto cells = std::make_shared<std::vector<float>>(static_cast<size_t>(cols) * rows);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      float cx = x0 + (c + 0.5f) * kCell, cy = y0 + (r + 0.5f) * kCell;
-      float d = exact(cx, cy);
-      (*cells)[static_cast<size_t>(r) * cols + c] =
-          std::abs(d) > radius + margin ? d - std::copysign(radius, d)
-                                        : std::numeric_limits<float>::quiet_NaN();
+  struct Cells {
+    std::vector<float> v;
+    std::once_flag once;
+  };
+  auto cells = std::make_shared<Cells>();
+  auto fill = [=, c = cells.get()] {
+    c->v.resize(static_cast<size_t>(cols) * rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int k = 0; k < cols; ++k) {
+        float cx = x0 + (k + 0.5f) * kCell, cy = y0 + (r + 0.5f) * kCell;
+        float d = exact(cx, cy);
+        c->v[static_cast<size_t>(r) * cols + k] =
+            std::abs(d) > radius + margin ? d - std::copysign(radius, d)
+                                          : std::numeric_limits<float>::quiet_NaN();
+      }
     }
-  }
+  };
   const float bx0 = static_cast<float>(bounds.x0), by0 = static_cast<float>(bounds.y0);
   const float bx1 = static_cast<float>(bounds.x1), by1 = static_cast<float>(bounds.y1);
   return [=](float x, float y) {
+    std::call_once(cells->once, fill);
     int c = static_cast<int>(std::floor((x - x0) / kCell));
     int r = static_cast<int>(std::floor((y - y0) / kCell));
     if (c < 0 || r < 0 || c >= cols || r >= rows) {
@@ -51,7 +60,7 @@ Shape Accelerate(Shape exact, Box bounds, float margin) {
       float dx = std::max({bx0 - x, 0.f, x - bx1}), dy = std::max({by0 - y, 0.f, y - by1});
       return std::max(std::sqrt(dx * dx + dy * dy), margin + 1);
     }
-    float v = (*cells)[static_cast<size_t>(r) * cols + c];
+    float v = cells->v[static_cast<size_t>(r) * cols + c];
     return std::isnan(v) ? exact(x, y) : v;
   };
 }
@@ -89,16 +98,18 @@ struct EdgeGrid {
   std::vector<int8_t> centreSign;  // −1 inside, +1 outside (polygons)
   std::vector<uint32_t> start;     // CSR offsets into `edges`, cols * rows + 1
   std::vector<uint16_t> edges;
+  float reach = 0;
+  std::once_flag once;
 
   size_t EdgeCount() const { return closed ? pts.size() : pts.size() - 1; }
   Vec A(size_t i) const { return pts[i]; }
   Vec B(size_t i) const { return pts[(i + 1) % pts.size()]; }
 };
 
-std::shared_ptr<EdgeGrid> BuildGrid(std::vector<Vec> pts, bool closed, float reach) {
-  auto g = std::make_shared<EdgeGrid>();
-  g->pts = std::move(pts);
-  g->closed = closed;
+// Fills the grid's cells; done on first use, so a shape that is built but never drawn (outside
+// a clip rectangle) costs nothing.
+void BuildGrid(EdgeGrid* g, float reach) {
+  const bool closed = g->closed;
   Box b = BoxOf(g->pts, reach + 2 * EdgeGrid::kCell);
   g->x0 = static_cast<float>(b.x0);
   g->y0 = static_cast<float>(b.y0);
@@ -136,16 +147,28 @@ std::shared_ptr<EdgeGrid> BuildGrid(std::vector<Vec> pts, bool closed, float rea
     }
   }
   g->start[n] = static_cast<uint32_t>(g->edges.size());
+}
+
+std::shared_ptr<EdgeGrid> MakeGrid(std::vector<Vec> pts, bool closed, float reach) {
+  auto g = std::make_shared<EdgeGrid>();
+  g->pts = std::move(pts);
+  g->closed = closed;
+  g->reach = reach;
   return g;
+}
+
+void Ready(EdgeGrid* g) {
+  std::call_once(g->once, [g] { BuildGrid(g, g->reach); });
 }
 
 }  // namespace
 
 Shape FastPolygon(std::vector<Vec> points, float margin) {
   if (points.size() < 3 || points.size() > 60000) return shape::Polygon(std::move(points));
-  std::shared_ptr<EdgeGrid> g = BuildGrid(std::move(points), true, margin);
+  std::shared_ptr<EdgeGrid> g = MakeGrid(std::move(points), true, margin);
   const float radius = EdgeGrid::kCell * 0.7072f;
   return [g, margin, radius](float x, float y) {
+    Ready(g.get());
     int c = static_cast<int>(std::floor((x - g->x0) / EdgeGrid::kCell));
     int r = static_cast<int>(std::floor((y - g->y0) / EdgeGrid::kCell));
     if (c < 0 || r < 0 || c >= g->cols || r >= g->rows) return margin + 2 * radius + 1;
@@ -168,9 +191,10 @@ Shape FastPolygon(std::vector<Vec> points, float margin) {
 
 Shape FastPolyline(std::vector<Vec> points, float halfWidth, float margin) {
   if (points.size() < 2 || points.size() > 60000) return shape::Polyline(std::move(points), halfWidth);
-  std::shared_ptr<EdgeGrid> g = BuildGrid(std::move(points), false, margin + halfWidth);
+  std::shared_ptr<EdgeGrid> g = MakeGrid(std::move(points), false, margin + halfWidth);
   const float radius = EdgeGrid::kCell * 0.7072f;
   return [g, margin, radius, halfWidth](float x, float y) {
+    Ready(g.get());
     int c = static_cast<int>(std::floor((x - g->x0) / EdgeGrid::kCell));
     int r = static_cast<int>(std::floor((y - g->y0) / EdgeGrid::kCell));
     if (c < 0 || r < 0 || c >= g->cols || r >= g->rows) return margin + 2 * radius + 1;

@@ -61,9 +61,22 @@ void Painter::Fill(Box area, const Shape& s, Rgba color, float blur) {
 }
 
 void Painter::Inked(Box area, const Shape& s, const Paint& p, Rgba ink, float line) {
-  Box grown = art::Inflate(area, static_cast<int>(std::ceil(line)) + 2);
-  if (line > 0) Draw(grown, Grow(s, line), paint::Solid(ink), 0);
-  Draw(grown, s, p, 0);
+  // One distance per pixel serves both the ink rim and the fill inside it.
+  Box limit = Limit(art::Inflate(area, static_cast<int>(std::ceil(line)) + 2));
+  if (limit.x0 >= limit.x1 || limit.y0 >= limit.y1) return;
+  const Shape placed = Place(s);
+  const Paint paint = Place(p);
+  const float rim = line * m_Scale;
+  for (int y = std::max(limit.y0, 0); y < std::min(limit.y1, m_Canvas.Height()); ++y) {
+    for (int x = std::max(limit.x0, 0); x < std::min(limit.x1, m_Canvas.Width()); ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = placed(px, py);
+      if (d - rim >= 0.5f) continue;
+      if (rim > 0) m_Canvas.Blend(x, y, ink, Clamp01(0.5f - (d - rim)));
+      const float cover = Clamp01(0.5f - d);
+      if (cover > 0) m_Canvas.Blend(x, y, paint(px, py), cover);
+    }
+  }
 }
 
 void Painter::Inked(Box area, const Shape& s, Rgba fill, Rgba ink, float line) {

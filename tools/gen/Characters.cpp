@@ -205,10 +205,6 @@ Shape Blob(const std::vector<Vec>& centres, float r) {
   return s;
 }
 
-Shape Lock(Vec c, float rx, float ry, float degrees) {
-  return Rotate(Ellipse(c.x, c.y, rx, ry), c.x, c.y, degrees);
-}
-
 // The top of the head from the right temple over the crown to the left temple.
 void Cap(Path& f, const Head& h, float right, float left, float top = -150) {
   f.Cubic(h.At(right * 1.02f, top), h.At(left * 1.02f, top), h.At(left, -30), 16);

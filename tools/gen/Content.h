@@ -19,10 +19,13 @@ void GenerateContent(Output& out);
 // Hint, PurchaseRuby, ChoiceConfirm, ChoiceSuccess, ChoiceFail and EnterEpisode.
 std::vector<SoundFile> BuildInterfaceEffects();
 
-// The title logo per language folder, "Texture/<language>.png" in the built-in resources.
-void WriteTitleLogos(Output& out);
+// Built-in pictures the content relies on: the title logo per language folder
+// ("Texture/<language>.png") and the "Controls" atlas of interface states.
+void WriteBuiltInPictures(Output& out);
 
-// The intro clip as numbered frames "Intro_0001.png" … and its sound track "Intro.wav".
+// The intro clip as numbered frames "Intro_0001.png" … (360 x 640, kIntroFps frames a
+// second) and its sound track "Intro.wav".
+constexpr int kIntroFps = 12;
 void WriteIntroClip(Output& out);
 
 // One picture that shows the five characters with several faces, three backgrounds and an

@@ -58,87 +58,111 @@ Canvas Padlock(int size, Rgba body) {
 
 }  // namespace
 
-std::vector<Sprite> PortraitSprites() {
-  std::vector<Sprite> out;
+std::vector<SpriteGroup> PortraitGroups() {
+  std::vector<SpriteGroup> out;
   for (int code : {12, 13, 14, 16, 17, 18, 101, 102, 103, 104, 105, 112})
-    out.push_back({"Cha_" + std::to_string(code), Portrait(code, Face::None, 128), {}});
+    out.push_back([code] { return std::vector<Sprite>{{"Cha_" + std::to_string(code), Portrait(code, Face::None, 128), {}}}; });
   for (int i = 1; i <= 5; ++i) {
-    const int code = 100 + i;
-    out.push_back({"MAP_FACE_" + std::to_string(i), Portrait(code, Face::Smile, 120), {}});
-    Canvas photo(220, 280);
-    photo.Fill(RoundRect(0, 0, 220, 280, 10), paint::Vertical(0, CharacterTint(code), 280, Lighten(CharacterColour(code), 0.3f)));
-    photo.Draw(Bust(code, 1, Face::Smile, 220, 280), 0, 0);
-    out.push_back({"DIARY_PROFILE_" + std::to_string(i), Framed(photo, pal::Cream(), 10), {}});
-    Canvas card(200, 260);
-    card.Fill(RoundRect(0, 0, 200, 260, 12), paint::Vertical(0, Lighten(CharacterColour(code), 0.5f), 260, CharacterColour(code)));
-    card.Draw(Bust(code, 1, Face::None, 200, 260), 0, 0);
-    out.push_back({"card_cha_" + std::to_string(code), Framed(card, pal::GoldLight(), 12), {}});
-    out.push_back({"dm_cha_" + std::to_string(i), Portrait(code, Face::Smile, 160), {}});
-    char tap[16];
-    std::snprintf(tap, sizeof tap, "dm_tap_%02d", i);
-    out.push_back({tap, Portrait(code, Face::None, 96), {}});
+    out.push_back([i] {
+      const int code = 100 + i;
+      std::vector<Sprite> s;
+      s.push_back({"MAP_FACE_" + std::to_string(i), Portrait(code, Face::Smile, 120), {}});
+      Canvas photo(220, 280);
+      photo.Fill(RoundRect(0, 0, 220, 280, 10), paint::Vertical(0, CharacterTint(code), 280, Lighten(CharacterColour(code), 0.3f)));
+      photo.Draw(Bust(code, 1, Face::Smile, 220, 280), 0, 0);
+      s.push_back({"DIARY_PROFILE_" + std::to_string(i), Framed(photo, pal::Cream(), 10), {}});
+      return s;
+    });
+    out.push_back([i] {
+      const int code = 100 + i;
+      std::vector<Sprite> s;
+      Canvas card(200, 260);
+      card.Fill(RoundRect(0, 0, 200, 260, 12), paint::Vertical(0, Lighten(CharacterColour(code), 0.5f), 260, CharacterColour(code)));
+      card.Draw(Bust(code, 1, Face::None, 200, 260), 0, 0);
+      s.push_back({"card_cha_" + std::to_string(code), Framed(card, pal::GoldLight(), 12), {}});
+      s.push_back({"dm_cha_" + std::to_string(i), Portrait(code, Face::Smile, 160), {}});
+      char tap[16];
+      std::snprintf(tap, sizeof tap, "dm_tap_%02d", i);
+      s.push_back({tap, Portrait(code, Face::None, 96), {}});
+      return s;
+    });
   }
   // The free-charging slots show Yann (1) and Yoël (2).
   const int charging[] = {101, 104};
   for (int i = 0; i < 2; ++i)
-    out.push_back({"freecharging_cha_" + std::to_string(i + 1), Bust(charging[i], 1, Face::Smile, 200, 260), {}});
+    out.push_back([i, code = charging[i]] {
+      return std::vector<Sprite>{{"freecharging_cha_" + std::to_string(i + 1), Bust(code, 1, Face::Smile, 200, 260), {}}};
+    });
   return out;
 }
 
-std::vector<Sprite> DiarySprites(const std::function<const Canvas&(const std::string&)>& illustration) {
-  std::vector<Sprite> out;
-  const char* kinds[] = {"A", "B", "C"};
-  const char* types[] = {"NightWatch", "Patrol", "Ending"};
+std::vector<SpriteGroup> DiaryGroups(const std::function<const Canvas&(const std::string&)>& illustration) {
+  std::vector<SpriteGroup> out;
   for (int c = 1; c <= 5; ++c) {
-    for (int k = 0; k < 3; ++k) {
-      const Canvas& full = illustration("cha_" + std::to_string(c) + "_" + types[k]);
-      // A 3:4 crop around the face, framed like a photo.
-      Canvas crop = art::Crop(full, {60, 160, 660, 960}, 0);
-      Canvas thumb = Framed(art::Resized(crop, 240, 320), pal::Cream(), 12);
-      const std::string base = "DIARY_" + std::to_string(c) + kinds[k];
-      out.push_back({base + "_OPEN", thumb, {}});
-      // Locked: the same picture veiled in plum with a padlock.
-      Canvas locked = thumb;
-      for (int y = 0; y < locked.Height(); ++y)
-        for (int x = 0; x < locked.Width(); ++x) {
-          Rgba p = locked.Get(x, y);
-          if (p.a <= 0) continue;
-          float grey = 0.3f * p.r + 0.55f * p.g + 0.15f * p.b;
-          locked.Set(x, y, WithAlpha(Mix({grey, grey, grey, 1}, pal::PlumDeep(), 0.7f), p.a));
-        }
-      locked.Draw(Padlock(96, pal::Gold()), 72, 112);
-      out.push_back({base + "_CLOSE", locked, {}});
+    out.push_back([c, illustration] {
+      std::vector<Sprite> s;
+      const char* kinds[] = {"A", "B", "C"};
+      const char* types[] = {"NightWatch", "Patrol", "Ending"};
+      for (int k = 0; k < 3; ++k) {
+        const Canvas& full = illustration("cha_" + std::to_string(c) + "_" + types[k]);
+        // A 3:4 crop around the face, framed like a photo.
+        Canvas crop = art::Crop(full, {60, 160, 660, 960}, 0);
+        Canvas thumb = Framed(art::Resized(crop, 240, 320), pal::Cream(), 12);
+        const std::string base = "DIARY_" + std::to_string(c) + kinds[k];
+        s.push_back({base + "_OPEN", thumb, {}});
+        // Locked: the same picture veiled in plum with a padlock.
+        Canvas locked = thumb;
+        for (int y = 0; y < locked.Height(); ++y)
+          for (int x = 0; x < locked.Width(); ++x) {
+            Rgba p = locked.Get(x, y);
+            if (p.a <= 0) continue;
+            float grey = 0.3f * p.r + 0.55f * p.g + 0.15f * p.b;
+            locked.Set(x, y, WithAlpha(Mix({grey, grey, grey, 1}, pal::PlumDeep(), 0.7f), p.a));
+          }
+        locked.Draw(Padlock(96, pal::Gold()), 72, 112);
+        s.push_back({base + "_CLOSE", locked, {}});
+      }
+      return s;
+    });
+  }
+  out.push_back([] {
+    std::vector<Sprite> s;
+    for (int code = 101; code <= 105; ++code) {
+      // The level-cap badge: a star on the character's colour, "MAX" below.
+      Canvas b(96, 96);
+      Shape disc = Circle(48, 48, 40);
+      b.Shadow(disc, 0, 2, 3, WithAlpha(pal::Ink(), 0.35f));
+      b.Fill(Grow(disc, 2.5f), pal::GoldDeep());
+      b.Fill(disc, paint::Radial(40, 36, 56, {{0, Lighten(CharacterColour(code), 0.35f)}, {1, CharacterColour(code)}}));
+      b.Fill(Grow(Star(48, 46, 24, 11, 5), 1.5f), pal::GoldLight());
+      b.Fill(RoundRect(22, 68, 52, 18, 6), pal::PlumDeep());
+      b.Fill(Union(Polyline({{30, 82}, {31, 72}, {34, 78}, {37, 72}, {38, 82}}, 1.4f),
+                   Union(Polyline({{42, 82}, {46, 72}, {50, 82}}, 1.4f),
+                         Union(Segment({44, 78}, {48, 78}, 1.1f),
+                               Union(Segment({56, 72}, {64, 82}, 1.4f), Segment({64, 72}, {56, 82}, 1.4f))))),
+             pal::Cream());
+      s.push_back({"card_max_" + std::to_string(code), b, {}});
     }
-  }
-  for (int code = 101; code <= 105; ++code) {
-    // The level-cap badge: a laurel-ringed star in the character's colour.
-    Canvas b(96, 96);
-    Shape disc = Circle(48, 48, 40);
-    b.Shadow(disc, 0, 2, 3, WithAlpha(pal::Ink(), 0.35f));
-    b.Fill(Grow(disc, 2.5f), pal::GoldDeep());
-    b.Fill(disc, paint::Radial(40, 36, 56, {{0, Lighten(CharacterColour(code), 0.35f)}, {1, CharacterColour(code)}}));
-    b.Fill(Grow(Star(48, 46, 24, 11, 5), 1.5f), pal::GoldLight());
-    b.Fill(RoundRect(22, 68, 52, 18, 6), pal::PlumDeep());
-    b.Fill(Union(Polyline({{30, 72}, {34, 82}, {38, 72}}, 1.6f), Union(Polyline({{42, 82}, {46, 72}, {50, 82}}, 1.6f), Union(Segment({44, 78}, {48, 78}, 1.2f), Union(Segment({56, 72}, {64, 82}, 1.6f), Segment({64, 72}, {56, 82}, 1.6f))))),
-           pal::Cream());
-    out.push_back({"card_max_" + std::to_string(code), b, {}});
-  }
+    return s;
+  });
   return out;
 }
 
-std::vector<Sprite> ChatBackgroundSprites() {
+std::vector<SpriteGroup> ChatBackgroundGroups() {
   const std::pair<const char*, const char*> rooms[] = {{"dm_bg_chapel", "BG_Chapel"},
                                                        {"dm_bg_council", "BG_CouncilRoom"},
                                                        {"dm_bg_gate", "BG_Gate_Night"},
                                                        {"dm_bg_observatory", "BG_Observatory"},
                                                        {"dm_bg_tower", "BG_BellTower_Top"}};
-  std::vector<Sprite> out;
+  std::vector<SpriteGroup> out;
   for (const auto& [name, place] : rooms) {
-    // Softened under a cream veil, so chat bubbles read over it.
-    Canvas c = DrawBackground(SceneOf(place), 360, 640);
-    for (int y = 0; y < c.Height(); ++y)
-      for (int x = 0; x < c.Width(); ++x) c.Blend(x, y, pal::Cream(), 0.45f);
-    out.push_back({name, c, {}});
+    out.push_back([name, place] {
+      // Softened under a cream veil, so chat bubbles read over it.
+      Canvas c = DrawBackground(SceneOf(place), 360, 640);
+      for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) c.Blend(x, y, pal::Cream(), 0.45f);
+      return std::vector<Sprite>{{name, c, {}}};
+    });
   }
   return out;
 }
@@ -187,12 +211,16 @@ std::vector<Sprite> ChapterSprites() {
   return out;
 }
 
-std::vector<Sprite> TitleCharacterSprites() {
-  std::vector<Sprite> out;
+std::vector<SpriteGroup> TitleCharacterGroups() {
+  std::vector<SpriteGroup> out;
   for (int code = 101; code <= 105; ++code)
-    out.push_back({std::to_string(code), Bust(code, 1, Face::Smile, 216, 270), {}});
+    out.push_back([code] { return std::vector<Sprite>{{std::to_string(code), Bust(code, 1, Face::Smile, 216, 270), {}}}; });
   return out;
 }
+
+}  // namespace gen
+
+namespace gen {
 
 // --- The new student's wardrobe in the lobby ------------------------------------------------
 
@@ -237,8 +265,8 @@ void Accessory(Canvas& c, int code, const Vec head) {
       Path chain(K(hx, hy + 326));
       chain.Quad(K(hx - 40, hy + 380), K(hx - 80, hy + 340));
       for (Vec q : chain.Points()) {
-        c.Fill(Circle(q.x, q.y, 2.2f * k), Darken(pal::Gold(), 0.4f));
-        c.Fill(Circle(q.x, q.y, 1.4f * k), pal::GoldLight());
+        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 2.2f * k), paint::Solid(Darken(pal::Gold(), 0.4f)));
+        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 1.4f * k), paint::Solid(pal::GoldLight()));
       }
       Vec w = K(hx - 86, hy + 352);
       c.Fill(Circle(w.x, w.y, 15 * k), pal::GoldDeep());
@@ -265,7 +293,7 @@ void Accessory(Canvas& c, int code, const Vec head) {
       art::Random rng(1103);
       for (int i = 0; i < 10; ++i) {
         Vec q = K(hx + rng.Range(-60, 60), hy + rng.Range(150, 220));
-        c.Fill(Star(q.x, q.y, 4 * k, 1.7f * k, 5), Hex(0xF5D77A));
+        c.FillWithin(BoxAround(q.x, q.y, 5, 5), Star(q.x, q.y, 4 * k, 1.7f * k, 5), paint::Solid(Hex(0xF5D77A)));
       }
       break;
     }
@@ -288,40 +316,51 @@ void Accessory(Canvas& c, int code, const Vec head) {
 
 }  // namespace
 
-std::vector<Sprite> LobbySprites(std::vector<CostumePlacement>* placements) {
-  std::vector<Sprite> out;
+std::vector<CostumePlacement> LobbyPlacements() {
+  std::vector<CostumePlacement> out;
   const float k = kLobbyScale;
   const int w = static_cast<int>(std::lround(kBodyWidth * k)), h = static_cast<int>(std::lround(kBodyHeight * k));
-  const Vec head = HeadCentre(12);
   auto place = [&](const std::string& name, Box designBox) {
-    if (!placements) return;
     Box b = Scaled(designBox, k);
-    // Offset of the sprite's centre from the body picture's centre, y up.
-    placements->push_back({name, {(b.x0 + b.x1) / 2.f - w / 2.f, h / 2.f - (b.y0 + b.y1) / 2.f}});
-  };
-  out.push_back({"body", DrawCharacterScaled(12, 1000, Face::None, k), {}});
-  place("body", {0, 0, kBodyWidth, kBodyHeight});
-  {
-    Canvas closed = DrawCharacterScaled(12, 1000, Face::Closed, k);
-    Box fb = Scaled(FaceBox(12), k);
-    out.push_back({"eyes_closed", art::Crop(closed, fb, 4), {}});
-    place("eyes_closed", FaceBox(12));
-  }
-  for (int code = 1000; code <= 1005; ++code) {
-    Canvas full = DrawCharacterScaled(12, code, Face::None, k);
-    Box b = Scaled(CostumeBox(code), k);
     b.y1 = std::min(b.y1, h);
-    out.push_back({std::to_string(code), art::Crop(full, b, 0), {}});
-    place(std::to_string(code), CostumeBox(code));
-  }
-  for (int code : {1100, 1101, 1102, 1103, 11031}) {
-    Canvas layer(w, h);
-    Accessory(layer, code, head);
-    Box b = Scaled(CostumeBox(code), k);
-    const std::string name = code == 11031 ? "1103_1" : std::to_string(code);
-    out.push_back({name, art::Crop(layer, b, 0), {}});
-    place(name, CostumeBox(code));
-  }
+    // Offset of the sprite's centre from the body picture's centre, y up.
+    out.push_back({name, {(b.x0 + b.x1) / 2.f - w / 2.f, h / 2.f - (b.y0 + b.y1) / 2.f}});
+  };
+  place("body", {0, 0, kBodyWidth, kBodyHeight});
+  place("eyes_closed", FaceBox(12));
+  for (int code = 1000; code <= 1005; ++code) place(std::to_string(code), CostumeBox(code));
+  for (int code : {1100, 1101, 1102, 1103, 11031}) place(code == 11031 ? "1103_1" : std::to_string(code), CostumeBox(code));
+  return out;
+}
+
+std::vector<SpriteGroup> LobbyGroups() {
+  std::vector<SpriteGroup> out;
+  const float k = kLobbyScale;
+  const int w = static_cast<int>(std::lround(kBodyWidth * k)), h = static_cast<int>(std::lround(kBodyHeight * k));
+  out.push_back([=] {
+    std::vector<Sprite> s;
+    s.push_back({"body", DrawCharacterScaled(12, 1000, Face::None, k), {}});
+    Canvas closed = DrawCharacterScaled(12, 1000, Face::Closed, k);
+    s.push_back({"eyes_closed", art::Crop(closed, Scaled(FaceBox(12), k), 4), {}});
+    return s;
+  });
+  for (int code = 1000; code <= 1005; ++code)
+    out.push_back([=] {
+      Canvas full = DrawCharacterScaled(12, code, Face::None, k);
+      Box b = Scaled(CostumeBox(code), k);
+      b.y1 = std::min(b.y1, h);
+      return std::vector<Sprite>{{std::to_string(code), art::Crop(full, b, 0), {}}};
+    });
+  out.push_back([=] {
+    std::vector<Sprite> s;
+    for (int code : {1100, 1101, 1102, 1103, 11031}) {
+      Canvas layer(w, h);
+      Accessory(layer, code, HeadCentre(12));
+      const std::string name = code == 11031 ? "1103_1" : std::to_string(code);
+      s.push_back({name, art::Crop(layer, Scaled(CostumeBox(code), k), 0), {}});
+    }
+    return s;
+  });
   return out;
 }
 

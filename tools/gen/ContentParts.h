@@ -14,26 +14,30 @@ namespace gen {
 // Atlas "Emotions": one sprite per emotion mark, named by the mark.
 std::vector<Sprite> EmotionSprites();
 
+// Sprites drawn together; an atlas is made of groups drawn in parallel.
+using SpriteGroup = std::function<std::vector<Sprite>()>;
+
 // Atlas "Portrait": talk log icons "Cha_<speaker>", map faces, diary profiles, card and chat
 // portraits, the free-charging characters.
-std::vector<Sprite> PortraitSprites();
+std::vector<SpriteGroup> PortraitGroups();
 // Atlas "Diary": the diary's illustration thumbnails, open and locked, cut from the full
 // illustrations that `illustration` answers by name; the cards' level-cap badges.
-std::vector<Sprite> DiarySprites(const std::function<const Canvas&(const std::string&)>& illustration);
+std::vector<SpriteGroup> DiaryGroups(const std::function<const Canvas&(const std::string&)>& illustration);
 // Atlas "DM": the chat rooms' backgrounds.
-std::vector<Sprite> ChatBackgroundSprites();
+std::vector<SpriteGroup> ChatBackgroundGroups();
 // Atlas "DLC": chapter tabs and type badges.
 std::vector<Sprite> ChapterSprites();
 // Atlas "TitleCharacter": sprites "101" … "105".
-std::vector<Sprite> TitleCharacterSprites();
+std::vector<SpriteGroup> TitleCharacterGroups();
 // Atlas "Lobby": the new student's body ("body", blinking "eyes_closed") and the costume
-// sprites named by item code ("1000" …, "1103", "1103_1"); `placements` receives each
+// sprites named by item code ("1000" …, "1103", "1103_1"); LobbyPlacements gives each
 // sprite's centre relative to the body picture's centre, in pixels with y up.
 struct CostumePlacement {
   std::string name;
   Vec offset;
 };
-std::vector<Sprite> LobbySprites(std::vector<CostumePlacement>* placements);
+std::vector<SpriteGroup> LobbyGroups();
+std::vector<CostumePlacement> LobbyPlacements();
 // The built-in atlas "Controls": auto-play buttons, button and lock states, the settings
 // switch and the episode gauge's critical markers.
 std::vector<Sprite> ControlSprites();
@@ -81,12 +85,10 @@ Scene SceneOf(const std::string& name);
 Canvas DrawBackground(Scene scene, int width = 720, int height = 1280);
 
 // Full-screen pictures of the screen effects ("Highlighting", "Fillter", "HighlightingLineH",
-// "HighlightingLineV", "Suspected_1" … "Suspected_3", "Door1", "Door2").
-struct NamedPicture {
-  std::string name;
-  Canvas picture;
-};
-std::vector<NamedPicture> ScreenEffectPictures();
+// "HighlightingLineV", "Suspected_1" … "Suspected_3", "Door1" a door swinging open, "Door2" a
+// bookshelf swinging inwards).
+std::vector<std::string> ScreenEffectNames();
+Canvas DrawScreenEffect(const std::string& name);
 
 // Story illustrations: a character (or two, or the whole cast) in a place, framed and lit for
 // the moment. `mood` picks the light: warm, moonlit, tearful, festive.
@@ -160,6 +162,8 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language);
 // Music loops and story sound effects.
 std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names);
 std::vector<SoundFile> BuildStoryEffects(const std::vector<std::string>& names);
+// The intro clip's sound: the night theme for `seconds`, a bell toll, a fade at the end.
+std::vector<uint8_t> IntroSound(float seconds);
 // A one-shot effect by interface name (Touch_01, …, EnterEpisode), 44.1 kHz WAVE.
 std::vector<uint8_t> InterfaceEffect(const std::string& name);
 

@@ -16,6 +16,7 @@ namespace gen {
 namespace {
 
 using namespace shape;
+using art::BoxAround;
 using art::Path;
 namespace pal = palette;
 
@@ -69,114 +70,6 @@ void GiftBox(Canvas& c, Rgba box, Rgba ribbon, int mark) {
   Glint(c, 30, 44, 7);
 }
 
-void Chocolates(Canvas& c) {
-  Shadow(c, 64, 110, 44);
-  Shape box = Heart(64, 66, 92);
-  Body(c, box, paint::Linear({30, 20}, {90, 110}, {{0, Hex(0xF26A86)}, {1, Hex(0xB8304E)}}), Hex(0x6E1830));
-  c.Fill(Grow(Heart(64, 64, 70), 0), paint::Solid(Hex(0x5A2E2A)));
-  const Vec spots[] = {{50, 52}, {78, 52}, {64, 68}, {50, 80}, {78, 80}, {64, 94}};
-  for (Vec p : spots) {
-    Body(c, Circle(p.x, p.y, 8), paint::Radial(p.x - 3, p.y - 3, 12, {{0, Hex(0xA86A4A)}, {1, Hex(0x6A3A26)}}), Hex(0x3A1E16));
-    c.Fill(Circle(p.x - 2.5f, p.y - 3, 2.2f), WithAlpha(pal::White(), 0.6f));
-  }
-  Body(c, RoundRect(84, 24, 28, 14, 5), paint::Solid(pal::Gold()), pal::GoldDeep());
-  Glint(c, 32, 40, 7);
-}
-
-void Bouquet(Canvas& c) {
-  Shadow(c, 64, 114, 30);
-  Shape wrap = Polygon({{28, 56}, {100, 56}, {72, 116}, {56, 116}});
-  for (float x : {48.f, 64.f, 80.f})
-    c.Fill(Segment({x, 56}, {64, 110}, 2.2f), Hex(0x4E8A4E));
-  const Vec roses[] = {{44, 46}, {84, 46}, {64, 34}, {56, 60}, {74, 60}};
-  const Rgba colors[] = {Hex(0xF06A8A), Hex(0xF28CA8), Hex(0xE0405E), Hex(0xF7B8C8), Hex(0xF06A8A)};
-  for (int i = 0; i < 5; ++i) {
-    Vec p = roses[i];
-    Body(c, Circle(p.x, p.y, 13), paint::Radial(p.x - 3, p.y - 4, 16, {{0, Lighten(colors[i], 0.3f)}, {1, colors[i]}}), Darken(colors[i], 0.5f));
-    Path swirl({p.x - 6, p.y});
-    swirl.Quad({p.x, p.y - 9}, {p.x + 6, p.y - 1});
-    swirl.Quad({p.x + 2, p.y + 6}, {p.x - 2, p.y + 1});
-    c.Fill(swirl.Stroke(1.4f), WithAlpha(Darken(colors[i], 0.45f), 0.8f));
-  }
-  for (Vec p : {Vec{30, 60}, Vec{98, 60}})
-    c.Fill(Rotate(Ellipse(p.x, p.y, 12, 6), p.x, p.y, p.x < 64 ? -30.f : 30.f), Hex(0x6FA86A));
-  Body(c, wrap, Vert(Hex(0xFFF4E8), Hex(0xE8D8C4), 56, 116), Hex(0xA88A6A));
-  Body(c, RoundRect(50, 82, 28, 12, 4), paint::Solid(Hex(0xB07AE0)), Hex(0x5A3A8A));
-  Glint(c, 94, 30, 6);
-}
-
-void Bear(Canvas& c) {
-  Shadow(c, 64, 114, 40);
-  const Rgba fur = Hex(0xD9A86E), rim = Hex(0x7A5030);
-  for (float s : {-1.f, 1.f}) Body(c, Circle(64 + s * 28, 26, 13), paint::Solid(fur), rim);
-  Body(c, Ellipse(64, 92, 34, 24), Vert(Lighten(fur, 0.1f), Darken(fur, 0.1f), 68, 116), rim);
-  for (float s : {-1.f, 1.f}) Body(c, Circle(64 + s * 30, 104, 11), paint::Solid(fur), rim);
-  Body(c, Circle(64, 50, 30), paint::Radial(56, 40, 40, {{0, Lighten(fur, 0.2f)}, {1, fur}}), rim);
-  for (float s : {-1.f, 1.f}) c.Fill(Circle(64 + s * 28, 26, 6), Hex(0xF2C8A0));
-  c.Fill(Ellipse(64, 60, 12, 9), Hex(0xF6DCC0));
-  c.Fill(Ellipse(64, 56, 4.5f, 3.5f), Hex(0x3A2418));
-  for (float s : {-1.f, 1.f}) c.Fill(Circle(64 + s * 12, 46, 3.6f), Hex(0x3A2418));
-  c.Fill(Polyline({{58, 64}, {64, 67}, {70, 64}}, 1.2f), Hex(0x3A2418));
-  // A ribbon bow at the neck.
-  for (float s : {-1.f, 1.f})
-    Body(c, Grow(Polygon({{64, 78}, {64 + s * 18, 70}, {64 + s * 18, 86}}), 2), paint::Solid(Hex(0xE25C7E)), Hex(0x8A2A44));
-  Body(c, Circle(64, 78, 5), paint::Solid(Hex(0xF27A98)), Hex(0x8A2A44));
-}
-
-void Perfume(Canvas& c) {
-  Shadow(c, 64, 114, 34);
-  Shape bottle = Union(RoundRect(30, 50, 68, 62, 20), RoundRect(52, 38, 24, 16, 4));
-  Body(c, bottle, paint::Linear({30, 50}, {98, 112}, {{0, Hex(0xE8D8FF)}, {0.5f, Hex(0xB48CE0)}, {1, Hex(0x7A52B8)}}), Hex(0x4A2E78));
-  c.Fill(RoundRect(38, 76, 52, 30, 14), WithAlpha(Hex(0xF7A8C8), 0.7f));
-  Body(c, RoundRect(48, 20, 32, 20, 8), Vert(pal::GoldLight(), pal::Gold(), 20, 40), pal::GoldDeep());
-  c.Fill(RoundRect(40, 56, 10, 40, 5), WithAlpha(pal::White(), 0.55f));
-  Glint(c, 90, 56, 7);
-}
-
-void Book(Canvas& c) {
-  Shadow(c, 64, 112, 44);
-  Shape cover = Rotate(RoundRect(26, 24, 76, 84, 6), 64, 66, -8);
-  Shape pages = Rotate(RoundRect(30, 96, 70, 10, 3), 64, 66, -8);
-  Body(c, pages, paint::Solid(Hex(0xFBF4E4)), Hex(0xA88A6A));
-  Body(c, cover, Vert(Hex(0x5A8AD0), Hex(0x2E4E8C), 24, 108), Hex(0x1E2E5A));
-  c.Fill(Rotate(Outline(RoundRect(36, 34, 56, 60, 4), 1.6f), 64, 66, -8), pal::Gold());
-  Shape moon = Rotate(Subtract(Circle(64, 62, 14), Circle(72, 56, 12)), 64, 66, -8);
-  c.Fill(moon, pal::GoldLight());
-  c.Fill(Rotate(Polygon({{80, 100}, {90, 100}, {90, 122}, {85, 116}, {80, 122}}), 64, 66, -8), Hex(0xE25C7E));
-  Glint(c, 34, 30, 6);
-}
-
-void MusicBox(Canvas& c) {
-  Shadow(c, 64, 114, 44);
-  Shape base = RoundRect(22, 62, 84, 46, 8);
-  Shape lid = Polygon({{20, 62}, {108, 62}, {100, 22}, {28, 22}});
-  Body(c, lid, Vert(Hex(0xF7C8D8), Hex(0xE08AA8), 22, 62), Hex(0x8A3A5A));
-  c.Fill(Polygon({{30, 58}, {98, 58}, {92, 28}, {36, 28}}), Vert(Hex(0x4A3A8A), Hex(0x2A2458), 28, 58));
-  for (Vec p : {Vec{50, 40}, Vec{72, 36}, Vec{84, 48}, Vec{60, 50}})
-    c.Fill(Circle(p.x, p.y, 1.6f), pal::White());
-  Body(c, base, Vert(Hex(0xFBE0EA), Hex(0xE8A8C0), 62, 108), Hex(0x8A3A5A));
-  c.Fill(Outline(RoundRect(30, 70, 68, 30, 5), 1.4f), pal::Gold());
-  Body(c, Circle(64, 85, 6), paint::Solid(pal::Gold()), pal::GoldDeep());
-  c.Fill(Union(Ellipse(104, 30, 6, 4.5f), RoundRect(108, 6, 3, 24, 1)), Hex(0x8A3A5A));
-}
-
-void Pendant(Canvas& c) {
-  Shadow(c, 64, 114, 30);
-  Path chain({26, 12});
-  chain.Quad({40, 70}, {64, 76});
-  chain.Quad({88, 70}, {102, 12});
-  for (size_t i = 0; i < chain.Points().size(); ++i) {
-    Vec q = chain.Points()[i];
-    c.Fill(Circle(q.x, q.y, 2.2f), pal::GoldDeep());
-    c.Fill(Circle(q.x, q.y, 1.4f), pal::GoldLight());
-  }
-  Shape gem = Polygon({{64, 72}, {86, 90}, {64, 118}, {42, 90}});
-  Body(c, Grow(gem, 4), paint::Solid(pal::Gold()), pal::GoldDeep());
-  c.Fill(gem, paint::Linear({44, 74}, {84, 116}, {{0, Hex(0xE8F4FF)}, {0.5f, Hex(0x9AC8F0)}, {1, Hex(0x6A8AD0)}}));
-  c.Fill(Polygon({{64, 72}, {86, 90}, {64, 92}}), WithAlpha(pal::White(), 0.35f));
-  Glint(c, 56, 86, 7);
-}
-
 void Bulb(Canvas& c) {
   Shadow(c, 64, 114, 26);
   c.Fill(Circle(64, 50, 46), paint::Radial(64, 50, 46, {{0, WithAlpha(pal::GoldLight(), 0.7f)}, {1, WithAlpha(pal::GoldLight(), 0)}}));
@@ -210,20 +103,6 @@ void RubyIcon(Canvas& c) {
   facet({il, ir, tip}, Hex(0xF06383));
   facet({ir, r, tip}, Hex(0xA81640));
   Glint(c, 82, 30, 11);
-}
-
-void NoAds(Canvas& c) {
-  Shadow(c, 64, 114, 40);
-  Shape screen = RoundRect(18, 26, 92, 68, 12);
-  Body(c, screen, Vert(Hex(0xF7F0FF), Hex(0xD8CCE8), 26, 94), pal::PlumDeep());
-  c.Fill(RoundRect(50, 94, 28, 10, 3), pal::PlumDeep());
-  c.Fill(RoundRect(40, 102, 48, 8, 4), pal::Plum());
-  // "AD" in blocks, struck through.
-  Shape a = Union(Polyline({{34, 76}, {44, 44}, {54, 76}}, 3.5f), Segment({38, 64}, {50, 64}, 3));
-  Shape d = Union(Segment({64, 44}, {64, 76}, 3.5f), Outline(Intersect(Ellipse(64, 60, 24, 16), RoundRect(64, 40, 40, 40, 0)), 3.5f));
-  c.Fill(Union(a, d), pal::Plum());
-  c.Fill(Outline(Circle(64, 60, 42), 5), pal::Accent());
-  c.Fill(Segment({34, 90}, {94, 30}, 5), pal::Accent());
 }
 
 void Heart(Canvas& c, Rgba color) {
@@ -515,20 +394,20 @@ Canvas PuzzlePicture() {
   for (int i = 0; i < 40; ++i) {
     float x = rng.Next() * 720, y = 480 + rng.Next() * 200;
     if (std::abs(x - 360) < 60) continue;
-    c.Fill(RoundRect(x, y, 10, 14, 2), Hex(0xFFD98A));
+    c.FillWithin(BoxAround(x + 5, y + 7, 8, 10), RoundRect(x, y, 10, 14, 2), paint::Solid(Hex(0xFFD98A)));
   }
   for (int i = 0; i < 2; ++i) {
     Path wire({0, 520.f + i * 60});
     wire.Quad({360, 600.f + i * 60}, {720, 520.f + i * 60});
-    c.Fill(wire.Stroke(1.2f), Hex(0x2A2038));
+    c.FillWithin(wire.Bounds(3), wire.Stroke(1.2f), paint::Solid(Hex(0x2A2038)));
     for (size_t k = 1; k < wire.Points().size(); k += 1) {
       Vec p = wire.Points()[k];
-      c.Fill(Ellipse(p.x, p.y + 10, 7, 9), k % 2 ? Hex(0xF7A8A8) : Hex(0xFFD98A));
+      c.FillWithin(BoxAround(p.x, p.y + 10, 9, 11), Ellipse(p.x, p.y + 10, 7, 9), paint::Solid(k % 2 ? Hex(0xF7A8A8) : Hex(0xFFD98A)));
     }
   }
   for (int i = 0; i < 60; ++i) {
     float x = rng.Next() * 720, y = rng.Next() * 260;
-    c.Fill(Circle(x, y, 1 + rng.Next() * 1.5f), WithAlpha(Hex(0xFFF8E0), 0.8f));
+    c.FillWithin(BoxAround(x, y, 4, 4), Circle(x, y, 1 + rng.Next() * 1.5f), paint::Solid(WithAlpha(Hex(0xFFF8E0), 0.8f)));
   }
   text::Draw(c, "F\u00caTE DE LA LUNE", 360, 90, {text::Style::SerifBold, 56}, Hex(0xFFF4D8),
              text::Align::Centre, 640, 0.5f);
@@ -539,7 +418,7 @@ Canvas PuzzlePicture() {
   art::Tint(c, Hex(0xF2D8B0), 0.3f);
   for (int i = 0; i < 200; ++i) {
     float x = rng.Next() * 720, y = rng.Next() * 720;
-    c.Fill(Circle(x, y, 0.8f + rng.Next() * 2), WithAlpha(Hex(0xC8A070), 0.25f));
+    c.FillWithin(BoxAround(x, y, 4, 4), Circle(x, y, 0.8f + rng.Next() * 2), paint::Solid(WithAlpha(Hex(0xC8A070), 0.25f)));
   }
   return c;
 }

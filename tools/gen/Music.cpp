@@ -522,6 +522,22 @@ std::vector<uint8_t> InterfaceEffect(const std::string& name) {
   return StoryEffect(name);
 }
 
+std::vector<uint8_t> IntroSound(float seconds) {
+  std::vector<float> song = Render(SongFor("night"));
+  std::vector<float> s(static_cast<size_t>(seconds * kMusicRate), 0.f);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = song[i % song.size()] * 0.7f;
+  Track bell(kMusicRate, seconds);
+  Voice v = BellVoice(55, 0.6f, 1.6f);
+  v.partials = {{1, 1, 1}, {2.4f, 0.5f, 0.6f}, {3.0f, 0.3f, 0.5f}, {4.5f, 0.2f, 0.3f}};
+  bell.Add(v, 2.0f, 2.5f);
+  Mix(s, bell);
+  const size_t in = kMusicRate / 2, out = static_cast<size_t>(kMusicRate * 1.5f);
+  for (size_t i = 0; i < std::min(in, s.size()); ++i) s[i] *= static_cast<float>(i) / in;
+  for (size_t i = 0; i < std::min(out, s.size()); ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+  Normalize(s, 0.7f);
+  return Wav(s, kMusicRate);
+}
+
 std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names) {
   std::vector<SoundFile> out(names.size());
   art::ParallelFor(static_cast<int>(names.size()), [&](int i) {

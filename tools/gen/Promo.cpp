@@ -3,7 +3,10 @@
 // picture's language folder (English, Korean or Japanese; other folders use English).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "Art.h"
 #include "Characters.h"
@@ -74,6 +77,25 @@ Canvas Banner(int w, int h, const Canvas& picture, const std::string& title, con
   return c;
 }
 
+// Pictures shared by the language versions of a banner are drawn once.
+const Canvas& Cached(const std::string& key, const std::function<Canvas()>& make) {
+  struct Entry {
+    std::once_flag once;
+    Canvas picture{1, 1};
+  };
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<Entry>> cache;
+  std::shared_ptr<Entry> e;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = cache[key];
+    if (!slot) slot = std::make_shared<Entry>();
+    e = slot;
+  }
+  std::call_once(e->once, [&] { e->picture = make(); });
+  return e->picture;
+}
+
 // A background with characters standing at the right, for banners and pop-ups.
 Canvas Backdrop(const char* place, std::vector<int> cast, int w, int h, Mood mood = Mood::Festive) {
   IllustrationSpec spec;
@@ -82,7 +104,9 @@ Canvas Backdrop(const char* place, std::vector<int> cast, int w, int h, Mood moo
   spec.mood = mood;
   spec.face = 2;
   spec.closeUp = spec.cast.size() == 1;
-  Canvas full = DrawIllustration(spec);
+  std::string key = std::string(place) + "/" + std::to_string(static_cast<int>(mood));
+  for (int code : spec.cast) key += "/" + std::to_string(code);
+  const Canvas& full = Cached(key, [&] { return DrawIllustration(spec); });
   // Crop the middle band of the portrait picture to the banner's shape.
   const float aspect = static_cast<float>(h) / w;
   const int ch = std::min(1280, static_cast<int>(720 * aspect));
@@ -229,8 +253,8 @@ Canvas DrawDailyPass() {
 
 Canvas DrawChapterThumbnail(int index, const std::string& language) {
   const bool halloween = index == 720001;
-  IllustrationSpec spec = IllustrationFor(halloween ? "ILL_DLC_Halloween" : "ILL_DLC_Christmas");
-  Canvas full = DrawIllustration(spec);
+  const char* name = halloween ? "ILL_DLC_Halloween" : "ILL_DLC_Christmas";
+  const Canvas& full = Cached(name, [&] { return DrawIllustration(IllustrationFor(name)); });
   Canvas crop = art::Crop(full, {0, 200, 720, 740}, 0);
   Canvas picture = art::Resized(crop, 400, 300);
   Words title = halloween ? Words{"All Hallows' Lantern", "만성절의 등불", "万聖節のランタン"}

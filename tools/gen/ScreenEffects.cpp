@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Art.h"
+#include "BackgroundParts.h"
 #include "ContentParts.h"
 
 namespace gen {
@@ -156,40 +157,34 @@ Canvas GrandDoors() {
   return c;
 }
 
-// The door of a dormitory room: one leaf with a number plate, a window of frosted glass, and
-// light under its edge.
-Canvas RoomDoor() {
+// A bookshelf that is a secret door: shelves of books in a heavy frame, a gap of light along
+// the edge where it will swing inwards.
+Canvas BookshelfDoor() {
   Canvas c(kW, kH);
-  art::VerticalGradient(c, {{0, Hex(0xEAD6BC)}, {1, Hex(0xC8AE90)}});
-  const Rgba wood = Hex(0x8A5A3E);
-  c.FillWithin({80, 80, 640, kH}, RoundRect(90, 90, 540, 1190, 8), paint::Solid(Hex(0xF3E9DA)));
-  c.FillWithin({110, 110, 610, kH}, RoundRect(120, 120, 480, 1160, 6),
-               paint::Linear({120, 0}, {600, 0}, {{0, Darken(wood, 0.08f)}, {0.5f, wood}, {1, Darken(wood, 0.12f)}}));
-  c.FillWithin({150, 170, 570, 560}, RoundRect(170, 180, 380, 360, 12), paint::Vertical(180, Hex(0xE8E4F4), 540, Hex(0xC8C0E0)));
-  c.FillWithin({150, 170, 570, 560}, Segment({360, 180}, {360, 540}, 3), paint::Solid(Darken(wood, 0.3f)));
-  c.FillWithin({150, 170, 570, 560}, Segment({170, 360}, {550, 360}, 3), paint::Solid(Darken(wood, 0.3f)));
-  Panel(c, 170, 620, 380, 560, wood);
-  c.FillWithin({300, 580, 420, 640}, RoundRect(310, 586, 100, 40, 6), paint::Solid(Hex(0xF3E0B0)));
-  for (float x : {336.f, 360.f, 384.f})
-    c.FillWithin({300, 580, 420, 640}, Circle(x, 606, 5), paint::Solid(Hex(0x8A6A3A)));
-  c.FillWithin(BoxAround(540, 860, 40, 40), Circle(540, 860, 18), paint::Radial(534, 854, 24, {{0, Hex(0xFFE8A0)}, {1, Hex(0xC9943A)}}));
-  c.FillWithin(BoxAround(540, 900, 20, 20), RoundRect(532, 884, 16, 30, 4), paint::Solid(Hex(0x8A6A3A)));
-  c.FillWithin({100, 1240, 620, kH}, Ellipse(360, 1280, 300, 30), paint::Glow(360, 1280, 300, 30, WithAlpha(Hex(0xFFE2A8), 0.8f)));
+  art::VerticalGradient(c, {{0, Hex(0x3A2A26)}, {1, Hex(0x221816)}});
+  c.FillWithin({40, 40, 680, kH}, RoundRect(40, 40, 640, 1240, 8), paint::Vertical(40, Hex(0x8A5A3E), 1280, Hex(0x5C3A2A)));
+  bg::Shelf(c, 70, 650, 90, 1240, 707);
+  c.FillWithin({660, 40, 690, kH}, RoundRect(664, 40, 12, 1240, 0),
+               paint::Glow(670, 640, 40, 700, WithAlpha(Hex(0xFFE2A8), 0.9f)));
+  c.FillWithin({30, 20, 690, 60}, RoundRect(30, 24, 660, 30, 6), paint::Vertical(24, Hex(0x9A6A4A), 54, Hex(0x6A4430)));
   return c;
 }
 
 }  // namespace
 
-std::vector<NamedPicture> ScreenEffectPictures() {
-  std::vector<NamedPicture> out;
-  out.push_back({"Highlighting", Spotlight()});
-  out.push_back({"Fillter", Filter()});
-  out.push_back({"HighlightingLineH", Lines(true)});
-  out.push_back({"HighlightingLineV", Lines(false)});
-  for (int i = 1; i <= 3; ++i) out.push_back({"Suspected_" + std::to_string(i), Suspected(i)});
-  out.push_back({"Door1", GrandDoors()});
-  out.push_back({"Door2", RoomDoor()});
-  return out;
+std::vector<std::string> ScreenEffectNames() {
+  return {"Highlighting", "Fillter", "HighlightingLineH", "HighlightingLineV", "Suspected_1",
+          "Suspected_2", "Suspected_3", "Door1", "Door2"};
+}
+
+Canvas DrawScreenEffect(const std::string& name) {
+  if (name == "Highlighting") return Spotlight();
+  if (name == "Fillter") return Filter();
+  if (name == "HighlightingLineH") return Lines(true);
+  if (name == "HighlightingLineV") return Lines(false);
+  if (name.rfind("Suspected_", 0) == 0) return Suspected(std::clamp(name.back() - '0', 1, 3));
+  if (name == "Door1") return GrandDoors();
+  return BookshelfDoor();
 }
 
 }  // namespace gen

@@ -36,7 +36,7 @@ void Generate(gen::Output& out) {
   out.WritePng("Textures/Logo/Logo.png", gen::LogoPlate());
   for (const gen::SoundFile& sound : gen::BuildSounds()) out.Write(sound.path, sound.wav);
   for (const gen::SoundFile& sound : gen::BuildInterfaceEffects()) out.Write(sound.path, sound.wav);
-  gen::WriteTitleLogos(out);
+  gen::WriteBuiltInPictures(out);
 }
 
 int Usage(const char* self, bool error) {

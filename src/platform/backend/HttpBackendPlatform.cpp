@@ -92,7 +92,8 @@ HttpBackendPlatform::HttpBackendPlatform(std::string baseUrl, int workers)
     : SessionBackendPlatform("http:" + baseUrl, workers), m_BaseUrl(std::move(baseUrl)) {
   while (!m_BaseUrl.empty() && m_BaseUrl.back() == '/') m_BaseUrl.pop_back();
   m_Usable = IsUsableUrl(m_BaseUrl);
-  if (!m_Usable) LogError("backend: \"" + m_BaseUrl + "\" is not an http or https address");
+  // The address is not repeated: it may carry credentials.
+  if (!m_Usable) LogError("backend: the backend address is not an http or https address");
   auto& settings = Settings::Instance();
   m_TimeoutSeconds = settings.GetNumber("backend.timeoutSeconds", 30);
   m_ConnectSeconds = settings.GetNumber("backend.connectSeconds", 10);
@@ -171,7 +172,7 @@ HttpBackendPlatform::Reply HttpBackendPlatform::Post(const std::string& path,
 }
 
 bool HttpBackendPlatform::Check(std::string* why) {
-  if (!m_Usable) *why = "\"" + m_BaseUrl + "\" is not an http or https address";
+  if (!m_Usable) *why = "the backend address is not an http or https address";
   return m_Usable;
 }
 

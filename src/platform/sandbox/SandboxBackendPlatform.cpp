@@ -25,7 +25,7 @@ BackendPlatform& Backend() {
   static std::unique_ptr<BackendPlatform> standard = []() -> std::unique_ptr<BackendPlatform> {
     std::string url = Settings::Instance().GetString("backend.url");
     if (!url.empty()) {
-      LogInfo("backend: " + url);
+      LogInfo("backend: over HTTP (backend.url)");
       return std::make_unique<HttpBackendPlatform>(url);
     }
     return std::make_unique<InProcessBackendPlatform>();
