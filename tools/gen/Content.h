@@ -16,7 +16,7 @@ namespace gen {
 void GenerateContent(Output& out);
 
 // The interface effects that the built-in resources lack besides those of BuildSounds:
-// Hint, PurchaseRuby, ChoiceConfirm, ChoiceSuccess, ChoiceFail and EnterEpisode.
+// Hint, PurchaseRuby, ChoiceConfirm, ChoiceSuccess, ChoiceFail and EnterEpisode, 44.1 kHz.
 std::vector<SoundFile> BuildInterfaceEffects();
 
 // Built-in pictures the content relies on: the title logo per language folder

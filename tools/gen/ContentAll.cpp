@@ -1,13 +1,13 @@
 // What the content folder receives, bundle by bundle: the names are those the sample content
 // uses (content/ASSETS.md lists them). Pictures are drawn and encoded on worker threads, then
 // written in a fixed order, so the output is the same on every run.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,12 +80,8 @@ std::vector<File> AtlasFiles(const std::string& folder, const std::string& name,
 
 std::vector<File> RunAll(const std::vector<Job>& jobs) {
   std::vector<std::vector<File>> results(jobs.size());
-  art::ParallelFor(static_cast<int>(jobs.size()), [&](int i) {
-    auto t0 = std::chrono::steady_clock::now();
-    results[static_cast<size_t>(i)] = jobs[static_cast<size_t>(i)]();
-    double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (getenv("GEN_TIMING")) std::fprintf(stderr, "TIMING %.3f %s\n", dt, results[static_cast<size_t>(i)].empty() ? "?" : results[static_cast<size_t>(i)][0].path.c_str());
-  });
+  art::ParallelFor(static_cast<int>(jobs.size()),
+                   [&](int i) { results[static_cast<size_t>(i)] = jobs[static_cast<size_t>(i)](); });
   std::vector<File> all;
   for (auto& r : results)
     for (File& f : r) all.push_back(std::move(f));
@@ -95,24 +91,26 @@ std::vector<File> RunAll(const std::vector<Job>& jobs) {
 }  // namespace
 
 void GenerateContent(Output& out) {
-  // The illustrations first: the diary and the share pictures are cut from them.
-  std::map<std::string, Canvas> illustrations;
-  auto T0 = std::chrono::steady_clock::now();
-  {
-    std::vector<Canvas> pictures(kIllustrations.size(), Canvas(1, 1));
-    art::ParallelFor(static_cast<int>(kIllustrations.size()), [&](int i) {
-      pictures[static_cast<size_t>(i)] = DrawIllustration(IllustrationFor(kIllustrations[static_cast<size_t>(i)]));
-    });
-    for (size_t i = 0; i < kIllustrations.size(); ++i) illustrations.emplace(kIllustrations[i], std::move(pictures[i]));
-  }
-  auto illustration = [&](const std::string& name) -> const Canvas& {
+  // Illustrations are drawn once, by the first job that needs one (its own picture, the
+  // diary's thumbnails or a share picture); the others wait for it.
+  struct Drawn {
+    std::once_flag once;
+    Canvas picture{1, 1};
+  };
+  std::map<std::string, std::unique_ptr<Drawn>> illustrations;
+  for (const std::string& name : kIllustrations) illustrations.emplace(name, std::make_unique<Drawn>());
+  std::function<const Canvas&(const std::string&)> illustration = [&](const std::string& name) -> const Canvas& {
     static const Canvas none(720, 1280);
     auto it = illustrations.find(name);
-    return it == illustrations.end() ? none : it->second;
+    if (it == illustrations.end()) return none;
+    Drawn& d = *it->second;
+    std::call_once(d.once, [&] { d.picture = DrawIllustration(IllustrationFor(name)); });
+    return d.picture;
   };
 
-  if (getenv("GEN_TIMING")) std::fprintf(stderr, "PHASE1 %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count());
-  std::vector<Job> jobs;
+  // Jobs in `first` are the costly ones (full-screen pictures); they start first so that no
+  // long job is left running alone at the end.
+  std::vector<Job> first, jobs;
   const std::string atlas = "atlas/Atlas/", textures = "textures/Textures/";
 
   // Bundle "atlas": every atlas is a list of sprite groups; all groups of all atlases are
@@ -174,7 +172,7 @@ void GenerateContent(Output& out) {
   for (const std::string& name : kBackgrounds)
     jobs.push_back([=] { return Png(textures + "BG/" + name + ".png", DrawBackground(SceneOf(name))); });
   for (const std::string& name : kIllustrations)
-    jobs.push_back([=, &illustration] { return Png(textures + "Illustration/" + name + ".png", illustration(name)); });
+    first.push_back([=, &illustration] { return Png(textures + "Illustration/" + name + ".png", illustration(name)); });
   for (const std::string& name : ScreenEffectNames())
     jobs.push_back([=] { return Png(textures + "ScreenEffect/" + name + ".png", DrawScreenEffect(name)); });
   for (const char* language : {"English", "Japanese"}) {
@@ -195,13 +193,13 @@ void GenerateContent(Output& out) {
     jobs.push_back([=] { return Png(textures + "Hallway/Hallway_" + std::to_string(place) + ".png", DrawHallway(place)); });
   for (const char* language : {"English", "Korean"})
     for (const char* banner : {"Banner_DLC", "Banner_DM", "Banner_Card"})
-      jobs.push_back([=] {
+      first.push_back([=] {
         return Png(textures + "Lobby/Banner/" + language + "/" + banner + ".png", DrawLobbyBanner(banner, language));
       });
   for (int c = 1; c <= 5; ++c)
     for (int r = 1; r <= 3; ++r) {
       const int card = 14000 + c * 100 + r;
-      jobs.push_back([=] {
+      first.push_back([=] {
         const Canvas art = DrawCardArt(card);
         const std::string base = textures + "Card/" + std::to_string(card);
         std::vector<File> files = Png(base + ".png", art);
@@ -216,9 +214,9 @@ void GenerateContent(Output& out) {
     for (const char* who : {"Jules", "Sido", "Silas", "Yann", "Yoel"})
       for (int i = 1; i <= 2; ++i) chat.push_back(std::string("DM_Ending_") + who + "_" + std::to_string(i));
     for (const std::string& name : chat)
-      jobs.push_back([=] { return Png(textures + "DM/" + name + ".png", DrawChatPicture(name, "English")); });
+      first.push_back([=] { return Png(textures + "DM/" + name + ".png", DrawChatPicture(name, "English")); });
     for (const char* language : {"English", "Korean"})
-      jobs.push_back([=] {
+      first.push_back([=] {
         return Png(textures + "DM/" + language + "/DM_Jules_Moon.png", DrawChatPicture("DM_Jules_Moon", language));
       });
   }
@@ -231,14 +229,14 @@ void GenerateContent(Output& out) {
   for (const char* language : {"English", "Korean", "Japanese"})
     for (const char* banner : {"shop_astronomer", "shop_astronomer_sale", "shop_cards_101", "shop_cards_102",
                                "shop_cards_103", "shop_cards_104", "shop_cards_105", "shop_masquerade", "shop_starter"})
-      jobs.push_back([=] {
+      first.push_back([=] {
         return Png(std::string("shop/Shop/Banner/") + language + "/" + banner + ".png", DrawShopBanner(banner, language));
       });
 
   // Bundle "event".
   for (const char* language : {"English", "Korean"})
     for (const char* picture : {"Event_Card", "Event_DM", "Event_DailyPass", "Event_Sale"})
-      jobs.push_back([=] {
+      first.push_back([=] {
         return Png(std::string("event/Event/") + language + "/" + picture + ".png", DrawEventPicture(picture, language));
       });
   jobs.push_back([] { return Png("event/Event/DailyPass.png", DrawDailyPass()); });
@@ -248,8 +246,8 @@ void GenerateContent(Output& out) {
     const std::string id = std::to_string(chapter);
     const std::string ill = chapter == 720001 ? "ILL_DLC_Halloween" : "ILL_DLC_Christmas";
     for (const char* language : {"English", "Korean"})
-      jobs.push_back([=] { return Png("dlc/DLC/Thumbnail/" + std::string(language) + "/" + id + ".png", DrawChapterThumbnail(chapter, language)); });
-    jobs.push_back([=, &illustration] {
+      first.push_back([=] { return Png("dlc/DLC/Thumbnail/" + std::string(language) + "/" + id + ".png", DrawChapterThumbnail(chapter, language)); });
+    first.push_back([=, &illustration] {
       const Canvas& full = illustration(ill);
       Canvas thumb = art::Resized(art::Crop(full, {0, 280, 720, 1000}, 0), 300, 300);
       Canvas off = thumb;
@@ -266,11 +264,21 @@ void GenerateContent(Output& out) {
     });
   }
 
-  // The costly pictures (cards, chat endings, banners) were queued last: run them first so
-  // that no long job starts at the end.
-  std::reverse(jobs.begin(), jobs.end());
-  std::vector<File> files = RunAll(jobs);
-  std::reverse(files.begin(), files.end());
+  // Bundle "sound": music as WAVE under the music's name (the game asks for ".ogg"), effects
+  // as WAVE.
+  for (const std::string& name : kMusic)
+    jobs.push_back([=] {
+      std::vector<SoundFile> s = BuildMusic({name});
+      return std::vector<File>{{"sound/Sound/BGM/" + name + ".wav", std::move(s[0].wav)}};
+    });
+  jobs.push_back([=] {
+    std::vector<File> out;
+    for (SoundFile& s : BuildStoryEffects(kEffects)) out.push_back({"sound/Sound/Effect/" + s.path + ".wav", std::move(s.wav)});
+    return out;
+  });
+
+  first.insert(first.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+  std::vector<File> files = RunAll(first);
   {
     std::vector<Job> pack;
     for (size_t a = 0; a < atlases.size(); ++a)
@@ -283,12 +291,7 @@ void GenerateContent(Output& out) {
     std::vector<File> packed = RunAll(pack);
     files.insert(files.begin(), std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));
   }
-  if (getenv("GEN_TIMING")) std::fprintf(stderr, "PHASE2 %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count());
 
-  // Bundle "sound": music as WAVE under the music's name (the game asks for ".ogg"), effects
-  // as WAVE.
-  for (SoundFile& s : BuildMusic(kMusic)) files.push_back({"sound/Sound/BGM/" + s.path + ".wav", std::move(s.wav)});
-  for (SoundFile& s : BuildStoryEffects(kEffects)) files.push_back({"sound/Sound/Effect/" + s.path + ".wav", std::move(s.wav)});
 
   for (const File& f : files) {
     if (f.bytes.empty()) {
@@ -303,8 +306,6 @@ std::vector<SoundFile> BuildInterfaceEffects() {
   std::vector<SoundFile> out;
   for (const char* name : {"Hint", "PurchaseRuby", "ChoiceConfirm", "ChoiceSuccess", "ChoiceFail", "EnterEpisode"})
     out.push_back({std::string("Sound/Effect/") + name + ".wav", InterfaceEffect(name)});
-  // The title music the content names as built in ("Sound/BGM/TITLE").
-  for (SoundFile& s : BuildMusic({"TITLE"})) out.push_back({"Sound/BGM/TITLE.wav", std::move(s.wav)});
   return out;
 }
 

@@ -34,7 +34,11 @@ void Generate(gen::Output& out) {
   }
   out.WritePng("Textures/Demo/Background.png", gen::DemoBackground());
   out.WritePng("Textures/Logo/Logo.png", gen::LogoPlate());
-  for (const gen::SoundFile& sound : gen::BuildSounds()) out.Write(sound.path, sound.wav);
+  for (const gen::SoundFile& sound : gen::BuildSounds()) {
+    out.Write(sound.path, sound.wav);
+    // The content names the title music by the key "TITLE".
+    if (sound.path == "Sound/BGM/Title.wav") out.Write("Sound/BGM/TITLE.wav", sound.wav);
+  }
   for (const gen::SoundFile& sound : gen::BuildInterfaceEffects()) out.Write(sound.path, sound.wav);
   gen::WriteBuiltInPictures(out);
 }
