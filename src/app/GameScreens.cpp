@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "delivery/DeliveryScreens.h"
 #include "delivery/UIValidClient.h"
 #include "frame/FrameScreens.h"
 #include "localization/LocalizationScreens.h"
@@ -22,6 +23,7 @@ void Bind(const char* name) {
 void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
   RegisterLocalizationScreens();
+  RegisterDeliveryScreens();
   Bind<UITitle>("UITitle");
   Bind<UIValidClient>("UIValidClient");
   Bind<UISubTitlePopup>("UISubTitlePopup");

@@ -400,12 +400,12 @@ void DrawMouth(Painter& p, const Look& look, const Head& h, Mouth m) {
     case Mouth::Shout: {
       Path path({mx - 21, my - 7});
       path.Quad({mx, my - 12}, {mx + 21, my - 7});
-      path.Quad({mx + 14, my + 30}, {mx, my + 31}, 8);
-      path.Quad({mx - 14, my + 30}, {mx - 21, my - 7}, 8);
+      path.Quad({mx + 14, my + 26}, {mx, my + 27}, 8);
+      path.Quad({mx - 14, my + 26}, {mx - 21, my - 7}, 8);
       Shape open = path.Fill();
       p.Inked(area, open, inside, line, 1.6f);
       p.Clipped(area, RoundRect(mx - 22, my - 14, 44, 8.5f, 2), Hex(0xFFFFFF), open);
-      p.Clipped(area, Ellipse(mx, my + 26, 13, 8), tongue, open);
+      p.Clipped(area, Ellipse(mx, my + 23, 13, 7), tongue, open);
       break;
     }
     case Mouth::Grit: {

@@ -666,7 +666,7 @@ void DrawAll(Canvas& c, Box clip, const Look& look, int body, Face face, float s
 Box FaceBox(int code) {
   const Head h = chars::HeadOf(chars::LookOf(code));
   return {static_cast<int>(h.x) - 96, static_cast<int>(h.y) - 32, static_cast<int>(h.x) + 96,
-          static_cast<int>(h.y) + 114};
+          static_cast<int>(h.y) + 126};
 }
 
 Vec FaceOffset(int code) {
@@ -704,10 +704,26 @@ Canvas DrawCharacterScaled(int code, int body, Face face, float scale) {
 
 Canvas FaceSprite(int code, Face face) {
   const Box box = FaceBox(code);
+  const chars::Look& look = chars::LookOf(code);
   // Only the face box is painted: every layer is drawn, clipped to it.
   Canvas c(kBodyWidth, kBodyHeight);
-  DrawAll(c, box, chars::LookOf(code), 1, face);
-  return art::Crop(c, box, 5);
+  DrawAll(c, box, look, 1, face);
+  Canvas crop = art::Crop(c, box, 4);
+  // Keep only the face itself (its skin, the fringe and the features on it), where the picture
+  // is opaque: around it the neck, collar or hair may differ between the two bodies, and
+  // repeating a half-transparent edge would thicken it.
+  const Shape skin = Translate(Grow(chars::FaceShape(chars::HeadOf(look)), 0.5f), -static_cast<float>(box.x0),
+                               -static_cast<float>(box.y0));
+  for (int y = 0; y < crop.Height(); ++y)
+    for (int x = 0; x < crop.Width(); ++x) {
+      Rgba p = crop.Get(x, y);
+      if (p.a <= 0) continue;
+      const float inside = Smoothstep(1.2f, -1.2f, skin(x + 0.5f, y + 0.5f));
+      const float solid = c.Get(box.x0 + x, box.y0 + y).a >= 0.995f ? 1.f : 0.f;
+      p.a *= inside * solid;
+      crop.Set(x, y, p);
+    }
+  return crop;
 }
 
 Canvas Portrait(int code, Face face, int size, bool disc) {

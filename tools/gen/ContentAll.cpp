@@ -70,12 +70,17 @@ std::vector<File> Png(const std::string& path, const Canvas& c) {
   return {{path, EncodePng(c)}};
 }
 
+// The sheet and its descriptor "<name>.prefab"; atlases the game also opens in the second
+// atlas format (the item and chapter atlases) get the same descriptor as "<name>.asset".
 std::vector<File> AtlasFiles(const std::string& folder, const std::string& name,
-                             const std::vector<Sprite>& sprites, const std::string& extension) {
+                             const std::vector<Sprite>& sprites) {
   AtlasSheet sheet = BuildAtlas(name + ".png", sprites);
   if (!sheet.ok) return {{folder + name + ".png", {}}};
-  return {{folder + name + ".png", EncodePng(sheet.picture)},
-          {folder + name + extension, Bytes(sheet.descriptor.begin(), sheet.descriptor.end())}};
+  std::vector<File> files = {{folder + name + ".png", EncodePng(sheet.picture)},
+                             {folder + name + ".prefab", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())}};
+  if (name == "Item" || name == "DLC")
+    files.push_back({folder + name + ".asset", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())});
+  return files;
 }
 
 std::vector<File> RunAll(const std::vector<Job>& jobs) {
@@ -222,7 +227,7 @@ void GenerateContent(Output& out) {
   }
 
   // Bundle "shop".
-  for (const char* icon : {"shop_adfree", "shop_facebook", "shop_giftbox", "shop_giftbox5", "shop_giftselect",
+  for (const char* icon : {"DailyPass", "shop_dlc_christmas", "shop_dlc_halloween", "shop_adfree", "shop_facebook", "shop_giftbox", "shop_giftbox5", "shop_giftselect",
                            "shop_hint5", "shop_puzzlebox", "shop_puzzlebox10", "shop_ruby_1500", "shop_ruby_3200",
                            "shop_ruby_330", "shop_ruby_60", "shop_ruby_700", "shop_ticket5", "shop_twitter"})
     jobs.push_back([=] { return Png(std::string("shop/Shop/Icon/English/") + icon + ".png", DrawShopIcon(icon)); });
@@ -286,7 +291,7 @@ void GenerateContent(Output& out) {
         std::vector<Sprite> sprites;
         for (auto& group : groupResults[a])
           for (Sprite& sprite : group) sprites.push_back(std::move(sprite));
-        return AtlasFiles(atlas, atlases[a].name, sprites, ".prefab");
+        return AtlasFiles(atlas, atlases[a].name, sprites);
       });
     std::vector<File> packed = RunAll(pack);
     files.insert(files.begin(), std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Art.h"
+#include "BackgroundParts.h"
 #include "Characters.h"
 #include "Content.h"
 #include "ContentParts.h"
@@ -26,7 +27,8 @@ float Ease(float t) {
 
 void WriteIntroClip(Output& out) {
   const Canvas scene = DrawBackground(SceneOf("BG_Gate_Night"), kW, kH);
-  const Canvas sky = DrawBackground(SceneOf("Sky_Night"), kW, kH);
+  Canvas sky(kW, kH);
+  bg::Sky(sky, {0, 0, kW, kH}, TimeOfDay::Night, 17, false);
   std::vector<Canvas> faces;
   for (int code = 101; code <= 105; ++code) faces.push_back(Portrait(code, Face::Smile, 64));
   const Canvas logo = art::Resized(DrawTitleLogo("English"), 320, 160);
@@ -57,6 +59,8 @@ void WriteIntroClip(Output& out) {
     // The title.
     float la = Ease((t - 5.8f) / 1.0f);
     if (la > 0) {
+      c.FillWithin({0, 200, kW, 460}, shape::Ellipse(kW / 2.f, 330, 200, 110),
+                   paint::Glow(kW / 2.f, 330, 200, 110, WithAlpha(palette::PlumDeep(), 0.8f * la)));
       Canvas l = logo;
       l.Fade(la);
       c.Draw(l, 20, 250);

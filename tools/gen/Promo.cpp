@@ -110,7 +110,9 @@ Canvas Backdrop(const char* place, std::vector<int> cast, int w, int h, Mood moo
   // Crop the middle band of the portrait picture to the banner's shape.
   const float aspect = static_cast<float>(h) / w;
   const int ch = std::min(1280, static_cast<int>(720 * aspect));
-  const int top = spec.cast.size() == 1 ? 180 : std::max(0, 560 - ch / 2);
+  // Centred on the faces: a close-up has its eyes at 470, a pair at 450, a group lower.
+  const int centre = spec.cast.size() == 1 ? 500 : spec.cast.size() == 2 ? 470 : 560;
+  const int top = std::clamp(centre - ch / 2, 0, 1280 - ch);
   Canvas crop = art::Crop(full, {0, top, 720, std::min(1280, top + ch)}, 0);
   return art::Resized(crop, w, h);
 }
@@ -199,6 +201,41 @@ Canvas DrawShopIcon(const std::string& name) {
   else if (name == "shop_giftselect") icon(9112, 100, 92, 1.1f);
   else if (name == "shop_puzzlebox" || name == "shop_puzzlebox10") { icon(9110, 100, 92, 1.1f); count = name == "shop_puzzlebox10" ? 10 : 1; }
   else if (name == "shop_adfree") icon(6000, 100, 92, 1.1f);
+  else if (name == "shop_dlc_halloween" || name == "shop_dlc_christmas") {
+    // A chapter: its illustration in a round frame with the chapter's badge.
+    const bool halloween = name == "shop_dlc_halloween";
+    const char* ill = halloween ? "ILL_DLC_Halloween" : "ILL_DLC_Christmas";
+    const Canvas& full = Cached(ill, [&] { return DrawIllustration(IllustrationFor(ill)); });
+    Canvas thumb = art::Resized(art::Crop(full, {60, 280, 660, 880}, 0), 136, 136);
+    Shape disc = Circle(100, 92, 66);
+    for (int y = 0; y < thumb.Height(); ++y)
+      for (int x = 0; x < thumb.Width(); ++x) {
+        Rgba p = thumb.Get(x, y);
+        p.a *= Clamp01(0.5f - disc(x + 32.5f, y + 24.5f));
+        c.Blend(x + 32, y + 24, p, 1);
+      }
+    c.Fill(Outline(disc, 3), pal::Gold());
+    c.Fill(Circle(152, 146, 24), halloween ? Hex(0x3A2A4A) : Hex(0x2E4A6A));
+    c.Fill(Outline(Circle(152, 146, 24), 2), pal::Gold());
+    if (halloween)
+      c.Fill(Union(Ellipse(152, 148, 14, 11), Union(Ellipse(145, 148, 9, 11), Ellipse(159, 148, 9, 11))), Hex(0xF5A040));
+    else
+      c.Fill(Grow(Star(152, 146, 14, 6, 5), 1), pal::GoldLight());
+  } else if (name == "DailyPass") {
+    // A calendar page with a ruby for every day.
+    Shape page = RoundRect(44, 40, 112, 112, 14);
+    c.Fill(Grow(page, 2), pal::PlumDeep());
+    c.Fill(page, pal::White());
+    c.Fill(RoundRect(44, 40, 112, 30, 14), pal::Accent());
+    c.Fill(RoundRect(44, 56, 112, 14, 0), pal::Accent());
+    for (float x : {70.f, 130.f}) c.Fill(RoundRect(x - 4, 30, 8, 22, 4), pal::PlumDeep());
+    for (int i = 0; i < 9; ++i) {
+      float x = 66 + (i % 3) * 34.f, y = 88 + (i / 3) * 22.f;
+      c.Fill(Circle(x, y, 6), i < 4 ? pal::Accent() : pal::GreyTop());
+    }
+    icon(5001, 150, 150, 0.5f);
+    count = 30;
+  }
   else if (name == "shop_facebook" || name == "shop_twitter") {
     // A share badge: a heart for liking, a little bird for following.
     c.Fill(Circle(100, 92, 56), name == "shop_facebook" ? Hex(0x5A7AC8) : Hex(0x5AB0E8));

@@ -1,0 +1,66 @@
+#pragma once
+// The currency bar across the top of the screen: the player's rubies, tickets and hints, each
+// a button to the shop, a settings button and an exit button that only some screens show.
+//
+// It is not counted as a top screen and starts hidden. Showing it refreshes the three counts
+// and marks it initialised; from then on a count that changes spawns a floating indicator
+// (UIAssetDirection) at its label with the difference, before the label takes the new count.
+#include <cstdint>
+
+#include "frame/TxLayer.h"
+
+namespace ui {
+class Label;
+class Node;
+}  // namespace ui
+
+namespace Tirvex {
+
+class UIAsset : public TxLayer {
+ public:
+  enum kNOTIFY {
+    HideExit = 0,
+    ShowExit = 1,
+    UpdateRuby = 2,
+    UpdateHint = 3,
+    UpdateTicket = 4,
+    RestoreDepth = 5,
+    ApplyDepthForShop = 6,
+  };
+  static constexpr int32_t kITEM_RUBY = 5001;
+  static constexpr int32_t kITEM_HINT = 3000;
+  static constexpr int32_t kITEM_TICKET = 4000;
+  // Analytics button numbers of the bar.
+  enum class kTOP_BAR { TopBarTicket = 0, TopBarRuby = 1, TopBarHint = 2, Config = 5 };
+
+  // --- bound to the template
+  ui::Node* m_ObjExit = nullptr;
+  ui::Label* m_LabelRuby = nullptr;
+  ui::Label* m_LabelTicket = nullptr;
+  ui::Label* m_LabelHint = nullptr;
+  bool m_IsInit = false;
+
+  void Initialization() override;
+  void Show() override;
+  void Notify(int value) override;
+  void DisposeObject() override;
+
+  // Sets the label to the player's count of the item; once initialised a changed count first
+  // spawns an indicator. Returns the difference shown (0 for none).
+  int64_t UpdateCount(ui::Label* label, int32_t itemCode);
+
+  // --- buttons
+  void OnTouchRuby();
+  void OnTouchHint();
+  void OnTouchTicket();
+  void OnTouchSetting();
+  void OnTouchExit();
+
+ private:
+  void Bind();
+  void SetDepth(int depth);
+
+  bool m_bBound = false;
+};
+
+}  // namespace Tirvex
