@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <cmath>
 #include <thread>
 
 namespace gen::art {
@@ -43,9 +43,9 @@ Shape Accelerate(Shape exact, Box bounds, float margin) {
       for (int k = 0; k < cols; ++k) {
         float cx = x0 + (k + 0.5f) * kCell, cy = y0 + (r + 0.5f) * kCell;
         float d = exact(cx, cy);
-        c->v[static_cast<size_t>(r) * cols + k] =
-            std::abs(d) > radius + margin ? d - std::copysign(radius, d)
-                                          : std::numeric_limits<float>::quiet_NaN();
+        c->v[static_cast<size_t>(r) * cols + k] = std::abs(d) > radius + margin
+                                                      ? d - std::copysign(radius, d)
+                                                      : std::numeric_limits<float>::quiet_NaN();
       }
     }
   };
@@ -94,7 +94,7 @@ struct EdgeGrid {
   int cols = 0, rows = 0;
   std::vector<Vec> pts;
   bool closed = false;
-  std::vector<float> centreDist;  // unsigned distance to the outline
+  std::vector<float> centreDist;   // unsigned distance to the outline
   std::vector<int8_t> centreSign;  // −1 inside, +1 outside (polygons)
   std::vector<uint32_t> start;     // CSR offsets into `edges`, cols * rows + 1
   std::vector<uint16_t> edges;
@@ -190,7 +190,8 @@ Shape FastPolygon(std::vector<Vec> points, float margin) {
 }
 
 Shape FastPolyline(std::vector<Vec> points, float halfWidth, float margin) {
-  if (points.size() < 2 || points.size() > 60000) return shape::Polyline(std::move(points), halfWidth);
+  if (points.size() < 2 || points.size() > 60000)
+    return shape::Polyline(std::move(points), halfWidth);
   std::shared_ptr<EdgeGrid> g = MakeGrid(std::move(points), false, margin + halfWidth);
   const float radius = EdgeGrid::kCell * 0.7072f;
   return [g, margin, radius, halfWidth](float x, float y) {
@@ -222,8 +223,8 @@ Path& Path::Quad(Vec c, Vec p, int steps) {
   const Vec a = m_Points.back();
   for (int i = 1; i <= steps; ++i) {
     float t = static_cast<float>(i) / steps, u = 1 - t;
-    m_Points.push_back({u * u * a.x + 2 * u * t * c.x + t * t * p.x,
-                        u * u * a.y + 2 * u * t * c.y + t * t * p.y});
+    m_Points.push_back(
+        {u * u * a.x + 2 * u * t * c.x + t * t * p.x, u * u * a.y + 2 * u * t * c.y + t * t * p.y});
   }
   return *this;
 }
@@ -233,8 +234,8 @@ Path& Path::Cubic(Vec c1, Vec c2, Vec p, int steps) {
   for (int i = 1; i <= steps; ++i) {
     float t = static_cast<float>(i) / steps, u = 1 - t;
     float w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-    m_Points.push_back({w0 * a.x + w1 * c1.x + w2 * c2.x + w3 * p.x,
-                        w0 * a.y + w1 * c1.y + w2 * c2.y + w3 * p.y});
+    m_Points.push_back(
+        {w0 * a.x + w1 * c1.x + w2 * c2.x + w3 * p.x, w0 * a.y + w1 * c1.y + w2 * c2.y + w3 * p.y});
   }
   return *this;
 }
@@ -279,8 +280,7 @@ Box BoxAround(float cx, float cy, float rx, float ry) {
 }
 
 Box Merge(Box a, Box b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-          std::max(a.y1, b.y1)};
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 Box Inflate(Box b, int amount) {

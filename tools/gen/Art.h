@@ -15,8 +15,8 @@ namespace gen::art {
 class Random {
  public:
   explicit Random(uint32_t seed) : m_State(seed ? seed : 1) {}
-  float Next();                      // [0, 1)
-  float Range(float lo, float hi);   // [lo, hi)
+  float Next();                     // [0, 1)
+  float Range(float lo, float hi);  // [lo, hi)
 
  private:
   uint32_t m_State;

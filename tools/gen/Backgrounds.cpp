@@ -45,17 +45,22 @@ std::vector<paint::Stop> SkyStops(TimeOfDay t) {
     case TimeOfDay::Day:
       return {{0, Hex(0x7FBCEB)}, {0.6f, Hex(0xBFE0F5)}, {1, Hex(0xF4F1E6)}};
     case TimeOfDay::Evening:
-      return {{0, Hex(0x5D4C9C)}, {0.45f, Hex(0xD27C8E)}, {0.8f, Hex(0xF6A97A)}, {1, Hex(0xFFE0A8)}};
+      return {
+          {0, Hex(0x5D4C9C)}, {0.45f, Hex(0xD27C8E)}, {0.8f, Hex(0xF6A97A)}, {1, Hex(0xFFE0A8)}};
     case TimeOfDay::Night:
-      return {{0, Hex(0x11153A)}, {0.5f, Hex(0x281D4E)}, {0.85f, Hex(0x4A2B5E)}, {1, Hex(0x6A3A66)}};
+      return {
+          {0, Hex(0x11153A)}, {0.5f, Hex(0x281D4E)}, {0.85f, Hex(0x4A2B5E)}, {1, Hex(0x6A3A66)}};
   }
   return {};
 }
 
 void Cloud(Canvas& c, float x, float y, float w, Rgba color) {
-  Shape cloud = Union(Union(Ellipse(x, y, w * 0.5f, w * 0.13f), Circle(x - w * 0.18f, y - w * 0.08f, w * 0.15f)),
-                      Union(Circle(x + w * 0.08f, y - w * 0.12f, w * 0.19f), Circle(x + w * 0.3f, y - w * 0.03f, w * 0.12f)));
-  c.FillWithin(BoxAround(x, y - w * 0.1f, w * 0.6f + 8, w * 0.35f + 8), cloud, paint::Solid(color), 3);
+  Shape cloud = Union(
+      Union(Ellipse(x, y, w * 0.5f, w * 0.13f), Circle(x - w * 0.18f, y - w * 0.08f, w * 0.15f)),
+      Union(Circle(x + w * 0.08f, y - w * 0.12f, w * 0.19f),
+            Circle(x + w * 0.3f, y - w * 0.03f, w * 0.12f)));
+  c.FillWithin(BoxAround(x, y - w * 0.1f, w * 0.6f + 8, w * 0.35f + 8), cloud, paint::Solid(color),
+               3);
 }
 
 // The sky inside `area` (a window or the open air), with its sun, moon, stars or clouds.
@@ -133,8 +138,9 @@ void Motes(Canvas& c, uint32_t seed, int count, Rgba color) {
 // A window onto the sky with a cream frame, mullions and a sill.
 void Window(Canvas& c, float x, float y, float w, float h, TimeOfDay t, uint32_t seed,
             bool arched) {
-  Shape outer = arched ? Union(RoundRect(x, y + w / 2, w, h - w / 2, 0), Circle(x + w / 2, y + w / 2, w / 2))
-                       : RoundRect(x, y, w, h, 6);
+  Shape outer =
+      arched ? Union(RoundRect(x, y + w / 2, w, h - w / 2, 0), Circle(x + w / 2, y + w / 2, w / 2))
+             : RoundRect(x, y, w, h, 6);
   Box box = BoxAround(x + w / 2, y + h / 2, w / 2 + 14, h / 2 + 14);
   c.FillWithin(art::Inflate(box, 6), Grow(outer, 10), paint::Solid(Hex(0xF3E9DA)));
   c.FillWithin(art::Inflate(box, 6), Outline(Grow(outer, 10), 1.2f), paint::Solid(Hex(0xBFA88A)));
@@ -166,14 +172,18 @@ void Curtain(Canvas& c, float x, float y, float w, float h, float side, Rgba col
   p.Quad({x - 6, y + h * 0.5f}, {x, y});
   Shape s = p.Fill();
   Box box = p.Bounds(6);
-  c.FillWithin(box, s, paint::Linear({x, 0}, {x + w, 0}, {{0, Darken(color, 0.12f)}, {0.5f, color}, {1, Darken(color, 0.15f)}}));
+  c.FillWithin(
+      box, s,
+      paint::Linear({x, 0}, {x + w, 0},
+                    {{0, Darken(color, 0.12f)}, {0.5f, color}, {1, Darken(color, 0.15f)}}));
   for (int i = 1; i < 4; ++i) {
     float fx = x + w * i / 4.f;
     c.FillWithin(box, Intersect(Segment({fx, y}, {fx - side * 4 + w * 0.1f, y + h}, 1.6f), s),
                  paint::Solid(WithAlpha(Darken(color, 0.3f), 0.5f)));
   }
   c.FillWithin(BoxAround(x + w * 0.45f, y + h * 0.55f, w * 0.5f, 14),
-               RoundRect(x + w * 0.1f, y + h * 0.52f, w * 0.7f, 10, 4), paint::Solid(Hex(0xE9B955)));
+               RoundRect(x + w * 0.1f, y + h * 0.52f, w * 0.7f, 10, 4),
+               paint::Solid(Hex(0xE9B955)));
 }
 
 // A shaft of light from a window to the floor.
@@ -187,7 +197,8 @@ void Beam(Canvas& c, Vec a0, Vec a1, Vec b1, Vec b0, Rgba color) {
 
 void Planks(Canvas& c, float top, Vec vp, Rgba light, Rgba dark) {
   const int w = c.Width(), h = c.Height();
-  FillBox(c, {0, static_cast<int>(top), w, h}, paint::Vertical(top, light, static_cast<float>(h), dark));
+  FillBox(c, {0, static_cast<int>(top), w, h},
+          paint::Vertical(top, light, static_cast<float>(h), dark));
   for (int i = -8; i <= 16; ++i) {
     float bx = -400 + i * 90.f;
     Vec bottom{bx, static_cast<float>(h)};
@@ -216,25 +227,29 @@ void Classroom(Canvas& c, TimeOfDay t) {
   Curtain(c, 250, 120, 70, 540, -1, Hex(0xF2B8B4));
   // The blackboard with chalk doodles of the moon and a star.
   Box board{380, 230, 720, 560};
-  c.FillWithin(art::Inflate(board, 20), RoundRect(372, 222, 400, 346, 8), paint::Solid(Hex(0x8E6A48)));
-  c.FillWithin(board, RoundRect(384, 234, 380, 322, 4), paint::Vertical(234, Hex(0x3E6A58), 556, Hex(0x2E5446)));
+  c.FillWithin(art::Inflate(board, 20), RoundRect(372, 222, 400, 346, 8),
+               paint::Solid(Hex(0x8E6A48)));
+  c.FillWithin(board, RoundRect(384, 234, 380, 322, 4),
+               paint::Vertical(234, Hex(0x3E6A58), 556, Hex(0x2E5446)));
   const Paint chalk = paint::Solid(WithAlpha(Hex(0xF4F1E6), 0.75f));
   c.FillWithin(board, Outline(Subtract(Circle(470, 330, 44), Circle(490, 316, 38)), 2), chalk);
   c.FillWithin(board, Outline(Star(560, 300, 22, 10, 5), 1.6f), chalk);
   for (int i = 0; i < 4; ++i)
-    c.FillWithin(board, Segment({430, 420.f + i * 30}, {640.f - i * 40, 420.f + i * 30}, 1.6f), chalk);
-  c.FillWithin(art::Inflate(board, 30), RoundRect(380, 556, 390, 12, 3), paint::Solid(Hex(0x7A5A3C)));
+    c.FillWithin(board, Segment({430, 420.f + i * 30}, {640.f - i * 40, 420.f + i * 30}, 1.6f),
+                 chalk);
+  c.FillWithin(art::Inflate(board, 30), RoundRect(380, 556, 390, 12, 3),
+               paint::Solid(Hex(0x7A5A3C)));
   // Desks in rows, smaller towards the board.
   auto desk = [&](float cx, float y, float s) {
     Rgba top = Hex(0xE2B98A), edge = Hex(0xB8865A), metal = Hex(0x8C8A98);
-    c.FillWithin(BoxAround(cx, y + 60 * s, 130 * s, 80 * s), RoundRect(cx - 100 * s, y + 20 * s, 8 * s, 110 * s, 2),
-                 paint::Solid(metal));
-    c.FillWithin(BoxAround(cx, y + 60 * s, 130 * s, 80 * s), RoundRect(cx + 92 * s, y + 20 * s, 8 * s, 110 * s, 2),
-                 paint::Solid(metal));
-    FillQuad(c, {cx - 118 * s, y}, {cx + 118 * s, y}, {cx + 108 * s, y + 26 * s}, {cx - 108 * s, y + 26 * s},
-             paint::Solid(edge));
-    FillQuad(c, {cx - 106 * s, y - 40 * s}, {cx + 106 * s, y - 40 * s}, {cx + 118 * s, y}, {cx - 118 * s, y},
-             paint::Vertical(y - 40 * s, Lighten(top, 0.15f), y, top));
+    c.FillWithin(BoxAround(cx, y + 60 * s, 130 * s, 80 * s),
+                 RoundRect(cx - 100 * s, y + 20 * s, 8 * s, 110 * s, 2), paint::Solid(metal));
+    c.FillWithin(BoxAround(cx, y + 60 * s, 130 * s, 80 * s),
+                 RoundRect(cx + 92 * s, y + 20 * s, 8 * s, 110 * s, 2), paint::Solid(metal));
+    FillQuad(c, {cx - 118 * s, y}, {cx + 118 * s, y}, {cx + 108 * s, y + 26 * s},
+             {cx - 108 * s, y + 26 * s}, paint::Solid(edge));
+    FillQuad(c, {cx - 106 * s, y - 40 * s}, {cx + 106 * s, y - 40 * s}, {cx + 118 * s, y},
+             {cx - 118 * s, y}, paint::Vertical(y - 40 * s, Lighten(top, 0.15f), y, top));
   };
   desk(150, 820, 0.7f);
   desk(520, 820, 0.7f);
@@ -254,12 +269,16 @@ void Classroom(Canvas& c, TimeOfDay t) {
 
 void Shelf(Canvas& c, float x0, float x1, float top, float bottom, uint32_t seed) {
   Random rng(seed);
-  const Rgba spines[] = {Hex(0xB8434E), Hex(0x3F6A8C), Hex(0x5E8C5A), Hex(0xD9A441), Hex(0x7A4E8C),
-                         Hex(0xC97A4A), Hex(0x2E4A6A), Hex(0xE3D2B0)};
-  FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(top) - 20, static_cast<int>(x1) + 12, static_cast<int>(bottom)},
+  const Rgba spines[] = {Hex(0xB8434E), Hex(0x3F6A8C), Hex(0x5E8C5A), Hex(0xD9A441),
+                         Hex(0x7A4E8C), Hex(0xC97A4A), Hex(0x2E4A6A), Hex(0xE3D2B0)};
+  FillBox(c,
+          {static_cast<int>(x0) - 12, static_cast<int>(top) - 20, static_cast<int>(x1) + 12,
+           static_cast<int>(bottom)},
           paint::Vertical(top, Hex(0x8A5A3E), bottom, Hex(0x5C3A2A)));
   for (float y = top; y + 120 < bottom; y += 138) {
-    FillBox(c, {static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y + 120)},
+    FillBox(c,
+            {static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1),
+             static_cast<int>(y + 120)},
             paint::Solid(Hex(0x3A241C)));
     float x = x0 + 4;
     while (x < x1 - 8) {
@@ -270,12 +289,16 @@ void Shelf(Canvas& c, float x0, float x1, float top, float bottom, uint32_t seed
       Shape book = RoundRect(x, y + 120 - bh, bw, bh, 2);
       if (lean) book = Rotate(book, x + bw, y + 120, 8);
       Box bb = BoxAround(x + bw / 2, y + 60, bw + 12, 70);
-      c.FillWithin(bb, book, paint::Linear({x, 0}, {x + bw, 0}, {{0, Lighten(col, 0.15f)}, {1, Darken(col, 0.2f)}}));
+      c.FillWithin(
+          bb, book,
+          paint::Linear({x, 0}, {x + bw, 0}, {{0, Lighten(col, 0.15f)}, {1, Darken(col, 0.2f)}}));
       c.FillWithin(bb, Intersect(book, RoundRect(x, y + 120 - bh + 10, bw, 5, 0)),
                    paint::Solid(WithAlpha(Hex(0xE9B955), 0.8f)));
       x += bw + 1 + (lean ? 6 : 0);
     }
-    FillBox(c, {static_cast<int>(x0) - 12, static_cast<int>(y + 120), static_cast<int>(x1) + 12, static_cast<int>(y + 138)},
+    FillBox(c,
+            {static_cast<int>(x0) - 12, static_cast<int>(y + 120), static_cast<int>(x1) + 12,
+             static_cast<int>(y + 138)},
             paint::Vertical(y + 120, Hex(0x9A6A4A), y + 138, Hex(0x6A4430)));
   }
 }
@@ -287,14 +310,18 @@ void Library(Canvas& c, TimeOfDay t) {
   Shelf(c, 0, 220, 80, 900, 77);
   Shelf(c, 500, 720, 80, 900, 78);
   Shelf(c, 250, 470, 600, 900, 79);
-  FillBox(c, {0, 900, w, h}, paint::Vertical(900, Hex(0x7A3E3E), static_cast<float>(h), Hex(0x4A2228)));
+  FillBox(c, {0, 900, w, h},
+          paint::Vertical(900, Hex(0x7A3E3E), static_cast<float>(h), Hex(0x4A2228)));
   // A reading table with an open book and a lamp.
-  FillQuad(c, {40, 1040}, {680, 1040}, {720, 1140}, {0, 1140}, paint::Vertical(1040, Hex(0x9A6A48), 1140, Hex(0x7A4E34)));
+  FillQuad(c, {40, 1040}, {680, 1040}, {720, 1140}, {0, 1140},
+           paint::Vertical(1040, Hex(0x9A6A48), 1140, Hex(0x7A4E34)));
   FillBox(c, {0, 1140, w, 1170}, paint::Solid(Hex(0x5A3A28)));
   Shape pageL = Quad({240, 1070}, {355, 1078}, {355, 1118}, {226, 1112});
   Shape pageR = Quad({365, 1078}, {480, 1070}, {494, 1112}, {365, 1118});
-  for (const Shape& s : {pageL, pageR}) c.FillWithin({200, 1060, 520, 1130}, s, paint::Solid(Hex(0xFBF4E4)));
-  c.FillWithin({200, 1060, 520, 1130}, Segment({360, 1076}, {360, 1120}, 1.5f), paint::Solid(Hex(0xC9B08A)));
+  for (const Shape& s : {pageL, pageR})
+    c.FillWithin({200, 1060, 520, 1130}, s, paint::Solid(Hex(0xFBF4E4)));
+  c.FillWithin({200, 1060, 520, 1130}, Segment({360, 1076}, {360, 1120}, 1.5f),
+               paint::Solid(Hex(0xC9B08A)));
   c.FillWithin({560, 940, 640, 1060}, RoundRect(592, 980, 16, 70, 3), paint::Solid(Hex(0xC99A4A)));
   c.FillWithin({540, 930, 660, 1000}, Polygon({{560, 990}, {640, 990}, {620, 944}, {580, 944}}),
                paint::Vertical(944, Hex(0xF7D68A), 990, Hex(0xE0A84A)));
@@ -307,20 +334,26 @@ void Library(Canvas& c, TimeOfDay t) {
 void AcademySilhouette(Canvas& c, float ground, Rgba wall, Rgba roof, Rgba window, uint32_t seed) {
   Random rng(seed);
   auto block = [&](float x, float y, float w, float top, bool spire) {
-    FillBox(c, {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(ground)},
+    FillBox(c,
+            {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w),
+             static_cast<int>(ground)},
             paint::Vertical(y, wall, ground, Darken(wall, 0.2f)));
     if (spire)
       c.FillWithin(BoxOf({{x - 10, y}, {x + w + 10, y}, {x + w / 2, top}}, 2),
                    Polygon({{x - 10, y}, {x + w + 10, y}, {x + w / 2, top}}), paint::Solid(roof));
     else
-      FillBox(c, {static_cast<int>(x) - 8, static_cast<int>(y) - 12, static_cast<int>(x + w) + 8, static_cast<int>(y)},
+      FillBox(c,
+              {static_cast<int>(x) - 8, static_cast<int>(y) - 12, static_cast<int>(x + w) + 8,
+               static_cast<int>(y)},
               paint::Solid(roof));
     for (float wy = y + 30; wy + 40 < ground - 20; wy += 70) {
       for (float wx = x + 18; wx + 20 < x + w - 10; wx += 46) {
         bool lit = rng.Next() > 0.35f;
         Shape win = Union(RoundRect(wx, wy + 10, 20, 34, 2), Circle(wx + 10, wy + 10, 10));
         Box b = BoxAround(wx + 10, wy + 24, 30, 34);
-        if (lit) c.FillWithin(b, Circle(wx + 10, wy + 22, 26), paint::Glow(wx + 10, wy + 22, 26, 26, WithAlpha(window, 0.35f)));
+        if (lit)
+          c.FillWithin(b, Circle(wx + 10, wy + 22, 26),
+                       paint::Glow(wx + 10, wy + 22, 26, 26, WithAlpha(window, 0.35f)));
         c.FillWithin(b, win, paint::Solid(lit ? window : Darken(wall, 0.3f)));
       }
     }
@@ -330,26 +363,36 @@ void AcademySilhouette(Canvas& c, float ground, Rgba wall, Rgba roof, Rgba windo
   block(250, ground - 400, 220, ground - 560, true);
   block(300, ground - 520, 120, ground - 660, true);
   // The clock face on the tower.
-  c.FillWithin(BoxAround(360, ground - 450, 30, 30), Circle(360, ground - 450, 24), paint::Solid(Hex(0xF7EFE2)));
-  c.FillWithin(BoxAround(360, ground - 450, 30, 30), Polyline({{360, ground - 466}, {360, ground - 450}, {372, ground - 444}}, 2),
+  c.FillWithin(BoxAround(360, ground - 450, 30, 30), Circle(360, ground - 450, 24),
+               paint::Solid(Hex(0xF7EFE2)));
+  c.FillWithin(BoxAround(360, ground - 450, 30, 30),
+               Polyline({{360, ground - 466}, {360, ground - 450}, {372, ground - 444}}, 2),
                paint::Solid(Hex(0x3A2A40)));
 }
 
 void Tree(Canvas& c, float x, float y, float s, Rgba leaf, Rgba trunk) {
-  c.FillWithin(BoxAround(x, y + 60 * s, 20 * s, 80 * s), RoundRect(x - 10 * s, y, 20 * s, 140 * s, 4), paint::Solid(trunk));
+  c.FillWithin(BoxAround(x, y + 60 * s, 20 * s, 80 * s),
+               RoundRect(x - 10 * s, y, 20 * s, 140 * s, 4), paint::Solid(trunk));
   Shape crown = Union(Union(Circle(x, y - 40 * s, 70 * s), Circle(x - 60 * s, y, 55 * s)),
                       Union(Circle(x + 60 * s, y - 5 * s, 58 * s), Circle(x, y + 20 * s, 60 * s)));
   Box box = BoxAround(x, y - 20 * s, 130 * s, 120 * s);
-  c.FillWithin(box, crown, paint::Vertical(y - 110 * s, Lighten(leaf, 0.12f), y + 80 * s, Darken(leaf, 0.15f)));
-  c.FillWithin(box, Intersect(crown, Translate(crown, 14 * s, 16 * s)), paint::Solid(WithAlpha(Darken(leaf, 0.25f), 0.5f)));
+  c.FillWithin(box, crown,
+               paint::Vertical(y - 110 * s, Lighten(leaf, 0.12f), y + 80 * s, Darken(leaf, 0.15f)));
+  c.FillWithin(box, Intersect(crown, Translate(crown, 14 * s, 16 * s)),
+               paint::Solid(WithAlpha(Darken(leaf, 0.25f), 0.5f)));
 }
 
 void Lantern(Canvas& c, float x, float y, float s, bool lit) {
-  c.FillWithin(BoxAround(x, y + 90 * s, 8 * s, 100 * s), RoundRect(x - 4 * s, y, 8 * s, 190 * s, 2), paint::Solid(Hex(0x2E2438)));
+  c.FillWithin(BoxAround(x, y + 90 * s, 8 * s, 100 * s), RoundRect(x - 4 * s, y, 8 * s, 190 * s, 2),
+               paint::Solid(Hex(0x2E2438)));
   if (lit) Light(c, x, y - 10 * s, 90 * s, 90 * s, WithAlpha(Hex(0xFFD98A), 0.5f));
-  c.FillWithin(BoxAround(x, y - 10 * s, 22 * s, 28 * s), Polygon({{x - 16 * s, y}, {x + 16 * s, y}, {x + 12 * s, y - 30 * s}, {x - 12 * s, y - 30 * s}}),
-               paint::Solid(lit ? Hex(0xFFE8A8) : Hex(0x6A5A70)));
-  c.FillWithin(BoxAround(x, y - 36 * s, 22 * s, 12 * s), Polygon({{x - 20 * s, y - 30 * s}, {x + 20 * s, y - 30 * s}, {x, y - 46 * s}}),
+  c.FillWithin(
+      BoxAround(x, y - 10 * s, 22 * s, 28 * s),
+      Polygon(
+          {{x - 16 * s, y}, {x + 16 * s, y}, {x + 12 * s, y - 30 * s}, {x - 12 * s, y - 30 * s}}),
+      paint::Solid(lit ? Hex(0xFFE8A8) : Hex(0x6A5A70)));
+  c.FillWithin(BoxAround(x, y - 36 * s, 22 * s, 12 * s),
+               Polygon({{x - 20 * s, y - 30 * s}, {x + 20 * s, y - 30 * s}, {x, y - 46 * s}}),
                paint::Solid(Hex(0x2E2438)));
 }
 
@@ -361,32 +404,38 @@ void Courtyard(Canvas& c, TimeOfDay t) {
   const Rgba roof = night ? Hex(0x241C3E) : t == TimeOfDay::Evening ? Hex(0x5A3A5E) : Hex(0x6A5A8A);
   AcademySilhouette(c, 880, wall, roof, night ? Hex(0xFFD98A) : Hex(0xA8C8E0), 9);
   const Rgba leaf = night ? Hex(0x22324A) : t == TimeOfDay::Evening ? Hex(0x5A5A5A) : Hex(0x6FA070);
-  FillBox(c, {0, 860, w, h}, paint::Vertical(860, night ? Hex(0x2E3A4A) : Hex(0x9CC08A), static_cast<float>(h),
-                                            night ? Hex(0x1E2434) : Hex(0x6E9A60)));
+  FillBox(c, {0, 860, w, h},
+          paint::Vertical(860, night ? Hex(0x2E3A4A) : Hex(0x9CC08A), static_cast<float>(h),
+                          night ? Hex(0x1E2434) : Hex(0x6E9A60)));
   // A stone path to the fountain.
   FillQuad(c, {300, 880}, {420, 880}, {640, 1280}, {80, 1280},
-           paint::Vertical(880, night ? Hex(0x5A5670) : Hex(0xE6DCCB), 1280, night ? Hex(0x4A4660) : Hex(0xCFC0A8)));
+           paint::Vertical(880, night ? Hex(0x5A5670) : Hex(0xE6DCCB), 1280,
+                           night ? Hex(0x4A4660) : Hex(0xCFC0A8)));
   for (int i = 0; i < 7; ++i) {
     float y = 900 + i * i * 9.f + i * 20;
     float half = 60 + (y - 880) * 0.7f;
-    c.FillWithin({0, static_cast<int>(y) - 2, w, static_cast<int>(y) + 2}, Segment({360 - half, y}, {360 + half, y}, 0.9f),
+    c.FillWithin({0, static_cast<int>(y) - 2, w, static_cast<int>(y) + 2},
+                 Segment({360 - half, y}, {360 + half, y}, 0.9f),
                  paint::Solid(WithAlpha(Hex(0x2E2438), 0.25f)));
   }
   Tree(c, 40, 820, 1.2f, leaf, Hex(0x3A2A30));
   Tree(c, 690, 800, 1.3f, leaf, Hex(0x3A2A30));
   // The fountain.
   const Rgba stone = night ? Hex(0x8A84A8) : Hex(0xF0E6D8);
-  c.FillWithin(BoxAround(360, 1080, 200, 60), Ellipse(360, 1080, 190, 48), paint::Solid(Darken(stone, 0.2f)));
+  c.FillWithin(BoxAround(360, 1080, 200, 60), Ellipse(360, 1080, 190, 48),
+               paint::Solid(Darken(stone, 0.2f)));
   c.FillWithin(BoxAround(360, 1068, 190, 50), Ellipse(360, 1066, 176, 40), paint::Solid(stone));
   c.FillWithin(BoxAround(360, 1066, 170, 40), Ellipse(360, 1066, 160, 32),
-               paint::Vertical(1034, night ? Hex(0x4A6A9A) : Hex(0x8AC8E8), 1098, night ? Hex(0x2A3A6A) : Hex(0x5AA0D0)));
+               paint::Vertical(1034, night ? Hex(0x4A6A9A) : Hex(0x8AC8E8), 1098,
+                               night ? Hex(0x2A3A6A) : Hex(0x5AA0D0)));
   c.FillWithin(BoxAround(360, 1000, 30, 70), RoundRect(346, 940, 28, 126, 6), paint::Solid(stone));
   c.FillWithin(BoxAround(360, 940, 60, 20), Ellipse(360, 940, 56, 14), paint::Solid(stone));
   Random rng(3);
   for (int i = 0; i < 30; ++i) {
     float a = rng.Range(-1.2f, 1.2f);
     float x = 360 + std::sin(a) * 60, y = 930 - std::cos(a) * 30 + rng.Next() * 100;
-    c.FillWithin(BoxAround(x, y, 4, 4), Circle(x, y, 1.5f + rng.Next()), paint::Solid(WithAlpha(Hex(0xE8F4FF), 0.7f)));
+    c.FillWithin(BoxAround(x, y, 4, 4), Circle(x, y, 1.5f + rng.Next()),
+                 paint::Solid(WithAlpha(Hex(0xE8F4FF), 0.7f)));
   }
   Lantern(c, 170, 980, 1.0f, night);
   Lantern(c, 560, 980, 1.0f, night);
@@ -402,36 +451,49 @@ void Rooftop(Canvas& c, TimeOfDay t) {
   // The town and hills on the horizon.
   Random rng(8);
   const Rgba far = night ? Hex(0x2A2450) : t == TimeOfDay::Evening ? Hex(0x8A5A8A) : Hex(0x9AB0D0);
-  c.FillWithin({0, 740, w, 880}, Union(Ellipse(160, 880, 300, 100), Ellipse(560, 890, 320, 120)), paint::Solid(Lighten(far, 0.15f)));
+  c.FillWithin({0, 740, w, 880}, Union(Ellipse(160, 880, 300, 100), Ellipse(560, 890, 320, 120)),
+               paint::Solid(Lighten(far, 0.15f)));
   for (float x = 0; x < w; x += 22 + rng.Next() * 20) {
     float bh = 20 + rng.Next() * 60;
-    FillBox(c, {static_cast<int>(x), static_cast<int>(860 - bh), static_cast<int>(x + 18), 880}, paint::Solid(far));
+    FillBox(c, {static_cast<int>(x), static_cast<int>(860 - bh), static_cast<int>(x + 18), 880},
+            paint::Solid(far));
     if (night && rng.Next() > 0.4f)
-      c.FillWithin(BoxAround(x + 9, 866 - bh * 0.5f, 3, 3), Circle(x + 9, 866 - bh * 0.5f, 1.6f), paint::Solid(Hex(0xFFD98A)));
+      c.FillWithin(BoxAround(x + 9, 866 - bh * 0.5f, 3, 3), Circle(x + 9, 866 - bh * 0.5f, 1.6f),
+                   paint::Solid(Hex(0xFFD98A)));
   }
-  const Rgba floor = night ? Hex(0x4A4660) : t == TimeOfDay::Evening ? Hex(0xC8A098) : Hex(0xD8D0C4);
-  FillBox(c, {0, 880, w, h}, paint::Vertical(880, floor, static_cast<float>(h), Darken(floor, 0.2f)));
+  const Rgba floor = night                     ? Hex(0x4A4660)
+                     : t == TimeOfDay::Evening ? Hex(0xC8A098)
+                                               : Hex(0xD8D0C4);
+  FillBox(c, {0, 880, w, h},
+          paint::Vertical(880, floor, static_cast<float>(h), Darken(floor, 0.2f)));
   for (int i = -6; i <= 14; ++i) {
     float bx = -200 + i * 80.f;
-    c.FillWithin({0, 880, w, h}, Segment({360 + (bx - 360) * 0.2f, 880}, {bx, static_cast<float>(h)}, 1),
+    c.FillWithin({0, 880, w, h},
+                 Segment({360 + (bx - 360) * 0.2f, 880}, {bx, static_cast<float>(h)}, 1),
                  paint::Solid(WithAlpha(Darken(floor, 0.4f), 0.35f)));
   }
   for (float y : {920.f, 990.f, 1090.f, 1230.f})
-    c.FillWithin({0, static_cast<int>(y) - 2, w, static_cast<int>(y) + 2}, Segment({0, y}, {static_cast<float>(w), y}, 0.8f),
+    c.FillWithin({0, static_cast<int>(y) - 2, w, static_cast<int>(y) + 2},
+                 Segment({0, y}, {static_cast<float>(w), y}, 0.8f),
                  paint::Solid(WithAlpha(Darken(floor, 0.4f), 0.3f)));
   // The fence: posts, rails and a diamond mesh.
   const Rgba metal = night ? Hex(0x1E1A2E) : Hex(0x5A5070);
   Box fence{0, 640, w, 900};
   for (float x = 10; x < w; x += 120)
     c.FillWithin(fence, RoundRect(x, 640, 10, 250, 3), paint::Solid(metal));
-  for (float y : {650.f, 880.f}) c.FillWithin(fence, RoundRect(0, y - 5, static_cast<float>(w), 10, 4), paint::Solid(metal));
+  for (float y : {650.f, 880.f})
+    c.FillWithin(fence, RoundRect(0, y - 5, static_cast<float>(w), 10, 4), paint::Solid(metal));
   for (float x = -260; x < w + 260; x += 30) {
-    c.FillWithin(fence, Segment({x, 655}, {x + 225, 880}, 0.9f), paint::Solid(WithAlpha(metal, 0.55f)));
-    c.FillWithin(fence, Segment({x, 880}, {x + 225, 655}, 0.9f), paint::Solid(WithAlpha(metal, 0.55f)));
+    c.FillWithin(fence, Segment({x, 655}, {x + 225, 880}, 0.9f),
+                 paint::Solid(WithAlpha(metal, 0.55f)));
+    c.FillWithin(fence, Segment({x, 880}, {x + 225, 655}, 0.9f),
+                 paint::Solid(WithAlpha(metal, 0.55f)));
   }
   // A water tank on the right.
-  c.FillWithin({480, 520, 720, 900}, RoundRect(520, 560, 200, 240, 14), paint::Vertical(560, Lighten(metal, 0.5f), 800, Lighten(metal, 0.25f)));
-  c.FillWithin({480, 520, 720, 900}, Ellipse(620, 562, 100, 18), paint::Solid(Lighten(metal, 0.6f)));
+  c.FillWithin({480, 520, 720, 900}, RoundRect(520, 560, 200, 240, 14),
+               paint::Vertical(560, Lighten(metal, 0.5f), 800, Lighten(metal, 0.25f)));
+  c.FillWithin({480, 520, 720, 900}, Ellipse(620, 562, 100, 18),
+               paint::Solid(Lighten(metal, 0.6f)));
   if (t == TimeOfDay::Evening) Light(c, 220, 760, 500, 300, WithAlpha(Hex(0xFFC890), 0.25f));
 }
 
@@ -442,11 +504,15 @@ void Corridor(Canvas& c, TimeOfDay t) {
   // Walls, ceiling and floor meet at the far end, a window with the sky.
   const Box end{270, 470, 450, 700};
   FillBox(c, {0, 0, w, h}, paint::Solid(Hex(0xE8D8C4)));
-  FillQuad(c, {0, 0}, {static_cast<float>(w), 0}, {450, 470}, {270, 470}, paint::Vertical(0, Hex(0xF4E8D8), 470, Hex(0xE0CCB4)));
-  FillQuad(c, {0, 0}, {270, 470}, {270, 700}, {0, 1150}, paint::Linear({0, 0}, {270, 0}, {{0, Hex(0xEAD6BC)}, {1, Hex(0xD8C0A4)}}));
+  FillQuad(c, {0, 0}, {static_cast<float>(w), 0}, {450, 470}, {270, 470},
+           paint::Vertical(0, Hex(0xF4E8D8), 470, Hex(0xE0CCB4)));
+  FillQuad(c, {0, 0}, {270, 470}, {270, 700}, {0, 1150},
+           paint::Linear({0, 0}, {270, 0}, {{0, Hex(0xEAD6BC)}, {1, Hex(0xD8C0A4)}}));
   FillQuad(c, {static_cast<float>(w), 0}, {450, 470}, {450, 700}, {static_cast<float>(w), 1150},
-           paint::Linear({static_cast<float>(w), 0}, {450, 0}, {{0, Hex(0xEAD6BC)}, {1, Hex(0xD8C0A4)}}));
-  FillQuad(c, {0, 1150}, {270, 700}, {450, 700}, {static_cast<float>(w), 1150}, paint::Solid(Hex(0xB88A64)));
+           paint::Linear({static_cast<float>(w), 0}, {450, 0},
+                         {{0, Hex(0xEAD6BC)}, {1, Hex(0xD8C0A4)}}));
+  FillQuad(c, {0, 1150}, {270, 700}, {450, 700}, {static_cast<float>(w), 1150},
+           paint::Solid(Hex(0xB88A64)));
   FillBox(c, {0, 1150, w, h}, paint::Solid(Hex(0xB88A64)));
   FillQuad(c, {140, static_cast<float>(h)}, {330, 700}, {390, 700}, {580, static_cast<float>(h)},
            paint::Vertical(700, Hex(0x8A3E48), static_cast<float>(h), Hex(0xA8505A)));
@@ -455,27 +521,35 @@ void Corridor(Canvas& c, TimeOfDay t) {
   // Wainscot along both walls.
   for (float side : {-1.f, 1.f}) {
     auto X = [&](float x) { return side < 0 ? x : w - x; };
-    FillQuad(c, {X(0), 820}, {X(270), 620}, {X(270), 700}, {X(0), 1150}, paint::Solid(Hex(0xA87850)));
+    FillQuad(c, {X(0), 820}, {X(270), 620}, {X(270), 700}, {X(0), 1150},
+             paint::Solid(Hex(0xA87850)));
     // Doors in perspective, with number plates and knobs.
     for (int i = 0; i < 3; ++i) {
       float x0 = 30 + i * 95.f - i * i * 14.f, x1 = x0 + 70 - i * 18.f;
       float s0 = 1 - x0 / 270 * 0.73f, s1 = 1 - x1 / 270 * 0.73f;
       Vec a{X(x0), vp.y - 430 * s0 + 40}, b{X(x1), vp.y - 430 * s1 + 40};
       Vec cc{X(x1), vp.y + 590 * s1}, d{X(x0), vp.y + 590 * s0};
-      if (i == 0) { a.y = 150; d.y = 1090; }
+      if (i == 0) {
+        a.y = 150;
+        d.y = 1090;
+      }
       FillQuad(c, a, b, cc, d, paint::Vertical(a.y, Hex(0x8A5A3E), d.y, Hex(0x6A4430)));
-      c.FillWithin(BoxOf({a, b, cc, d}, 4), Outline(Quad(a, b, cc, d), 2.2f), paint::Solid(Hex(0x5A3A28)));
+      c.FillWithin(BoxOf({a, b, cc, d}, 4), Outline(Quad(a, b, cc, d), 2.2f),
+                   paint::Solid(Hex(0x5A3A28)));
       Vec knob{X(x1 - (x1 - x0) * 0.2f), (b.y + cc.y) / 2 + 20 * s1};
-      c.FillWithin(BoxAround(knob.x, knob.y, 10, 10), Circle(knob.x, knob.y, 6 * s1 + 2), paint::Solid(Hex(0xE9B955)));
+      c.FillWithin(BoxAround(knob.x, knob.y, 10, 10), Circle(knob.x, knob.y, 6 * s1 + 2),
+                   paint::Solid(Hex(0xE9B955)));
       Vec plate{(a.x + b.x) / 2, a.y + 60 * s0};
-      c.FillWithin(BoxAround(plate.x, plate.y, 22, 12), RoundRect(plate.x - 16 * s0, plate.y - 8 * s0, 32 * s0, 16 * s0, 3),
+      c.FillWithin(BoxAround(plate.x, plate.y, 22, 12),
+                   RoundRect(plate.x - 16 * s0, plate.y - 8 * s0, 32 * s0, 16 * s0, 3),
                    paint::Solid(Hex(0xF3E0B0)));
     }
   }
   // Lamps along the ceiling.
   for (int i = 0; i < 3; ++i) {
     float y = 60 + i * 130.f, s = 1 - i * 0.28f;
-    c.FillWithin(BoxAround(360, y, 40 * s, 20 * s), Ellipse(360, y, 36 * s, 12 * s), paint::Solid(Hex(0xFFF2CC)));
+    c.FillWithin(BoxAround(360, y, 40 * s, 20 * s), Ellipse(360, y, 36 * s, 12 * s),
+                 paint::Solid(Hex(0xFFF2CC)));
   }
   Grade(c, t);
   for (int i = 0; i < 3; ++i) {
@@ -490,13 +564,16 @@ void Chapel(Canvas& c, TimeOfDay t) {
   FillBox(c, {0, 0, w, h}, paint::Vertical(0, Hex(0x3A3060), static_cast<float>(h), Hex(0x2A2240)));
   // Stone arches.
   for (float x : {0.f, 520.f}) {
-    c.FillWithin({static_cast<int>(x), 0, static_cast<int>(x) + 200, h}, RoundRect(x + 40, 200, 120, 1000, 0),
+    c.FillWithin({static_cast<int>(x), 0, static_cast<int>(x) + 200, h},
+                 RoundRect(x + 40, 200, 120, 1000, 0),
                  paint::Vertical(200, Hex(0x524878), 1200, Hex(0x3A3258)));
   }
   // The rose window.
   const float cx = 360, cy = 330, r = 180;
-  c.FillWithin(BoxAround(cx, cy, r + 30, r + 30), Circle(cx, cy, r + 22), paint::Solid(Hex(0x6A5E8E)));
-  const Rgba glass[] = {Hex(0xE86A7A), Hex(0x5AA0E0), Hex(0xF5C25E), Hex(0x7AC48A), Hex(0xB07AE0), Hex(0xF59A5A)};
+  c.FillWithin(BoxAround(cx, cy, r + 30, r + 30), Circle(cx, cy, r + 22),
+               paint::Solid(Hex(0x6A5E8E)));
+  const Rgba glass[] = {Hex(0xE86A7A), Hex(0x5AA0E0), Hex(0xF5C25E),
+                        Hex(0x7AC48A), Hex(0xB07AE0), Hex(0xF59A5A)};
   for (int ring = 0; ring < 3; ++ring) {
     int n = 6 + ring * 6;
     float r0 = ring * r / 3, r1 = (ring + 1) * r / 3;
@@ -505,11 +582,13 @@ void Chapel(Canvas& c, TimeOfDay t) {
       std::vector<Vec> pts;
       for (int k = 0; k <= 6; ++k) {
         double a = a0 + (a1 - a0) * k / 6;
-        pts.push_back({cx + r1 * static_cast<float>(std::cos(a)), cy + r1 * static_cast<float>(std::sin(a))});
+        pts.push_back(
+            {cx + r1 * static_cast<float>(std::cos(a)), cy + r1 * static_cast<float>(std::sin(a))});
       }
       for (int k = 6; k >= 0; --k) {
         double a = a0 + (a1 - a0) * k / 6;
-        pts.push_back({cx + r0 * static_cast<float>(std::cos(a)), cy + r0 * static_cast<float>(std::sin(a))});
+        pts.push_back(
+            {cx + r0 * static_cast<float>(std::cos(a)), cy + r0 * static_cast<float>(std::sin(a))});
       }
       Rgba col = glass[(i + ring * 2) % 6];
       c.FillWithin(BoxAround(cx, cy, r, r), Grow(Polygon(pts), -2.5f),
@@ -521,30 +600,39 @@ void Chapel(Canvas& c, TimeOfDay t) {
   for (int i = 0; i < 5; ++i) {
     float x = 250 + i * 55.f;
     Rgba col = WithAlpha(glass[i % 6], 0.12f);
-    Beam(c, {x - 10, 380}, {x + 30, 380}, {x + 180 - i * 30.f, 1200}, {x + 40 - i * 30.f, 1200}, col);
+    Beam(c, {x - 10, 380}, {x + 30, 380}, {x + 180 - i * 30.f, 1200}, {x + 40 - i * 30.f, 1200},
+         col);
   }
   Light(c, cx, cy, 320, 320, WithAlpha(Hex(0xF0E0FF), 0.2f));
   // Pews receding towards the altar.
-  FillBox(c, {0, 900, w, h}, paint::Vertical(900, Hex(0x4A3E5E), static_cast<float>(h), Hex(0x3A2E48)));
+  FillBox(c, {0, 900, w, h},
+          paint::Vertical(900, Hex(0x4A3E5E), static_cast<float>(h), Hex(0x3A2E48)));
   for (int i = 0; i < 5; ++i) {
     float y = 930 + i * i * 14.f + i * 40, s = 0.55f + i * 0.16f;
     for (float side : {-1.f, 1.f}) {
       float x0 = 360 + side * 60 * s, x1 = 360 + side * 330 * s;
       float l = std::min(x0, x1), rr = std::max(x0, x1);
-      FillBox(c, {static_cast<int>(l), static_cast<int>(y - 50 * s), static_cast<int>(rr), static_cast<int>(y)},
+      FillBox(c,
+              {static_cast<int>(l), static_cast<int>(y - 50 * s), static_cast<int>(rr),
+               static_cast<int>(y)},
               paint::Vertical(y - 50 * s, Hex(0x7A4E3A), y, Hex(0x5A3628)));
-      FillBox(c, {static_cast<int>(l), static_cast<int>(y), static_cast<int>(rr), static_cast<int>(y + 16 * s)},
+      FillBox(c,
+              {static_cast<int>(l), static_cast<int>(y), static_cast<int>(rr),
+               static_cast<int>(y + 16 * s)},
               paint::Solid(Hex(0x3E2620)));
     }
   }
   // Candles on the altar.
-  c.FillWithin({230, 780, 490, 900}, RoundRect(240, 820, 240, 70, 6), paint::Vertical(820, Hex(0xF0E6D8), 890, Hex(0xC8B8A8)));
+  c.FillWithin({230, 780, 490, 900}, RoundRect(240, 820, 240, 70, 6),
+               paint::Vertical(820, Hex(0xF0E6D8), 890, Hex(0xC8B8A8)));
   for (float x : {270.f, 320.f, 400.f, 450.f}) {
-    c.FillWithin(BoxAround(x, 790, 10, 30), RoundRect(x - 6, 770, 12, 50, 3), paint::Solid(Hex(0xFFF8EC)));
+    c.FillWithin(BoxAround(x, 790, 10, 30), RoundRect(x - 6, 770, 12, 50, 3),
+                 paint::Solid(Hex(0xFFF8EC)));
     c.FillWithin(BoxAround(x, 760, 8, 12), Ellipse(x, 760, 4, 9), paint::Solid(Hex(0xFFD98A)));
   }
   (void)t;
-  for (float x : {270.f, 320.f, 400.f, 450.f}) Light(c, x, 760, 70, 70, WithAlpha(Hex(0xFFD98A), 0.5f));
+  for (float x : {270.f, 320.f, 400.f, 450.f})
+    Light(c, x, 760, 70, 70, WithAlpha(Hex(0xFFD98A), 0.5f));
   Motes(c, 55, 40, Hex(0xF0E0FF));
   Vignette(c, 0.3f);
 }
@@ -555,36 +643,47 @@ void Garden(Canvas& c, TimeOfDay t) {
   // A glasshouse with arched panes.
   const bool night = t == TimeOfDay::Night;
   const Rgba glass = night ? Hex(0x3A4A7A) : Hex(0xCFE6F0);
-  c.FillWithin({100, 200, 620, 800}, Union(RoundRect(120, 420, 480, 360, 0), Ellipse(360, 420, 240, 200)),
+  c.FillWithin({100, 200, 620, 800},
+               Union(RoundRect(120, 420, 480, 360, 0), Ellipse(360, 420, 240, 200)),
                paint::Solid(WithAlpha(glass, 0.85f)));
   for (float x = 140; x < 600; x += 60)
-    c.FillWithin({100, 200, 620, 800}, Intersect(Segment({x, 230}, {x, 780}, 2.5f), Union(RoundRect(120, 420, 480, 360, 0), Ellipse(360, 420, 240, 200))),
+    c.FillWithin({100, 200, 620, 800},
+                 Intersect(Segment({x, 230}, {x, 780}, 2.5f),
+                           Union(RoundRect(120, 420, 480, 360, 0), Ellipse(360, 420, 240, 200))),
                  paint::Solid(Hex(0xF7F4EC)));
   const Rgba leaf = night ? Hex(0x24384A) : Hex(0x7FB07A);
-  FillBox(c, {0, 760, w, h}, paint::Vertical(760, night ? Hex(0x2A3A48) : Hex(0xA8CC90), static_cast<float>(h),
-                                            night ? Hex(0x1E2834) : Hex(0x78A868)));
+  FillBox(c, {0, 760, w, h},
+          paint::Vertical(760, night ? Hex(0x2A3A48) : Hex(0xA8CC90), static_cast<float>(h),
+                          night ? Hex(0x1E2834) : Hex(0x78A868)));
   Tree(c, 60, 700, 1.0f, leaf, Hex(0x5A3A30));
   Tree(c, 680, 720, 1.1f, leaf, Hex(0x5A3A30));
   // Flower beds.
   Random rng(91);
-  const Rgba flowers[] = {Hex(0xF28CA8), Hex(0xFFD45E), Hex(0xF7F0FF), Hex(0xB48CE0), Hex(0xF59A6A)};
+  const Rgba flowers[] = {Hex(0xF28CA8), Hex(0xFFD45E), Hex(0xF7F0FF), Hex(0xB48CE0),
+                          Hex(0xF59A6A)};
   for (int i = 0; i < 160; ++i) {
     float y = 820 + std::pow(rng.Next(), 0.8f) * 460, x = rng.Next() * w;
     float s = 0.5f + (y - 820) / 460 * 1.3f;
     if (std::abs(x - 360) < 60 + (y - 820) * 0.4f) continue;
-    c.FillWithin(BoxAround(x, y, 12 * s, 12 * s), Circle(x, y, 8 * s), paint::Solid(Darken(leaf, 0.1f)));
+    c.FillWithin(BoxAround(x, y, 12 * s, 12 * s), Circle(x, y, 8 * s),
+                 paint::Solid(Darken(leaf, 0.1f)));
     Rgba col = flowers[i % 5];
     if (night) col = Mix(col, Hex(0x4A4A7A), 0.5f);
     for (int k = 0; k < 5; ++k) {
       double a = k * 2 * std::numbers::pi / 5;
-      float px = x + 4 * s * static_cast<float>(std::cos(a)), py = y - 6 * s + 4 * s * static_cast<float>(std::sin(a));
+      float px = x + 4 * s * static_cast<float>(std::cos(a)),
+            py = y - 6 * s + 4 * s * static_cast<float>(std::sin(a));
       c.FillWithin(BoxAround(px, py, 5 * s, 5 * s), Circle(px, py, 3.2f * s), paint::Solid(col));
     }
-    c.FillWithin(BoxAround(x, y - 6 * s, 3 * s, 3 * s), Circle(x, y - 6 * s, 1.6f * s), paint::Solid(Hex(0xFFE8A0)));
+    c.FillWithin(BoxAround(x, y - 6 * s, 3 * s, 3 * s), Circle(x, y - 6 * s, 1.6f * s),
+                 paint::Solid(Hex(0xFFE8A0)));
   }
-  FillQuad(c, {330, 780}, {390, 780}, {560, 1280}, {160, 1280}, paint::Vertical(780, Hex(0xE8DCC4), 1280, Hex(0xD0BC9C)));
-  if (night) Motes(c, 17, 40, Hex(0xE8FFB8));
-  else Motes(c, 17, 30, Hex(0xFFFFFF));
+  FillQuad(c, {330, 780}, {390, 780}, {560, 1280}, {160, 1280},
+           paint::Vertical(780, Hex(0xE8DCC4), 1280, Hex(0xD0BC9C)));
+  if (night)
+    Motes(c, 17, 40, Hex(0xE8FFB8));
+  else
+    Motes(c, 17, 30, Hex(0xFFFFFF));
 }
 
 void Dormitory(Canvas& c, TimeOfDay t) {
@@ -596,14 +695,20 @@ void Dormitory(Canvas& c, TimeOfDay t) {
   Planks(c, 860, {360, 600}, Hex(0xD0A47A), Hex(0xA87A54));
   // A bed with a quilt, a nightstand with a lamp, a shelf.
   c.FillWithin({0, 640, 420, 1280}, RoundRect(-20, 700, 420, 80, 14), paint::Solid(Hex(0x9A6A4A)));
-  c.FillWithin({0, 640, 420, 1280}, RoundRect(-20, 760, 400, 420, 24), paint::Vertical(760, Hex(0xFFFFFF), 1180, Hex(0xE8E0F0)));
-  c.FillWithin({0, 640, 420, 1280}, RoundRect(-20, 880, 390, 300, 24), paint::Vertical(880, Hex(0xE8A0B4), 1180, Hex(0xC9809A)));
+  c.FillWithin({0, 640, 420, 1280}, RoundRect(-20, 760, 400, 420, 24),
+               paint::Vertical(760, Hex(0xFFFFFF), 1180, Hex(0xE8E0F0)));
+  c.FillWithin({0, 640, 420, 1280}, RoundRect(-20, 880, 390, 300, 24),
+               paint::Vertical(880, Hex(0xE8A0B4), 1180, Hex(0xC9809A)));
   for (int i = 0; i < 4; ++i)
-    c.FillWithin({0, 860, 420, 1200}, Segment({-20, 930.f + i * 60}, {370, 930.f + i * 60}, 1.4f), paint::Solid(WithAlpha(Hex(0xFFFFFF), 0.5f)));
+    c.FillWithin({0, 860, 420, 1200}, Segment({-20, 930.f + i * 60}, {370, 930.f + i * 60}, 1.4f),
+                 paint::Solid(WithAlpha(Hex(0xFFFFFF), 0.5f)));
   c.FillWithin({20, 720, 300, 880}, Ellipse(160, 800, 110, 44), paint::Solid(Hex(0xFFFBF4)));
-  c.FillWithin({480, 760, 700, 1100}, RoundRect(500, 800, 180, 220, 8), paint::Vertical(800, Hex(0xB08058), 1020, Hex(0x8A5E40)));
-  c.FillWithin({480, 760, 700, 1100}, Segment({510, 900}, {670, 900}, 1.6f), paint::Solid(Hex(0x6A4430)));
-  c.FillWithin({540, 640, 650, 810}, Polygon({{550, 720}, {640, 720}, {620, 660}, {570, 660}}), paint::Vertical(660, Hex(0xFFF0C8), 720, Hex(0xF0C888)));
+  c.FillWithin({480, 760, 700, 1100}, RoundRect(500, 800, 180, 220, 8),
+               paint::Vertical(800, Hex(0xB08058), 1020, Hex(0x8A5E40)));
+  c.FillWithin({480, 760, 700, 1100}, Segment({510, 900}, {670, 900}, 1.6f),
+               paint::Solid(Hex(0x6A4430)));
+  c.FillWithin({540, 640, 650, 810}, Polygon({{550, 720}, {640, 720}, {620, 660}, {570, 660}}),
+               paint::Vertical(660, Hex(0xFFF0C8), 720, Hex(0xF0C888)));
   c.FillWithin({540, 640, 650, 810}, RoundRect(588, 720, 14, 80, 3), paint::Solid(Hex(0xC99A4A)));
   Grade(c, t);
   if (t != TimeOfDay::Day) Light(c, 595, 700, 240, 200, WithAlpha(Hex(0xFFD98A), 0.5f));
@@ -615,23 +720,31 @@ void Hall(Canvas& c, TimeOfDay t) {
   FillBox(c, {0, 0, w, h}, paint::Vertical(0, Hex(0xE8DCCB), static_cast<float>(h), Hex(0xD2C0A8)));
   // Columns, a grand staircase and a chandelier.
   for (float x : {40.f, 560.f}) {
-    c.FillWithin({static_cast<int>(x) - 10, 0, static_cast<int>(x) + 130, h}, RoundRect(x, 0, 120, 1000, 0),
-                 paint::Linear({x, 0}, {x + 120, 0}, {{0, Hex(0xF7EFE2)}, {0.5f, Hex(0xFFFFFF)}, {1, Hex(0xD8C8B0)}}));
-    c.FillWithin({static_cast<int>(x) - 20, 960, static_cast<int>(x) + 140, 1040}, RoundRect(x - 14, 980, 148, 40, 4), paint::Solid(Hex(0xCBB89A)));
+    c.FillWithin({static_cast<int>(x) - 10, 0, static_cast<int>(x) + 130, h},
+                 RoundRect(x, 0, 120, 1000, 0),
+                 paint::Linear({x, 0}, {x + 120, 0},
+                               {{0, Hex(0xF7EFE2)}, {0.5f, Hex(0xFFFFFF)}, {1, Hex(0xD8C8B0)}}));
+    c.FillWithin({static_cast<int>(x) - 20, 960, static_cast<int>(x) + 140, 1040},
+                 RoundRect(x - 14, 980, 148, 40, 4), paint::Solid(Hex(0xCBB89A)));
   }
   for (int i = 0; i < 9; ++i) {
     float y = 1280 - i * 46.f, half = 340 - i * 22.f;
-    FillBox(c, {static_cast<int>(360 - half), static_cast<int>(y - 46), static_cast<int>(360 + half), static_cast<int>(y)},
+    FillBox(c,
+            {static_cast<int>(360 - half), static_cast<int>(y - 46), static_cast<int>(360 + half),
+             static_cast<int>(y)},
             paint::Vertical(y - 46, Hex(0xF3E8D8), y, Hex(0xC9B496)));
   }
-  FillQuad(c, {250, 1280}, {470, 1280}, {430, 866}, {290, 866}, paint::Vertical(866, Hex(0xA84450), 1280, Hex(0xC85A66)));
+  FillQuad(c, {250, 1280}, {470, 1280}, {430, 866}, {290, 866},
+           paint::Vertical(866, Hex(0xA84450), 1280, Hex(0xC85A66)));
   Window(c, 250, 160, 220, 460, t, 37, true);
   c.FillWithin({200, 0, 520, 200}, Segment({360, 0}, {360, 80}, 2), paint::Solid(Hex(0xB08A4A)));
   for (int i = 0; i < 7; ++i) {
     float x = 280 + i * 26.7f;
-    c.FillWithin({200, 60, 520, 200}, Ellipse(x, 130 - std::abs(i - 3) * 6.f, 6, 10), paint::Solid(Hex(0xFFF4D0)));
+    c.FillWithin({200, 60, 520, 200}, Ellipse(x, 130 - std::abs(i - 3) * 6.f, 6, 10),
+                 paint::Solid(Hex(0xFFF4D0)));
   }
-  c.FillWithin({200, 60, 520, 200}, Ellipse(360, 110, 90, 20), paint::Solid(WithAlpha(Hex(0xE9B955), 0.8f)));
+  c.FillWithin({200, 60, 520, 200}, Ellipse(360, 110, 90, 20),
+               paint::Solid(WithAlpha(Hex(0xE9B955), 0.8f)));
   Grade(c, t);
   Light(c, 360, 120, 260, 160, WithAlpha(Hex(0xFFE8B0), t == TimeOfDay::Night ? 0.6f : 0.35f));
   Vignette(c, 0.2f);
@@ -653,7 +766,8 @@ void Forest(Canvas& c, TimeOfDay t) {
     }
     FillBox(c, {0, static_cast<int>(base), w, h}, paint::Solid(col));
   }
-  FillQuad(c, {320, 1000}, {400, 1000}, {560, 1280}, {160, 1280}, paint::Solid(night ? Hex(0x4A4660) : Hex(0xC8B490)));
+  FillQuad(c, {320, 1000}, {400, 1000}, {560, 1280}, {160, 1280},
+           paint::Solid(night ? Hex(0x4A4660) : Hex(0xC8B490)));
   if (night) Motes(c, 64, 60, Hex(0xE8FFB8));
 }
 
@@ -665,19 +779,26 @@ void Infirmary(Canvas& c, TimeOfDay t) {
   // A bed behind a curtain on a rail.
   c.FillWithin({0, 80, 340, 1000}, Segment({0, 110}, {340, 110}, 3), paint::Solid(Hex(0xA8B0B8)));
   Curtain(c, 0, 110, 300, 860, 1, Hex(0xCFE6E0));
-  c.FillWithin({300, 800, 720, 1280}, RoundRect(320, 860, 420, 280, 20), paint::Vertical(860, Hex(0xFFFFFF), 1140, Hex(0xE0E8EC)));
-  c.FillWithin({300, 800, 720, 1280}, RoundRect(320, 960, 420, 180, 20), paint::Vertical(960, Hex(0xBFDCEF), 1140, Hex(0x9CC4E0)));
-  c.FillWithin({300, 1100, 720, 1280}, RoundRect(330, 1140, 12, 120, 3), paint::Solid(Hex(0xA8B0B8)));
+  c.FillWithin({300, 800, 720, 1280}, RoundRect(320, 860, 420, 280, 20),
+               paint::Vertical(860, Hex(0xFFFFFF), 1140, Hex(0xE0E8EC)));
+  c.FillWithin({300, 800, 720, 1280}, RoundRect(320, 960, 420, 180, 20),
+               paint::Vertical(960, Hex(0xBFDCEF), 1140, Hex(0x9CC4E0)));
+  c.FillWithin({300, 1100, 720, 1280}, RoundRect(330, 1140, 12, 120, 3),
+               paint::Solid(Hex(0xA8B0B8)));
   c.FillWithin({600, 560, 720, 700}, RoundRect(620, 600, 80, 80, 10), paint::Solid(Hex(0xFFFFFF)));
-  c.FillWithin({600, 560, 720, 700}, Union(RoundRect(652, 612, 16, 56, 2), RoundRect(632, 632, 56, 16, 2)), paint::Solid(Hex(0xE86A7A)));
+  c.FillWithin({600, 560, 720, 700},
+               Union(RoundRect(652, 612, 16, 56, 2), RoundRect(632, 632, 56, 16, 2)),
+               paint::Solid(Hex(0xE86A7A)));
   if (t == TimeOfDay::Night) {
     // Rain running down the window, and a candle on the table.
     Random rng(54);
     for (int i = 0; i < 60; ++i) {
       float x = 390 + rng.Next() * 240, y = 180 + rng.Next() * 340;
-      c.FillWithin(BoxAround(x, y + 12, 4, 16), Segment({x, y}, {x - 1, y + 22}, 1), paint::Solid(WithAlpha(Hex(0xC8D8F0), 0.5f)));
+      c.FillWithin(BoxAround(x, y + 12, 4, 16), Segment({x, y}, {x - 1, y + 22}, 1),
+                   paint::Solid(WithAlpha(Hex(0xC8D8F0), 0.5f)));
     }
-    c.FillWithin({280, 780, 420, 880}, RoundRect(290, 840, 120, 20, 4), paint::Solid(Hex(0x9A7A5A)));
+    c.FillWithin({280, 780, 420, 880}, RoundRect(290, 840, 120, 20, 4),
+                 paint::Solid(Hex(0x9A7A5A)));
     c.FillWithin({330, 760, 370, 850}, RoundRect(342, 790, 16, 50, 3), paint::Solid(Hex(0xFFF8EC)));
     c.FillWithin({330, 760, 370, 800}, Ellipse(350, 780, 5, 10), paint::Solid(Hex(0xFFD98A)));
   }
@@ -698,20 +819,25 @@ void Town(Canvas& c, TimeOfDay t) {
     float bw = 140 + rng.Next() * 60, bh = 360 + rng.Next() * 200;
     Rgba wall = walls[i++ % 4];
     if (night) wall = Mix(wall, Hex(0x3A3A6A), 0.6f);
-    FillBox(c, {static_cast<int>(x), static_cast<int>(1000 - bh), static_cast<int>(x + bw), 1000}, paint::Solid(wall));
-    c.FillWithin(BoxOf({{x - 10, 1000 - bh}, {x + bw + 10, 1000 - bh}, {x + bw / 2, 1000 - bh - 80}}, 2),
-                 Polygon({{x - 10, 1000 - bh}, {x + bw + 10, 1000 - bh}, {x + bw / 2, 1000 - bh - 80}}),
-                 paint::Solid(night ? Hex(0x2A2444) : Hex(0xB0605A)));
+    FillBox(c, {static_cast<int>(x), static_cast<int>(1000 - bh), static_cast<int>(x + bw), 1000},
+            paint::Solid(wall));
+    c.FillWithin(
+        BoxOf({{x - 10, 1000 - bh}, {x + bw + 10, 1000 - bh}, {x + bw / 2, 1000 - bh - 80}}, 2),
+        Polygon({{x - 10, 1000 - bh}, {x + bw + 10, 1000 - bh}, {x + bw / 2, 1000 - bh - 80}}),
+        paint::Solid(night ? Hex(0x2A2444) : Hex(0xB0605A)));
     for (float wy = 1000 - bh + 40; wy < 900; wy += 90)
       for (float wx = x + 24; wx < x + bw - 40; wx += 56) {
         bool lit = night && rng.Next() > 0.3f;
-        FillBox(c, {static_cast<int>(wx), static_cast<int>(wy), static_cast<int>(wx + 30), static_cast<int>(wy + 44)},
+        FillBox(c,
+                {static_cast<int>(wx), static_cast<int>(wy), static_cast<int>(wx + 30),
+                 static_cast<int>(wy + 44)},
                 paint::Solid(lit ? Hex(0xFFD98A) : (night ? Hex(0x2A2A4A) : Hex(0x9AC0DA))));
       }
     x += bw + 6;
   }
-  FillBox(c, {0, 1000, w, h}, paint::Vertical(1000, night ? Hex(0x4A4660) : Hex(0xD8CCB8), static_cast<float>(h),
-                                             night ? Hex(0x35314A) : Hex(0xB8A890)));
+  FillBox(c, {0, 1000, w, h},
+          paint::Vertical(1000, night ? Hex(0x4A4660) : Hex(0xD8CCB8), static_cast<float>(h),
+                          night ? Hex(0x35314A) : Hex(0xB8A890)));
   for (float lx : {120.f, 600.f}) Lantern(c, lx, 900, 1.3f, night || t == TimeOfDay::Evening);
   if (night) Motes(c, 71, 20, Hex(0xFFE8A8));
 }
@@ -728,73 +854,162 @@ Scene SceneOf(const std::string& name) {
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   Scene s;
   // The academy's own places first, by the words in their names.
-  if (has("archive")) s = {Place::Archive, TimeOfDay::Night};
-  else if (has("balcony")) s = {Place::Balcony, TimeOfDay::Night};
-  else if (has("ballroom") || has("masquerade")) s = {Place::Ballroom, TimeOfDay::Night};
-  else if (has("belltower_top") || has("bell_top") || has("bellchamber")) s = {Place::BellTop, TimeOfDay::Night};
-  else if (has("belltower") || has("tower")) s = {Place::BellTower, TimeOfDay::Night};
-  else if (has("cliff") || has("post")) s = {Place::Cliff, TimeOfDay::Evening};
-  else if (has("corridor")) s = {Place::StoneCorridor, TimeOfDay::Night};
-  else if (has("council")) s = {Place::CouncilRoom, TimeOfDay::Night};
-  else if (has("dawn") || has("sunrise")) s = {Place::Dawn, TimeOfDay::Day};
-  else if (has("fencing")) s = {Place::FencingHall, TimeOfDay::Night};
-  else if (has("festival")) s = {Place::Festival, TimeOfDay::Night};
-  else if (has("gate")) s = {Place::Gate, TimeOfDay::Night};
-  else if (has("headoffice") || has("office")) s = {Place::HeadOffice, TimeOfDay::Night};
-  else if (has("memory") || has("sepia")) s = {Place::Memory, TimeOfDay::Day};
-  else if (has("observatory") || has("dome")) s = {Place::Observatory, TimeOfDay::Night};
-  else if (has("roof")) s = {Place::Roofs, TimeOfDay::Night};
-  else if (has("class")) s.place = Place::Classroom;
-  else if (has("libr") || has("book")) s.place = Place::Library;
-  else if (has("court") || has("yard") || has("fountain")) s.place = Place::Courtyard;
-  else if (has("hallway") || has("passage")) s.place = Place::Corridor;
-  else if (has("chapel") || has("church") || has("altar")) s.place = Place::Chapel;
-  else if (has("garden") || has("green") || has("flower")) s.place = Place::Garden;
-  else if (has("dorm") || has("room") || has("bed")) s.place = Place::Dormitory;
-  else if (has("hall") || has("lobby") || has("entrance") || has("stair")) s.place = Place::Hall;
-  else if (has("forest") || has("wood") || has("lake")) s.place = Place::Forest;
-  else if (has("infirm") || has("nurse") || has("clinic")) s = {Place::Infirmary, TimeOfDay::Night};
-  else if (has("town") || has("street") || has("city") || has("market") || has("bakery") || has("village"))
+  if (has("archive"))
+    s = {Place::Archive, TimeOfDay::Night};
+  else if (has("balcony"))
+    s = {Place::Balcony, TimeOfDay::Night};
+  else if (has("ballroom") || has("masquerade"))
+    s = {Place::Ballroom, TimeOfDay::Night};
+  else if (has("belltower_top") || has("bell_top") || has("bellchamber"))
+    s = {Place::BellTop, TimeOfDay::Night};
+  else if (has("belltower") || has("tower"))
+    s = {Place::BellTower, TimeOfDay::Night};
+  else if (has("cliff") || has("post"))
+    s = {Place::Cliff, TimeOfDay::Evening};
+  else if (has("corridor"))
+    s = {Place::StoneCorridor, TimeOfDay::Night};
+  else if (has("council"))
+    s = {Place::CouncilRoom, TimeOfDay::Night};
+  else if (has("dawn") || has("sunrise"))
+    s = {Place::Dawn, TimeOfDay::Day};
+  else if (has("fencing"))
+    s = {Place::FencingHall, TimeOfDay::Night};
+  else if (has("festival"))
+    s = {Place::Festival, TimeOfDay::Night};
+  else if (has("gate"))
+    s = {Place::Gate, TimeOfDay::Night};
+  else if (has("headoffice") || has("office"))
+    s = {Place::HeadOffice, TimeOfDay::Night};
+  else if (has("memory") || has("sepia"))
+    s = {Place::Memory, TimeOfDay::Day};
+  else if (has("observatory") || has("dome"))
+    s = {Place::Observatory, TimeOfDay::Night};
+  else if (has("roof"))
+    s = {Place::Roofs, TimeOfDay::Night};
+  else if (has("class"))
+    s.place = Place::Classroom;
+  else if (has("libr") || has("book"))
+    s.place = Place::Library;
+  else if (has("court") || has("yard") || has("fountain"))
+    s.place = Place::Courtyard;
+  else if (has("hallway") || has("passage"))
+    s.place = Place::Corridor;
+  else if (has("chapel") || has("church") || has("altar"))
+    s.place = Place::Chapel;
+  else if (has("garden") || has("green") || has("flower"))
+    s.place = Place::Garden;
+  else if (has("dorm") || has("room") || has("bed"))
+    s.place = Place::Dormitory;
+  else if (has("hall") || has("lobby") || has("entrance") || has("stair"))
+    s.place = Place::Hall;
+  else if (has("forest") || has("wood") || has("lake"))
+    s.place = Place::Forest;
+  else if (has("infirm") || has("nurse") || has("clinic"))
+    s = {Place::Infirmary, TimeOfDay::Night};
+  else if (has("town") || has("street") || has("city") || has("market") || has("bakery") ||
+           has("village"))
     s.place = Place::Town;
-  else s = {Place::Sky, TimeOfDay::Night};
-  if (has("night") || has("moon") || has("dark") || has("midnight")) s.time = TimeOfDay::Night;
-  else if (has("evening") || has("sunset") || has("dusk") || has("twilight")) s.time = TimeOfDay::Evening;
-  else if (has("_day") || has("morning") || has("noon")) s.time = TimeOfDay::Day;
+  else
+    s = {Place::Sky, TimeOfDay::Night};
+  if (has("night") || has("moon") || has("dark") || has("midnight"))
+    s.time = TimeOfDay::Night;
+  else if (has("evening") || has("sunset") || has("dusk") || has("twilight"))
+    s.time = TimeOfDay::Evening;
+  else if (has("_day") || has("morning") || has("noon"))
+    s.time = TimeOfDay::Day;
   return s;
 }
 
 Canvas DrawBackground(Scene scene, int width, int height) {
   Canvas c(720, 1280);
   switch (scene.place) {
-    case Place::Classroom: Classroom(c, scene.time); break;
-    case Place::Library: Library(c, scene.time); break;
-    case Place::Courtyard: Courtyard(c, scene.time); break;
-    case Place::Rooftop: Rooftop(c, scene.time); break;
-    case Place::Corridor: Corridor(c, scene.time); break;
-    case Place::Chapel: Chapel(c, scene.time); break;
-    case Place::Garden: Garden(c, scene.time); break;
-    case Place::Dormitory: Dormitory(c, scene.time); break;
-    case Place::Hall: Hall(c, scene.time); break;
-    case Place::Forest: Forest(c, scene.time); break;
-    case Place::Infirmary: Infirmary(c, scene.time); break;
-    case Place::Town: Town(c, scene.time); break;
-    case Place::Sky: Sky(c, Full(c), scene.time, 101); break;
-    case Place::Archive: Archive(c, scene.time); break;
-    case Place::Balcony: Balcony(c, scene.time); break;
-    case Place::Ballroom: Ballroom(c, scene.time); break;
-    case Place::BellTower: BellTower(c, scene.time); break;
-    case Place::BellTop: BellTop(c, scene.time); break;
-    case Place::Cliff: Cliff(c, scene.time); break;
-    case Place::StoneCorridor: StoneCorridor(c, scene.time); break;
-    case Place::CouncilRoom: CouncilRoom(c, scene.time); break;
-    case Place::Dawn: Dawn(c, scene.time); break;
-    case Place::FencingHall: FencingHall(c, scene.time); break;
-    case Place::Festival: Festival(c, scene.time); break;
-    case Place::Gate: Gate(c, scene.time); break;
-    case Place::HeadOffice: HeadOffice(c, scene.time); break;
-    case Place::Memory: Memory(c, scene.time); break;
-    case Place::Observatory: Observatory(c, scene.time); break;
-    case Place::Roofs: Roofs(c, scene.time); break;
+    case Place::Classroom:
+      Classroom(c, scene.time);
+      break;
+    case Place::Library:
+      Library(c, scene.time);
+      break;
+    case Place::Courtyard:
+      Courtyard(c, scene.time);
+      break;
+    case Place::Rooftop:
+      Rooftop(c, scene.time);
+      break;
+    case Place::Corridor:
+      Corridor(c, scene.time);
+      break;
+    case Place::Chapel:
+      Chapel(c, scene.time);
+      break;
+    case Place::Garden:
+      Garden(c, scene.time);
+      break;
+    case Place::Dormitory:
+      Dormitory(c, scene.time);
+      break;
+    case Place::Hall:
+      Hall(c, scene.time);
+      break;
+    case Place::Forest:
+      Forest(c, scene.time);
+      break;
+    case Place::Infirmary:
+      Infirmary(c, scene.time);
+      break;
+    case Place::Town:
+      Town(c, scene.time);
+      break;
+    case Place::Sky:
+      Sky(c, Full(c), scene.time, 101);
+      break;
+    case Place::Archive:
+      Archive(c, scene.time);
+      break;
+    case Place::Balcony:
+      Balcony(c, scene.time);
+      break;
+    case Place::Ballroom:
+      Ballroom(c, scene.time);
+      break;
+    case Place::BellTower:
+      BellTower(c, scene.time);
+      break;
+    case Place::BellTop:
+      BellTop(c, scene.time);
+      break;
+    case Place::Cliff:
+      Cliff(c, scene.time);
+      break;
+    case Place::StoneCorridor:
+      StoneCorridor(c, scene.time);
+      break;
+    case Place::CouncilRoom:
+      CouncilRoom(c, scene.time);
+      break;
+    case Place::Dawn:
+      Dawn(c, scene.time);
+      break;
+    case Place::FencingHall:
+      FencingHall(c, scene.time);
+      break;
+    case Place::Festival:
+      Festival(c, scene.time);
+      break;
+    case Place::Gate:
+      Gate(c, scene.time);
+      break;
+    case Place::HeadOffice:
+      HeadOffice(c, scene.time);
+      break;
+    case Place::Memory:
+      Memory(c, scene.time);
+      break;
+    case Place::Observatory:
+      Observatory(c, scene.time);
+      break;
+    case Place::Roofs:
+      Roofs(c, scene.time);
+      break;
   }
   // Every background is opaque, whatever a painting left uncovered.
   Canvas out(720, 1280);

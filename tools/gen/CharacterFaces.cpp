@@ -267,7 +267,8 @@ void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const Ey
   Shape eye = outline.Fill();
 
   const bool lidded = e.dropInner > 0.5f || e.dropOuter > 0.5f;
-  const Vec lidA{inner.x - s * 4, ey - ht + e.dropInner}, lidB{outer.x + s * 4, ey - ht + e.dropOuter};
+  const Vec lidA{inner.x - s * 4, ey - ht + e.dropInner},
+      lidB{outer.x + s * 4, ey - ht + e.dropOuter};
   Shape below = HalfPlaneBelow(lidA, lidB);
   Shape white = lidded ? Intersect(eye, below) : eye;
 
@@ -283,10 +284,9 @@ void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const Ey
   const float rx = 12.5f * e.iris * std::min(look.eyeWidth, 1.1f), ry = 15.5f * e.iris;
   Shape iris = Ellipse(ix, iy, rx, ry);
   p.Clipped(area, iris,
-            paint::Linear({ix, iy - ry}, {ix, iy + ry},
-                          {{0, Darken(look.eye, 0.55f)},
-                           {0.45f, look.eye},
-                           {1, Lighten(look.eye, 0.45f)}}),
+            paint::Linear(
+                {ix, iy - ry}, {ix, iy + ry},
+                {{0, Darken(look.eye, 0.55f)}, {0.45f, look.eye}, {1, Lighten(look.eye, 0.45f)}}),
             white);
   p.Clipped(area, Outline(iris, 0.9f), Darken(look.eye, 0.6f), white);
   p.Clipped(area, Ellipse(ix, iy + 1, rx * 0.45f, ry * 0.5f), Darken(look.eye, 0.75f), white);
@@ -312,8 +312,10 @@ void DrawEye(Painter& p, const Look& look, float ex, float ey, float s, const Ey
     p.Fill(area, Polyline(outerPart, 3.1f), lash);
   }
   const Vec wingBase{outer.x, lidded ? std::max(outer.y, lidB.y) : outer.y};
-  p.Fill(area, Polygon({{wingBase.x - s * 6, wingBase.y - 3}, {wingBase.x + s * 7, wingBase.y - 5},
-                        {wingBase.x + s * 1, wingBase.y + 3}}),
+  p.Fill(area,
+         Polygon({{wingBase.x - s * 6, wingBase.y - 3},
+                  {wingBase.x + s * 7, wingBase.y - 5},
+                  {wingBase.x + s * 1, wingBase.y + 3}}),
          lash);
   if (look.lashes) {
     // Long lashes sweeping out from the outer corner.
@@ -491,13 +493,14 @@ void DrawFaceFeatures(Painter& p, const Look& look, const Head& h, Face face) {
   }
 
   // Nose: a small shaded tick.
-  p.Fill(BoxAround(h.x + 3, h.y + 66, 8, 8), Segment({h.x + 4, h.y + 62}, {h.x + 1, h.y + 69}, 1.3f),
-         WithAlpha(look.skinLine, 0.55f));
+  p.Fill(BoxAround(h.x + 3, h.y + 66, 8, 8),
+         Segment({h.x + 4, h.y + 62}, {h.x + 1, h.y + 69}, 1.3f), WithAlpha(look.skinLine, 0.55f));
 
   DrawEye(p, look, h.x - 40, ey, -1, f.left);
   DrawEye(p, look, h.x + 40, ey, 1, f.right);
-  if (look.lashes && (f.mouth == Mouth::Line || f.mouth == Mouth::Smile || f.mouth == Mouth::Pout ||
-                      f.mouth == Mouth::Frown || f.mouth == Mouth::Smirk || f.mouth == Mouth::Wavy)) {
+  if (look.lashes &&
+      (f.mouth == Mouth::Line || f.mouth == Mouth::Smile || f.mouth == Mouth::Pout ||
+       f.mouth == Mouth::Frown || f.mouth == Mouth::Smirk || f.mouth == Mouth::Wavy)) {
     // Tinted lips under the line of the mouth.
     p.Fill(BoxAround(h.x + 1, h.y + 95, 14, 8), Ellipse(h.x + 1, h.y + 95, 9, 4),
            WithAlpha(look.lip, 0.45f), 1.5f);

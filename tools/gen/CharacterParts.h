@@ -20,14 +20,14 @@ struct Look {
   float eyeOpen = 1;   // height of the open eye, relative
   float eyeWidth = 1;  // width of the eye, relative
   float browWeight = 1;
-  float browArch = 0;  // extra lift of the brow's middle
-  float scowl = 0;     // brows lowered at their inner ends on every face, pixels
-  bool lashes = false; // long lashes and tinted lips
-  bool older = false;  // lines at the eyes' corners
-  bool ghost = false;  // pale, with the lower body fading out
-  int glasses = 0;     // 0 none, 1 round, 2 half-moon on a chain
+  float browArch = 0;   // extra lift of the brow's middle
+  float scowl = 0;      // brows lowered at their inner ends on every face, pixels
+  bool lashes = false;  // long lashes and tinted lips
+  bool older = false;   // lines at the eyes' corners
+  bool ghost = false;   // pale, with the lower body fading out
+  int glasses = 0;      // 0 none, 1 round, 2 half-moon on a chain
   bool moustache = false;
-  float waist = 0;     // how much the torso narrows at the waist, pixels
+  float waist = 0;  // how much the torso narrows at the waist, pixels
   Rgba skin, skinShade, skinLine, blush, lip;
 };
 

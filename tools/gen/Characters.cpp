@@ -150,13 +150,20 @@ bool IsLoveInterest(int code) {
 
 Rgba CharacterColour(int code) {
   switch (code) {
-    case 101: return Hex(0xB6A0E0);
-    case 102: return Hex(0xD2887A);
-    case 103: return Hex(0xD08959);
-    case 104: return Hex(0xE9C659);
-    case 105: return Hex(0x8A9BDC);
-    case 112: return Hex(0x9A5A9E);
-    default: return Hex(0xC8A8B8);
+    case 101:
+      return Hex(0xB6A0E0);
+    case 102:
+      return Hex(0xD2887A);
+    case 103:
+      return Hex(0xD08959);
+    case 104:
+      return Hex(0xE9C659);
+    case 105:
+      return Hex(0x8A9BDC);
+    case 112:
+      return Hex(0x9A5A9E);
+    default:
+      return Hex(0xC8A8B8);
   }
 }
 
@@ -309,7 +316,8 @@ HairLayers HairOf(const Look& look, const Head& h) {
       for (int i = 0; i < 16; ++i) {
         double a = std::numbers::pi * (0.88 + 1.24 * i / 15.0);
         float r = 104 + rng.Range(-6, 10);
-        curls.push_back(P(static_cast<float>(std::cos(a) * r), -34 + static_cast<float>(std::sin(a) * r * 0.92f)));
+        curls.push_back(P(static_cast<float>(std::cos(a) * r),
+                          -34 + static_cast<float>(std::sin(a) * r * 0.92f)));
       }
       for (float s : {-1.f, 1.f}) {
         curls.push_back(P(s * 102, 24));
@@ -398,8 +406,8 @@ HairLayers HairOf(const Look& look, const Head& h) {
       f.Line(P(104, -20));
       Shape front = f.Fill();
       for (float s : {-1.f, 1.f})
-        front = Union(front, Polygon({P(s * 106, -30), P(s * 82, -10), P(s * 78, 84), P(s * 94, 108),
-                                      P(s * 108, 70)}));
+        front = Union(front, Polygon({P(s * 106, -30), P(s * 82, -10), P(s * 78, 84),
+                                      P(s * 94, 108), P(s * 108, 70)}));
       L.front = front;
       L.frontBox = BoxAround(h.x, h.y - 20, 118, 140);
       break;
@@ -430,8 +438,7 @@ Paint HairPaint(const Look& look, const Head& h) {
 
 // Cel shading of a hair mass: a darker band along its lower edges and a glossy ring broken
 // into short arcs, as light catches separate strands.
-void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, Box box,
-               bool ring) {
+void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, Box box, bool ring) {
   p.Clipped(box, Subtract(hair, Translate(hair, 0, -10)), WithAlpha(look.hairShade, 0.7f), hair,
             1.5f);
   if (ring) {
@@ -441,8 +448,8 @@ void ShadeHair(Painter& p, const Look& look, const Head& h, const Shape& hair, B
       std::vector<Vec> arc;
       for (int k = 0; k <= 6; ++k) {
         double a = a0 + (a1 - a0) * k / 6;
-        arc.push_back({cx + rx * static_cast<float>(std::cos(a)),
-                       cy + ry * static_cast<float>(std::sin(a))});
+        arc.push_back(
+            {cx + rx * static_cast<float>(std::cos(a)), cy + ry * static_cast<float>(std::sin(a))});
       }
       const float w = i == 0 || i == 6 ? 2.6f : 4.f;
       p.Clipped(BoxOf(arc, w + 2), Polyline(arc, w), WithAlpha(look.hairLight, 0.7f),
@@ -526,7 +533,8 @@ void DrawOrnaments(Painter& p, const Look& look, const Head& h, int body) {
       Box box = BoxAround(cx, cy, 30, 30);
       p.Fill(box, Circle(cx, cy, 26), WithAlpha(Hex(0xFFFFFF), 0.10f));
       p.Fill(box, Outline(Circle(cx, cy, 26), 1.8f), frame);
-      p.Fill(box, Intersect(Circle(cx, cy, 25), Segment({cx - 16, cy - 2}, {cx - 4, cy - 16}, 2.2f)),
+      p.Fill(box,
+             Intersect(Circle(cx, cy, 25), Segment({cx - 16, cy - 2}, {cx - 4, cy - 16}, 2.2f)),
              WithAlpha(Hex(0xFFFFFF), 0.55f));
       p.Fill(BoxAround(h.x + s * 78, h.y + 30, 14, 8),
              Segment({h.x + s * 66, h.y + 30}, {h.x + s * 90, h.y + 27}, 1.7f), frame);
@@ -559,31 +567,37 @@ void DrawOrnaments(Painter& p, const Look& look, const Head& h, int body) {
     Path m(h.At(-20, 80));
     m.Quad(h.At(0, 70), h.At(20, 80));
     m.Quad(h.At(0, 76), h.At(-20, 80));
-    p.Inked(BoxAround(h.x, h.y + 78, 26, 10), Grow(m.Fill(), 2.5f), look.hairBase, look.hairLine, 1.2f);
+    p.Inked(BoxAround(h.x, h.y + 78, 26, 10), Grow(m.Fill(), 2.5f), look.hairBase, look.hairLine,
+            1.2f);
   }
   if (look.hair == Hair::HighPonytail) {
     // The blue ribbon tying the ponytail.
     Rgba r = CharacterColour(105);
     Box box = BoxAround(h.x + 40, h.y - 142, 40, 30);
     for (float s : {-1.f, 1.f})
-      p.Inked(box, Grow(Polygon({h.At(40, -142), h.At(40 + s * 30, -162), h.At(40 + s * 28, -126)}), 3),
+      p.Inked(box,
+              Grow(Polygon({h.At(40, -142), h.At(40 + s * 30, -162), h.At(40 + s * 28, -126)}), 3),
               r, Darken(r, 0.5f), 1.6f);
     p.Inked(box, Circle(h.x + 40, h.y - 142, 7), Lighten(r, 0.15f), Darken(r, 0.5f), 1.4f);
   }
   if (look.code == 104 && body == 2) {
     // The star-map mask pushed up onto the curls.
     Shape mask = Union(Ellipse(h.x - 34, h.y - 92, 34, 20), Ellipse(h.x + 34, h.y - 92, 34, 20));
-    mask = Subtract(mask, Union(Ellipse(h.x - 34, h.y - 90, 13, 8), Ellipse(h.x + 34, h.y - 90, 13, 8)));
+    mask = Subtract(mask,
+                    Union(Ellipse(h.x - 34, h.y - 90, 13, 8), Ellipse(h.x + 34, h.y - 90, 13, 8)));
     Box box = BoxAround(h.x, h.y - 92, 74, 26);
-    p.Inked(box, mask, paint::Vertical(h.y - 112, Hex(0x3A4A8A), h.y - 72, Hex(0x222A5A)), Hex(0x10142E), 1.8f);
-    for (Vec q : {h.At(-54, -100), h.At(-20, -96), h.At(24, -102), h.At(54, -94), h.At(40, -84), h.At(-44, -82)})
+    p.Inked(box, mask, paint::Vertical(h.y - 112, Hex(0x3A4A8A), h.y - 72, Hex(0x222A5A)),
+            Hex(0x10142E), 1.8f);
+    for (Vec q : {h.At(-54, -100), h.At(-20, -96), h.At(24, -102), h.At(54, -94), h.At(40, -84),
+                  h.At(-44, -82)})
       p.Fill(BoxAround(q.x, q.y, 5, 5), Star(q.x, q.y, 4, 1.7f, 5), Hex(0xF5D77A));
     p.Fill(box, Polyline({h.At(-54, -100), h.At(-20, -96), h.At(24, -102), h.At(54, -94)}, 0.7f),
            WithAlpha(Hex(0xF5D77A), 0.7f));
   }
   if (look.code == 105) {
     for (float s : {-1.f, 1.f})
-      p.Fill(BoxAround(h.x + s * 90, h.y + 62, 5, 5), Circle(h.x + s * 90, h.y + 62, 3), CharacterColour(105));
+      p.Fill(BoxAround(h.x + s * 90, h.y + 62, 5, 5), Circle(h.x + s * 90, h.y + 62, 3),
+             CharacterColour(105));
   }
 }
 
@@ -593,10 +607,12 @@ void DrawFaceDetails(Painter& p, const Look& look, const Head& h) {
     for (float s : {-1.f, 1.f}) {
       Path line(h.At(s * 66, 34));
       line.Quad(h.At(s * 72, 40), h.At(s * 70, 48));
-      p.Fill(BoxAround(h.x + s * 70, h.y + 40, 8, 12), line.Stroke(0.8f), WithAlpha(look.skinLine, 0.45f));
+      p.Fill(BoxAround(h.x + s * 70, h.y + 40, 8, 12), line.Stroke(0.8f),
+             WithAlpha(look.skinLine, 0.45f));
       Path fold(h.At(s * 22, 72));
       fold.Quad(h.At(s * 30, 84), h.At(s * 28, 96));
-      p.Fill(BoxAround(h.x + s * 26, h.y + 84, 8, 16), fold.Stroke(0.8f), WithAlpha(look.skinLine, 0.3f));
+      p.Fill(BoxAround(h.x + s * 26, h.y + 84, 8, 16), fold.Stroke(0.8f),
+             WithAlpha(look.skinLine, 0.3f));
     }
   }
 }
@@ -614,7 +630,8 @@ void DrawLayers(Canvas& c, Box clip, const Look& look, int body, Face face, floa
   }
   if (hair.hasFar) {
     p.Inked(hair.farBox, hair.far,
-            paint::Vertical(h.y - 150, look.hairBase, h.y + 360, look.hairShade), look.hairLine, 2.2f);
+            paint::Vertical(h.y - 150, look.hairBase, h.y + 360, look.hairShade), look.hairLine,
+            2.2f);
     ShadeHair(p, look, h, hair.far, hair.farBox, false);
   }
   chars::DrawBody(p, look, h, body, bottom);
@@ -712,8 +729,8 @@ Canvas FaceSprite(int code, Face face) {
   // Keep only the face itself (its skin, the fringe and the features on it), where the picture
   // is opaque: around it the neck, collar or hair may differ between the two bodies, and
   // repeating a half-transparent edge would thicken it.
-  const Shape skin = Translate(Grow(chars::FaceShape(chars::HeadOf(look)), 0.5f), -static_cast<float>(box.x0),
-                               -static_cast<float>(box.y0));
+  const Shape skin = Translate(Grow(chars::FaceShape(chars::HeadOf(look)), 0.5f),
+                               -static_cast<float>(box.x0), -static_cast<float>(box.y0));
   for (int y = 0; y < crop.Height(); ++y)
     for (int x = 0; x < crop.Width(); ++x) {
       Rgba p = crop.Get(x, y);
@@ -757,8 +774,10 @@ Canvas Portrait(int code, Face face, int size, bool disc) {
   out.Draw(head, 0, 0);
   if (code == 16) {
     Path hook({size * 0.42f, size * 0.4f});
-    hook.Cubic({size * 0.42f, size * 0.28f}, {size * 0.6f, size * 0.28f}, {size * 0.6f, size * 0.4f});
-    hook.Cubic({size * 0.6f, size * 0.48f}, {size * 0.5f, size * 0.48f}, {size * 0.5f, size * 0.56f});
+    hook.Cubic({size * 0.42f, size * 0.28f}, {size * 0.6f, size * 0.28f},
+               {size * 0.6f, size * 0.4f});
+    hook.Cubic({size * 0.6f, size * 0.48f}, {size * 0.5f, size * 0.48f},
+               {size * 0.5f, size * 0.56f});
     Shape q = Union(hook.Stroke(size * 0.035f), Circle(size * 0.5f, size * 0.65f, size * 0.03f));
     out.Fill(q, Hex(0xF4EEFF));
   }
@@ -770,7 +789,8 @@ std::vector<Sprite> CharacterAtlasSprites(int code) {
   std::vector<Sprite> sprites;
   sprites.push_back({"1", DrawCharacter(code, 1, Face::None), {}});
   if (code != 112) sprites.push_back({"2", DrawCharacter(code, 2, Face::None), {}});
-  for (int i = 0; i < kFaceCount; ++i) sprites.push_back({FaceName(FaceAt(i)), FaceSprite(code, FaceAt(i)), {}});
+  for (int i = 0; i < kFaceCount; ++i)
+    sprites.push_back({FaceName(FaceAt(i)), FaceSprite(code, FaceAt(i)), {}});
   return sprites;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The story characters: five love interests (codes 101–105) and the player's heroine (112),
-// drawn as flat cel-shaded upper bodies in a soft anime style. Each has a colour of its own
+// The story characters: five love interests (codes 101–105), the headmistress (112) and, for
+// portraits and the lobby, the new student (12) and a few minor speakers, drawn as flat
+// cel-shaded upper bodies in a soft anime style. Each has a colour of its own
 // (hair, eyes and outfit accents), a silhouette of its own (hair shape, outfit, height) and
 // twelve faces that differ in eyes, brows and mouth.
 //
@@ -38,7 +39,8 @@ Face FaceAt(int index);  // 0 … kFaceCount − 1
 constexpr int kBodyWidth = 512;
 constexpr int kBodyHeight = 1024;
 
-// The love interests in code order, then the heroine.
+// The characters with a "Cha_<code>" atlas: the love interests in code order, then the
+// headmistress.
 const std::vector<int>& CharacterCodes();
 bool IsLoveInterest(int code);
 // The character's own colour (its eyes and outfit accents), for marks, icons and tints.

@@ -35,27 +35,38 @@ Canvas ContactSheet() {
     const int perCol = kFaceCount + 1;
     if (i < cols * perCol) {
       const int who = i / perCol, k = i % perCol;
-      if (k == 0) bodies[static_cast<size_t>(who)] = DrawCharacter(101 + who, 1, Face::None);
-      else faces[static_cast<size_t>(who)][static_cast<size_t>(k - 1)] = FaceSprite(101 + who, FaceAt(k - 1));
+      if (k == 0)
+        bodies[static_cast<size_t>(who)] = DrawCharacter(101 + who, 1, Face::None);
+      else
+        faces[static_cast<size_t>(who)][static_cast<size_t>(k - 1)] =
+            FaceSprite(101 + who, FaceAt(k - 1));
       return;
     }
     i -= cols * perCol;
-    if (i == 0) isaure = DrawCharacter(112, 1, Face::Smile);
-    else if (i == 1) student = DrawCharacter(12, 1001, Face::Smile);
-    else if (i == 2) emotions = BuildAtlas("Emotions.png", EmotionSprites()).picture;
-    else if (i < 6) backgrounds[static_cast<size_t>(i - 3)] = DrawBackground(SceneOf(places[i - 3]));
-    else illustrations[static_cast<size_t>(i - 6)] = DrawIllustration(IllustrationFor(pictures[i - 6]));
+    if (i == 0)
+      isaure = DrawCharacter(112, 1, Face::Smile);
+    else if (i == 1)
+      student = DrawCharacter(12, 1001, Face::Smile);
+    else if (i == 2)
+      emotions = BuildAtlas("Emotions.png", EmotionSprites()).picture;
+    else if (i < 6)
+      backgrounds[static_cast<size_t>(i - 3)] = DrawBackground(SceneOf(places[i - 3]));
+    else
+      illustrations[static_cast<size_t>(i - 6)] =
+          DrawIllustration(IllustrationFor(pictures[i - 6]));
   });
   for (int who = 0; who < cols; ++who) {
     const float x = who * colW;
-    sheet.Fill(shape::RoundRect(x + 8, 8, colW - 16, 1250, 18), WithAlpha(CharacterTint(101 + who), 0.6f));
+    sheet.Fill(shape::RoundRect(x + 8, 8, colW - 16, 1250, 18),
+               WithAlpha(CharacterTint(101 + who), 0.6f));
     art::DrawScaled(sheet, bodies[static_cast<size_t>(who)], x + 22, 14, 0.5f);
     Label(sheet, names[who], x + colW / 2.f, 548);
     for (int k = 0; k < kFaceCount; ++k) {
       const int col = k % 2, row = k / 2;
       const float fx = x + 12 + col * 140, fy = 560 + row * 114;
       art::DrawScaled(sheet, faces[static_cast<size_t>(who)][static_cast<size_t>(k)], fx, fy, 0.7f);
-      text::Draw(sheet, FaceName(FaceAt(k)), fx + 67, fy + 113, {text::Style::Sans, 15}, pal::PlumDeep(), text::Align::Centre);
+      text::Draw(sheet, FaceName(FaceAt(k)), fx + 67, fy + 113, {text::Style::Sans, 15},
+                 pal::PlumDeep(), text::Align::Centre);
     }
   }
   const float side = cols * colW;

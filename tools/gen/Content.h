@@ -3,7 +3,6 @@
 // sample game name, written into a content source folder laid out as
 // <folder>/<bundle>/<resource path> (bundles: atlas, textures, sound, shop, event, dlc).
 #include <string>
-
 #include <vector>
 
 #include "Canvas.h"

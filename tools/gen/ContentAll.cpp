@@ -1,8 +1,8 @@
 // What the content folder receives, bundle by bundle: the names are those the sample content
 // uses (content/ASSETS.md lists them). Pictures are drawn and encoded on worker threads, then
 // written in a fixed order, so the output is the same on every run.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -32,35 +32,41 @@ struct File {
 using Job = std::function<std::vector<File>()>;
 
 const std::vector<std::string> kBackgrounds = {
-    "BG_Archive",      "BG_Balcony_Moon",   "BG_Ballroom",      "BG_BellTower",     "BG_BellTower_Top",
-    "BG_Chapel",       "BG_Classroom",      "BG_Cliff_Path",    "BG_Corridor_Night", "BG_CouncilRoom",
-    "BG_Courtyard_Dusk", "BG_Dawn",         "BG_Dorm_Room",     "BG_FencingHall",   "BG_Festival_Night",
-    "BG_Gate_Night",   "BG_HeadOffice",     "BG_Infirmary",     "BG_Library",       "BG_Memory",
-    "BG_Observatory",  "BG_Rooftop"};
+    "BG_Archive",        "BG_Balcony_Moon", "BG_Ballroom",       "BG_BellTower",
+    "BG_BellTower_Top",  "BG_Chapel",       "BG_Classroom",      "BG_Cliff_Path",
+    "BG_Corridor_Night", "BG_CouncilRoom",  "BG_Courtyard_Dusk", "BG_Dawn",
+    "BG_Dorm_Room",      "BG_FencingHall",  "BG_Festival_Night", "BG_Gate_Night",
+    "BG_HeadOffice",     "BG_Infirmary",    "BG_Library",        "BG_Memory",
+    "BG_Observatory",    "BG_Rooftop"};
 
 const std::vector<std::string> kIllustrations = {
-    "ILL_Bell_Rings",     "ILL_DLC_Christmas",      "ILL_DLC_Halloween",   "ILL_Eclipse_Bell",
-    "ILL_Jules_Lantern",  "ILL_Masquerade_Dance",   "ILL_Observatory_Blanket", "ILL_TrueEnding_Dawn",
-    "cha_1_Ending",       "cha_1_NightWatch",       "cha_1_Patrol",        "cha_2_Ending",
-    "cha_2_NightWatch",   "cha_2_Patrol",           "cha_3_Ending",        "cha_3_NightWatch",
-    "cha_3_Patrol",       "cha_4_Ending",           "cha_4_NightWatch",    "cha_4_Patrol",
-    "cha_5_Ending",       "cha_5_NightWatch",       "cha_5_Patrol"};
+    "ILL_Bell_Rings",          "ILL_DLC_Christmas",   "ILL_DLC_Halloween",
+    "ILL_Eclipse_Bell",        "ILL_Jules_Lantern",   "ILL_Masquerade_Dance",
+    "ILL_Observatory_Blanket", "ILL_TrueEnding_Dawn", "cha_1_Ending",
+    "cha_1_NightWatch",        "cha_1_Patrol",        "cha_2_Ending",
+    "cha_2_NightWatch",        "cha_2_Patrol",        "cha_3_Ending",
+    "cha_3_NightWatch",        "cha_3_Patrol",        "cha_4_Ending",
+    "cha_4_NightWatch",        "cha_4_Patrol",        "cha_5_Ending",
+    "cha_5_NightWatch",        "cha_5_Patrol"};
 
-const std::vector<std::string> kMusic = {"BGM_Chat",  "BGM_Daily",   "BGM_Dawn",   "BGM_Duel",  "BGM_Eclipse",
-                                         "BGM_Ghost", "BGM_Masquerade", "BGM_Mist", "BGM_Sad",  "BGM_Stars",
-                                         "BGM_Tender", "BGM_Tension", "LOBBY"};
+const std::vector<std::string> kMusic = {
+    "BGM_Chat",   "BGM_Daily",      "BGM_Dawn", "BGM_Duel", "BGM_Eclipse",
+    "BGM_Ghost",  "BGM_Masquerade", "BGM_Mist", "BGM_Sad",  "BGM_Stars",
+    "BGM_Tender", "BGM_Tension",    "LOBBY"};
 
-const std::vector<std::string> kEffects = {"EnterEpisode",  "SE_Applause", "SE_Bell",     "SE_Crowd",
-                                           "SE_Door_Knock", "SE_Door_Open", "SE_Footsteps", "SE_Glass",
-                                           "SE_Heartbeat",  "SE_Lantern",  "SE_Message",  "SE_Owl",
-                                           "SE_Paper",      "SE_Sword_Clash", "SE_Thunder", "SE_Wind"};
+const std::vector<std::string> kEffects = {
+    "EnterEpisode", "SE_Applause",    "SE_Bell",      "SE_Crowd",   "SE_Door_Knock", "SE_Door_Open",
+    "SE_Footsteps", "SE_Glass",       "SE_Heartbeat", "SE_Lantern", "SE_Message",    "SE_Owl",
+    "SE_Paper",     "SE_Sword_Clash", "SE_Thunder",   "SE_Wind"};
 
 std::vector<int> ItemCodes() {
-  std::vector<int> codes = {2000, 2001, 2002, 2003, 2004, 2005, 2006, 3000, 4000, 5001, 6000,
-                            9110, 9111, 9112, 13001, 16001, 16002, 16003, 16004};
+  std::vector<int> codes = {2000, 2001, 2002, 2003, 2004,  2005,  2006,  3000,  4000, 5001,
+                            6000, 9110, 9111, 9112, 13001, 16001, 16002, 16003, 16004};
   for (int c = 1; c <= 5; ++c)
     for (int r = 1; r <= 3; ++r) codes.push_back(14000 + c * 100 + r);
   for (int i = 1; i <= 16; ++i) codes.push_back(8000 + i);
+  // Puzzle pieces are items too (boxes, mail): the same pieces as in the "Puzzle" atlas.
+  for (int i = 0; i < kPuzzleColumns * kPuzzleRows; ++i) codes.push_back(9000 + i);
   return codes;
 }
 
@@ -76,17 +82,20 @@ std::vector<File> AtlasFiles(const std::string& folder, const std::string& name,
                              const std::vector<Sprite>& sprites) {
   AtlasSheet sheet = BuildAtlas(name + ".png", sprites);
   if (!sheet.ok) return {{folder + name + ".png", {}}};
-  std::vector<File> files = {{folder + name + ".png", EncodePng(sheet.picture)},
-                             {folder + name + ".prefab", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())}};
+  std::vector<File> files = {
+      {folder + name + ".png", EncodePng(sheet.picture)},
+      {folder + name + ".prefab", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())}};
   if (name == "Item" || name == "DLC")
-    files.push_back({folder + name + ".asset", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())});
+    files.push_back(
+        {folder + name + ".asset", Bytes(sheet.descriptor.begin(), sheet.descriptor.end())});
   return files;
 }
 
 std::vector<File> RunAll(const std::vector<Job>& jobs) {
   std::vector<std::vector<File>> results(jobs.size());
-  art::ParallelFor(static_cast<int>(jobs.size()),
-                   [&](int i) { results[static_cast<size_t>(i)] = jobs[static_cast<size_t>(i)](); });
+  art::ParallelFor(static_cast<int>(jobs.size()), [&](int i) {
+    results[static_cast<size_t>(i)] = jobs[static_cast<size_t>(i)]();
+  });
   std::vector<File> all;
   for (auto& r : results)
     for (File& f : r) all.push_back(std::move(f));
@@ -103,8 +112,10 @@ void GenerateContent(Output& out) {
     Canvas picture{1, 1};
   };
   std::map<std::string, std::unique_ptr<Drawn>> illustrations;
-  for (const std::string& name : kIllustrations) illustrations.emplace(name, std::make_unique<Drawn>());
-  std::function<const Canvas&(const std::string&)> illustration = [&](const std::string& name) -> const Canvas& {
+  for (const std::string& name : kIllustrations)
+    illustrations.emplace(name, std::make_unique<Drawn>());
+  std::function<const Canvas&(const std::string&)> illustration =
+      [&](const std::string& name) -> const Canvas& {
     static const Canvas none(720, 1280);
     auto it = illustrations.find(name);
     if (it == illustrations.end()) return none;
@@ -129,19 +140,26 @@ void GenerateContent(Output& out) {
     AtlasPlan plan{"Cha_" + std::to_string(code), {}};
     for (int body : {1, 2}) {
       if (code == 112 && body == 2) continue;
-      plan.groups.push_back([=] { return std::vector<Sprite>{{std::to_string(body), DrawCharacter(code, body, Face::None), {}}}; });
+      plan.groups.push_back([=] {
+        return std::vector<Sprite>{
+            {std::to_string(body), DrawCharacter(code, body, Face::None), {}}};
+      });
     }
     for (int i = 0; i < kFaceCount; ++i)
-      plan.groups.push_back([=] { return std::vector<Sprite>{{FaceName(FaceAt(i)), FaceSprite(code, FaceAt(i)), {}}}; });
+      plan.groups.push_back([=] {
+        return std::vector<Sprite>{{FaceName(FaceAt(i)), FaceSprite(code, FaceAt(i)), {}}};
+      });
     atlases.push_back(std::move(plan));
   }
   atlases.push_back({"Emotions", {[] { return EmotionSprites(); }}});
   atlases.push_back({"TitleCharacter", TitleCharacterGroups()});
   atlases.push_back({"Puzzle", {[] {
                        std::vector<Sprite> pieces;
-                       const Canvas poster = PuzzlePicture();
+                       const Canvas& poster = PuzzlePicture();
                        for (int i = 0; i < kPuzzleColumns * kPuzzleRows; ++i)
-                         pieces.push_back({"ITEM_" + std::to_string(9000 + i), DrawPuzzlePiece(poster, i, kPuzzleColumns, kPuzzleRows), {}});
+                         pieces.push_back({"ITEM_" + std::to_string(9000 + i),
+                                           DrawPuzzlePiece(poster, i, kPuzzleColumns, kPuzzleRows),
+                                           {}});
                        return pieces;
                      }}});
   atlases.push_back({"DLC", {[] { return ChapterSprites(); }}});
@@ -156,7 +174,9 @@ void GenerateContent(Output& out) {
         return icons;
       });
     for (int code : kCostumes)
-      items.groups.push_back([=] { return std::vector<Sprite>{{"ITEM_" + std::to_string(code), DrawCostumeIcon(code), {}}}; });
+      items.groups.push_back([=] {
+        return std::vector<Sprite>{{"ITEM_" + std::to_string(code), DrawCostumeIcon(code), {}}};
+      });
     atlases.push_back(std::move(items));
   }
   atlases.push_back({"Portrait", PortraitGroups()});
@@ -175,31 +195,41 @@ void GenerateContent(Output& out) {
 
   // Bundle "textures".
   for (const std::string& name : kBackgrounds)
-    jobs.push_back([=] { return Png(textures + "BG/" + name + ".png", DrawBackground(SceneOf(name))); });
+    jobs.push_back(
+        [=] { return Png(textures + "BG/" + name + ".png", DrawBackground(SceneOf(name))); });
   for (const std::string& name : kIllustrations)
-    first.push_back([=, &illustration] { return Png(textures + "Illustration/" + name + ".png", illustration(name)); });
+    first.push_back([=, &illustration] {
+      return Png(textures + "Illustration/" + name + ".png", illustration(name));
+    });
   for (const std::string& name : ScreenEffectNames())
-    jobs.push_back([=] { return Png(textures + "ScreenEffect/" + name + ".png", DrawScreenEffect(name)); });
+    jobs.push_back(
+        [=] { return Png(textures + "ScreenEffect/" + name + ".png", DrawScreenEffect(name)); });
   for (const char* language : {"English", "Japanese"}) {
     for (int c = 1; c <= 5; ++c)
       for (const char* type : {"Ending", "Patrol", "NightWatch"}) {
         if (c == 3 && std::string(type) == "Ending") continue;  // never shared
         const std::string name = "cha_" + std::to_string(c) + "_" + type;
         jobs.push_back([=, &illustration] {
-          return Png(textures + "Share/" + language + "/" + name + ".png", DrawSharePicture(illustration(name), language));
+          return Png(textures + "Share/" + language + "/" + name + ".png",
+                     DrawSharePicture(illustration(name), language));
         });
       }
     for (int costume : {1000, 1001, 1002})
       jobs.push_back([=] {
-        return Png(textures + "Share/" + language + "/Clothes_" + std::to_string(costume) + ".png", DrawClothesShare(costume, language));
+        return Png(textures + "Share/" + language + "/Clothes_" + std::to_string(costume) + ".png",
+                   DrawClothesShare(costume, language));
       });
   }
   for (int place = 301; place <= 306; ++place)
-    jobs.push_back([=] { return Png(textures + "Hallway/Hallway_" + std::to_string(place) + ".png", DrawHallway(place)); });
+    jobs.push_back([=] {
+      return Png(textures + "Hallway/Hallway_" + std::to_string(place) + ".png",
+                 DrawHallway(place));
+    });
   for (const char* language : {"English", "Korean"})
     for (const char* banner : {"Banner_DLC", "Banner_DM", "Banner_Card"})
       first.push_back([=] {
-        return Png(textures + "Lobby/Banner/" + language + "/" + banner + ".png", DrawLobbyBanner(banner, language));
+        return Png(textures + "Lobby/Banner/" + language + "/" + banner + ".png",
+                   DrawLobbyBanner(banner, language));
       });
   for (int c = 1; c <= 5; ++c)
     for (int r = 1; r <= 3; ++r) {
@@ -208,41 +238,55 @@ void GenerateContent(Output& out) {
         const Canvas art = DrawCardArt(card);
         const std::string base = textures + "Card/" + std::to_string(card);
         std::vector<File> files = Png(base + ".png", art);
-        for (File& f : Png(base + "_l.png", art::Resized(art, 360, 640))) files.push_back(std::move(f));
-        for (File& f : Png(base + "_s.png", art::Resized(art::Crop(art, {0, 120, 540, 876}, 0), 150, 210))) files.push_back(std::move(f));
+        for (File& f : Png(base + "_l.png", art::Resized(art, 360, 640)))
+          files.push_back(std::move(f));
+        for (File& f :
+             Png(base + "_s.png", art::Resized(art::Crop(art, {0, 120, 540, 876}, 0), 150, 210)))
+          files.push_back(std::move(f));
         return files;
       });
     }
   {
-    std::vector<std::string> chat = {"DM_Yann_Ledger", "DM_Yoel_Chart", "Card_Tutorial_1", "Card_Tutorial_2",
-                                     "Card_Tutorial_3", "DM_Tutorial_1", "DM_Tutorial_2", "DM_Tutorial_3"};
+    std::vector<std::string> chat = {"DM_Yann_Ledger",  "DM_Yoel_Chart",   "Card_Tutorial_1",
+                                     "Card_Tutorial_2", "Card_Tutorial_3", "DM_Tutorial_1",
+                                     "DM_Tutorial_2",   "DM_Tutorial_3"};
     for (const char* who : {"Jules", "Sido", "Silas", "Yann", "Yoel"})
-      for (int i = 1; i <= 2; ++i) chat.push_back(std::string("DM_Ending_") + who + "_" + std::to_string(i));
+      for (int i = 1; i <= 2; ++i)
+        chat.push_back(std::string("DM_Ending_") + who + "_" + std::to_string(i));
     for (const std::string& name : chat)
-      first.push_back([=] { return Png(textures + "DM/" + name + ".png", DrawChatPicture(name, "English")); });
+      first.push_back(
+          [=] { return Png(textures + "DM/" + name + ".png", DrawChatPicture(name, "English")); });
     for (const char* language : {"English", "Korean"})
       first.push_back([=] {
-        return Png(textures + "DM/" + language + "/DM_Jules_Moon.png", DrawChatPicture("DM_Jules_Moon", language));
+        return Png(textures + "DM/" + language + "/DM_Jules_Moon.png",
+                   DrawChatPicture("DM_Jules_Moon", language));
       });
   }
 
   // Bundle "shop".
-  for (const char* icon : {"DailyPass", "shop_dlc_christmas", "shop_dlc_halloween", "shop_adfree", "shop_facebook", "shop_giftbox", "shop_giftbox5", "shop_giftselect",
-                           "shop_hint5", "shop_puzzlebox", "shop_puzzlebox10", "shop_ruby_1500", "shop_ruby_3200",
-                           "shop_ruby_330", "shop_ruby_60", "shop_ruby_700", "shop_ticket5", "shop_twitter"})
-    jobs.push_back([=] { return Png(std::string("shop/Shop/Icon/English/") + icon + ".png", DrawShopIcon(icon)); });
+  for (const char* icon :
+       {"DailyPass", "shop_dlc_christmas", "shop_dlc_halloween", "shop_adfree", "shop_facebook",
+        "shop_giftbox", "shop_giftbox5", "shop_giftselect", "shop_hint5", "shop_puzzlebox",
+        "shop_puzzlebox10", "shop_ruby_1500", "shop_ruby_3200", "shop_ruby_330", "shop_ruby_60",
+        "shop_ruby_700", "shop_ticket5", "shop_twitter"})
+    jobs.push_back([=] {
+      return Png(std::string("shop/Shop/Icon/English/") + icon + ".png", DrawShopIcon(icon));
+    });
   for (const char* language : {"English", "Korean", "Japanese"})
-    for (const char* banner : {"shop_astronomer", "shop_astronomer_sale", "shop_cards_101", "shop_cards_102",
-                               "shop_cards_103", "shop_cards_104", "shop_cards_105", "shop_masquerade", "shop_starter"})
+    for (const char* banner :
+         {"shop_astronomer", "shop_astronomer_sale", "shop_cards_101", "shop_cards_102",
+          "shop_cards_103", "shop_cards_104", "shop_cards_105", "shop_masquerade", "shop_starter"})
       first.push_back([=] {
-        return Png(std::string("shop/Shop/Banner/") + language + "/" + banner + ".png", DrawShopBanner(banner, language));
+        return Png(std::string("shop/Shop/Banner/") + language + "/" + banner + ".png",
+                   DrawShopBanner(banner, language));
       });
 
   // Bundle "event".
   for (const char* language : {"English", "Korean"})
     for (const char* picture : {"Event_Card", "Event_DM", "Event_DailyPass", "Event_Sale"})
       first.push_back([=] {
-        return Png(std::string("event/Event/") + language + "/" + picture + ".png", DrawEventPicture(picture, language));
+        return Png(std::string("event/Event/") + language + "/" + picture + ".png",
+                   DrawEventPicture(picture, language));
       });
   jobs.push_back([] { return Png("event/Event/DailyPass.png", DrawDailyPass()); });
 
@@ -251,7 +295,10 @@ void GenerateContent(Output& out) {
     const std::string id = std::to_string(chapter);
     const std::string ill = chapter == 720001 ? "ILL_DLC_Halloween" : "ILL_DLC_Christmas";
     for (const char* language : {"English", "Korean"})
-      first.push_back([=] { return Png("dlc/DLC/Thumbnail/" + std::string(language) + "/" + id + ".png", DrawChapterThumbnail(chapter, language)); });
+      first.push_back([=] {
+        return Png("dlc/DLC/Thumbnail/" + std::string(language) + "/" + id + ".png",
+                   DrawChapterThumbnail(chapter, language));
+      });
     first.push_back([=, &illustration] {
       const Canvas& full = illustration(ill);
       Canvas thumb = art::Resized(art::Crop(full, {0, 280, 720, 1000}, 0), 300, 300);
@@ -263,7 +310,8 @@ void GenerateContent(Output& out) {
           off.Set(x, y, Mix({g, g, g, 1}, Hex(0x2B1839), 0.55f));
         }
       std::vector<File> files = Png("dlc/DLC/IllustThumbnail/" + id + "_on.png", thumb);
-      for (File& f : Png("dlc/DLC/IllustThumbnail/" + id + "_off.png", off)) files.push_back(std::move(f));
+      for (File& f : Png("dlc/DLC/IllustThumbnail/" + id + "_off.png", off))
+        files.push_back(std::move(f));
       for (File& f : Png("dlc/DLC/Illust/" + id + ".png", full)) files.push_back(std::move(f));
       return files;
     });
@@ -278,11 +326,13 @@ void GenerateContent(Output& out) {
     });
   jobs.push_back([=] {
     std::vector<File> out;
-    for (SoundFile& s : BuildStoryEffects(kEffects)) out.push_back({"sound/Sound/Effect/" + s.path + ".wav", std::move(s.wav)});
+    for (SoundFile& s : BuildStoryEffects(kEffects))
+      out.push_back({"sound/Sound/Effect/" + s.path + ".wav", std::move(s.wav)});
     return out;
   });
 
-  first.insert(first.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+  first.insert(first.end(), std::make_move_iterator(jobs.begin()),
+               std::make_move_iterator(jobs.end()));
   std::vector<File> files = RunAll(first);
   {
     std::vector<Job> pack;
@@ -294,9 +344,9 @@ void GenerateContent(Output& out) {
         return AtlasFiles(atlas, atlases[a].name, sprites);
       });
     std::vector<File> packed = RunAll(pack);
-    files.insert(files.begin(), std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));
+    files.insert(files.begin(), std::make_move_iterator(packed.begin()),
+                 std::make_move_iterator(packed.end()));
   }
-
 
   for (const File& f : files) {
     if (f.bytes.empty()) {
@@ -309,7 +359,8 @@ void GenerateContent(Output& out) {
 
 std::vector<SoundFile> BuildInterfaceEffects() {
   std::vector<SoundFile> out;
-  for (const char* name : {"Hint", "PurchaseRuby", "ChoiceConfirm", "ChoiceSuccess", "ChoiceFail", "EnterEpisode"})
+  for (const char* name :
+       {"Hint", "PurchaseRuby", "ChoiceConfirm", "ChoiceSuccess", "ChoiceFail", "EnterEpisode"})
     out.push_back({std::string("Sound/Effect/") + name + ".wav", InterfaceEffect(name)});
   return out;
 }

@@ -46,13 +46,17 @@ Canvas Framed(const Canvas& picture, Rgba frame, float radius) {
 Canvas Padlock(int size, Rgba body) {
   Canvas c(size, size);
   const float k = size / 64.f;
-  c.Fill(Outline(Intersect(Ellipse(32 * k, 26 * k, 14 * k, 16 * k), RoundRect(0, 0, 64 * k, 28 * k, 0)), 4 * k), pal::GreyDeep());
+  c.Fill(Outline(
+             Intersect(Ellipse(32 * k, 26 * k, 14 * k, 16 * k), RoundRect(0, 0, 64 * k, 28 * k, 0)),
+             4 * k),
+         pal::GreyDeep());
   c.Fill(Segment({18 * k, 26 * k}, {18 * k, 32 * k}, 4 * k), pal::GreyDeep());
   c.Fill(Segment({46 * k, 26 * k}, {46 * k, 32 * k}, 4 * k), pal::GreyDeep());
   Shape box = RoundRect(12 * k, 30 * k, 40 * k, 28 * k, 6 * k);
   c.Fill(Grow(box, 2 * k), Darken(body, 0.5f));
   c.Fill(box, paint::Vertical(30 * k, Lighten(body, 0.2f), 58 * k, body));
-  c.Fill(Union(Circle(32 * k, 42 * k, 4 * k), RoundRect(30 * k, 42 * k, 4 * k, 9 * k, 1)), Darken(body, 0.55f));
+  c.Fill(Union(Circle(32 * k, 42 * k, 4 * k), RoundRect(30 * k, 42 * k, 4 * k, 9 * k, 1)),
+         Darken(body, 0.55f));
   return c;
 }
 
@@ -61,14 +65,19 @@ Canvas Padlock(int size, Rgba body) {
 std::vector<SpriteGroup> PortraitGroups() {
   std::vector<SpriteGroup> out;
   for (int code : {12, 13, 14, 16, 17, 18, 101, 102, 103, 104, 105, 112})
-    out.push_back([code] { return std::vector<Sprite>{{"Cha_" + std::to_string(code), Portrait(code, Face::None, 128), {}}}; });
+    out.push_back([code] {
+      return std::vector<Sprite>{
+          {"Cha_" + std::to_string(code), Portrait(code, Face::None, 128), {}}};
+    });
   for (int i = 1; i <= 5; ++i) {
     out.push_back([i] {
       const int code = 100 + i;
       std::vector<Sprite> s;
       s.push_back({"MAP_FACE_" + std::to_string(i), Portrait(code, Face::Smile, 120), {}});
       Canvas photo(220, 280);
-      photo.Fill(RoundRect(0, 0, 220, 280, 10), paint::Vertical(0, CharacterTint(code), 280, Lighten(CharacterColour(code), 0.3f)));
+      photo.Fill(
+          RoundRect(0, 0, 220, 280, 10),
+          paint::Vertical(0, CharacterTint(code), 280, Lighten(CharacterColour(code), 0.3f)));
       photo.Draw(Bust(code, 1, Face::Smile, 220, 280), 0, 0);
       s.push_back({"DIARY_PROFILE_" + std::to_string(i), Framed(photo, pal::Cream(), 10), {}});
       return s;
@@ -77,7 +86,9 @@ std::vector<SpriteGroup> PortraitGroups() {
       const int code = 100 + i;
       std::vector<Sprite> s;
       Canvas card(200, 260);
-      card.Fill(RoundRect(0, 0, 200, 260, 12), paint::Vertical(0, Lighten(CharacterColour(code), 0.5f), 260, CharacterColour(code)));
+      card.Fill(
+          RoundRect(0, 0, 200, 260, 12),
+          paint::Vertical(0, Lighten(CharacterColour(code), 0.5f), 260, CharacterColour(code)));
       card.Draw(Bust(code, 1, Face::None, 200, 260), 0, 0);
       s.push_back({"card_cha_" + std::to_string(code), Framed(card, pal::GoldLight(), 12), {}});
       s.push_back({"dm_cha_" + std::to_string(i), Portrait(code, Face::Smile, 160), {}});
@@ -91,12 +102,14 @@ std::vector<SpriteGroup> PortraitGroups() {
   const int charging[] = {101, 104};
   for (int i = 0; i < 2; ++i)
     out.push_back([i, code = charging[i]] {
-      return std::vector<Sprite>{{"freecharging_cha_" + std::to_string(i + 1), Bust(code, 1, Face::Smile, 200, 260), {}}};
+      return std::vector<Sprite>{
+          {"freecharging_cha_" + std::to_string(i + 1), Bust(code, 1, Face::Smile, 200, 260), {}}};
     });
   return out;
 }
 
-std::vector<SpriteGroup> DiaryGroups(const std::function<const Canvas&(const std::string&)>& illustration) {
+std::vector<SpriteGroup> DiaryGroups(
+    const std::function<const Canvas&(const std::string&)>& illustration) {
   std::vector<SpriteGroup> out;
   for (int c = 1; c <= 5; ++c) {
     out.push_back([c, illustration] {
@@ -133,13 +146,16 @@ std::vector<SpriteGroup> DiaryGroups(const std::function<const Canvas&(const std
       Shape disc = Circle(48, 48, 40);
       b.Shadow(disc, 0, 2, 3, WithAlpha(pal::Ink(), 0.35f));
       b.Fill(Grow(disc, 2.5f), pal::GoldDeep());
-      b.Fill(disc, paint::Radial(40, 36, 56, {{0, Lighten(CharacterColour(code), 0.35f)}, {1, CharacterColour(code)}}));
+      b.Fill(disc, paint::Radial(
+                       40, 36, 56,
+                       {{0, Lighten(CharacterColour(code), 0.35f)}, {1, CharacterColour(code)}}));
       b.Fill(Grow(Star(48, 46, 24, 11, 5), 1.5f), pal::GoldLight());
       b.Fill(RoundRect(22, 68, 52, 18, 6), pal::PlumDeep());
       b.Fill(Union(Polyline({{30, 82}, {31, 72}, {34, 78}, {37, 72}, {38, 82}}, 1.4f),
                    Union(Polyline({{42, 82}, {46, 72}, {50, 82}}, 1.4f),
                          Union(Segment({44, 78}, {48, 78}, 1.1f),
-                               Union(Segment({56, 72}, {64, 82}, 1.4f), Segment({64, 72}, {56, 82}, 1.4f))))),
+                               Union(Segment({56, 72}, {64, 82}, 1.4f),
+                                     Segment({64, 72}, {56, 82}, 1.4f))))),
              pal::Cream());
       s.push_back({"card_max_" + std::to_string(code), b, {}});
     }
@@ -170,13 +186,15 @@ std::vector<SpriteGroup> ChatBackgroundGroups() {
 std::vector<Sprite> ChapterSprites() {
   std::vector<Sprite> out;
   auto pumpkin = [](Canvas& c, float x, float y, float s) {
-    Shape p = Union(Ellipse(x, y, 30 * s, 24 * s), Union(Ellipse(x - 14 * s, y, 18 * s, 22 * s), Ellipse(x + 14 * s, y, 18 * s, 22 * s)));
+    Shape p = Union(Ellipse(x, y, 30 * s, 24 * s), Union(Ellipse(x - 14 * s, y, 18 * s, 22 * s),
+                                                         Ellipse(x + 14 * s, y, 18 * s, 22 * s)));
     c.Fill(Grow(p, 2), Hex(0x7A3A10));
     c.Fill(p, paint::Vertical(y - 24 * s, Hex(0xF7A848), y + 24 * s, Hex(0xD0661E)));
     c.Fill(RoundRect(x - 3 * s, y - 32 * s, 6 * s, 12 * s, 2), Hex(0x4A6A2A));
-    c.Fill(Union(Polygon({{x - 14 * s, y - 2 * s}, {x - 6 * s, y - 2 * s}, {x - 10 * s, y - 10 * s}}),
-                 Polygon({{x + 6 * s, y - 2 * s}, {x + 14 * s, y - 2 * s}, {x + 10 * s, y - 10 * s}})),
-           Hex(0xFFF0A0));
+    c.Fill(
+        Union(Polygon({{x - 14 * s, y - 2 * s}, {x - 6 * s, y - 2 * s}, {x - 10 * s, y - 10 * s}}),
+              Polygon({{x + 6 * s, y - 2 * s}, {x + 14 * s, y - 2 * s}, {x + 10 * s, y - 10 * s}})),
+        Hex(0xFFF0A0));
   };
   auto star = [](Canvas& c, float x, float y, float s) {
     Shape st = Grow(Star(x, y, 28 * s, 12 * s, 5), 2 * s);
@@ -188,8 +206,10 @@ std::vector<Sprite> ChapterSprites() {
     badge.Shadow(Circle(40, 40, 34), 0, 2, 3, WithAlpha(pal::Ink(), 0.3f));
     badge.Fill(Circle(40, 40, 34), type == 1 ? Hex(0x3A2A4A) : Hex(0x2E4A6A));
     badge.Fill(Outline(Circle(40, 40, 32), 2), pal::Gold());
-    if (type == 1) pumpkin(badge, 40, 44, 0.9f);
-    else star(badge, 40, 42, 0.9f);
+    if (type == 1)
+      pumpkin(badge, 40, 44, 0.9f);
+    else
+      star(badge, 40, 42, 0.9f);
     out.push_back({"type_" + std::to_string(type), badge, {}});
   }
   const std::pair<int, int> tabs[] = {{1, 103}, {2, 104}};
@@ -202,10 +222,15 @@ std::vector<Sprite> ChapterSprites() {
       t.Fill(tab, paint::Vertical(4, Lighten(base, on ? 0.35f : 0.2f), 88, base));
       Canvas face = Portrait(code, on ? Face::Smile : Face::None, 70);
       t.Draw(face, 134, 10);
-      if (type == 1) pumpkin(t, 48, 48, 0.8f);
-      else star(t, 48, 46, 0.8f);
+      if (type == 1)
+        pumpkin(t, 48, 48, 0.8f);
+      else
+        star(t, 48, 46, 0.8f);
       if (!on) t.Fade(0.85f);
-      out.push_back({"tab_" + std::to_string(type) + "_" + std::to_string(code) + (on ? "_on" : "_off"), t, {}});
+      out.push_back(
+          {"tab_" + std::to_string(type) + "_" + std::to_string(code) + (on ? "_on" : "_off"),
+           t,
+           {}});
     }
   }
   return out;
@@ -214,7 +239,9 @@ std::vector<Sprite> ChapterSprites() {
 std::vector<SpriteGroup> TitleCharacterGroups() {
   std::vector<SpriteGroup> out;
   for (int code = 101; code <= 105; ++code)
-    out.push_back([code] { return std::vector<Sprite>{{std::to_string(code), Bust(code, 1, Face::Smile, 216, 270), {}}}; });
+    out.push_back([code] {
+      return std::vector<Sprite>{{std::to_string(code), Bust(code, 1, Face::Smile, 216, 270), {}}};
+    });
   return out;
 }
 
@@ -238,11 +265,21 @@ Box CostumeBox(int code) {
   const Vec head = HeadCentre(12);
   const float hx = head.x, hy = head.y + 20;
   switch (code) {
-    case 1100: return {static_cast<int>(hx - 84), static_cast<int>(hy - 96), static_cast<int>(hx - 36), static_cast<int>(hy - 44)};
-    case 1101: return {static_cast<int>(hx - 110), static_cast<int>(hy + 300), static_cast<int>(hx + 10), static_cast<int>(hy + 390)};
-    case 1102: return {static_cast<int>(hx - 22), static_cast<int>(hy + 186), static_cast<int>(hx + 22), static_cast<int>(hy + 230)};
-    case 1103: return {static_cast<int>(hx - 92), static_cast<int>(hy + 124), static_cast<int>(hx + 92), static_cast<int>(hy + 250)};
-    case 11031: return {static_cast<int>(hx + 10), static_cast<int>(hy + 200), static_cast<int>(hx + 84), static_cast<int>(hy + 470)};
+    case 1100:
+      return {static_cast<int>(hx - 84), static_cast<int>(hy - 96), static_cast<int>(hx - 36),
+              static_cast<int>(hy - 44)};
+    case 1101:
+      return {static_cast<int>(hx - 110), static_cast<int>(hy + 300), static_cast<int>(hx + 10),
+              static_cast<int>(hy + 390)};
+    case 1102:
+      return {static_cast<int>(hx - 22), static_cast<int>(hy + 186), static_cast<int>(hx + 22),
+              static_cast<int>(hy + 230)};
+    case 1103:
+      return {static_cast<int>(hx - 92), static_cast<int>(hy + 124), static_cast<int>(hx + 92),
+              static_cast<int>(hy + 250)};
+    case 11031:
+      return {static_cast<int>(hx + 10), static_cast<int>(hy + 200), static_cast<int>(hx + 84),
+              static_cast<int>(hy + 470)};
     default:  // clothes: from the collar down
       return {0, static_cast<int>(hy + 96), kBodyWidth, kBodyHeight};
   }
@@ -265,8 +302,10 @@ void Accessory(Canvas& c, int code, const Vec head) {
       Path chain(K(hx, hy + 326));
       chain.Quad(K(hx - 40, hy + 380), K(hx - 80, hy + 340));
       for (Vec q : chain.Points()) {
-        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 2.2f * k), paint::Solid(Darken(pal::Gold(), 0.4f)));
-        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 1.4f * k), paint::Solid(pal::GoldLight()));
+        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 2.2f * k),
+                     paint::Solid(Darken(pal::Gold(), 0.4f)));
+        c.FillWithin(BoxAround(q.x, q.y, 4, 4), Circle(q.x, q.y, 1.4f * k),
+                     paint::Solid(pal::GoldLight()));
       }
       Vec w = K(hx - 86, hy + 352);
       c.Fill(Circle(w.x, w.y, 15 * k), pal::GoldDeep());
@@ -277,7 +316,8 @@ void Accessory(Canvas& c, int code, const Vec head) {
     case 1102: {
       Vec p = K(hx, hy + 208);
       c.Fill(Circle(p.x, p.y, 15 * k), pal::GoldDeep());
-      c.Fill(Circle(p.x, p.y, 12.5f * k), paint::Radial(p.x - 3, p.y - 3, 16 * k, {{0, Hex(0xD8B8FF)}, {1, Hex(0x7A4EC0)}}));
+      c.Fill(Circle(p.x, p.y, 12.5f * k),
+             paint::Radial(p.x - 3, p.y - 3, 16 * k, {{0, Hex(0xD8B8FF)}, {1, Hex(0x7A4EC0)}}));
       c.Fill(Circle(p.x - 4 * k, p.y - 4 * k, 3 * k), WithAlpha(pal::White(), 0.8f));
       break;
     }
@@ -289,11 +329,13 @@ void Accessory(Canvas& c, int code, const Vec head) {
       wrap.Quad(K(hx, hy + 242), K(hx - 52, hy + 228));
       wrap.Quad(K(hx - 84, hy + 200), K(hx - 72, hy + 148));
       c.Fill(Grow(wrap.Fill(), 1.6f), Darken(scarf, 0.5f));
-      c.Fill(wrap.Fill(), paint::Vertical(hy * k + 130 * k, Lighten(scarf, 0.15f), hy * k + 240 * k, scarf));
+      c.Fill(wrap.Fill(),
+             paint::Vertical(hy * k + 130 * k, Lighten(scarf, 0.15f), hy * k + 240 * k, scarf));
       art::Random rng(1103);
       for (int i = 0; i < 10; ++i) {
         Vec q = K(hx + rng.Range(-60, 60), hy + rng.Range(150, 220));
-        c.FillWithin(BoxAround(q.x, q.y, 5, 5), Star(q.x, q.y, 4 * k, 1.7f * k, 5), paint::Solid(Hex(0xF5D77A)));
+        c.FillWithin(BoxAround(q.x, q.y, 5, 5), Star(q.x, q.y, 4 * k, 1.7f * k, 5),
+                     paint::Solid(Hex(0xF5D77A)));
       }
       break;
     }
@@ -319,7 +361,8 @@ void Accessory(Canvas& c, int code, const Vec head) {
 std::vector<CostumePlacement> LobbyPlacements() {
   std::vector<CostumePlacement> out;
   const float k = kLobbyScale;
-  const int w = static_cast<int>(std::lround(kBodyWidth * k)), h = static_cast<int>(std::lround(kBodyHeight * k));
+  const int w = static_cast<int>(std::lround(kBodyWidth * k)),
+            h = static_cast<int>(std::lround(kBodyHeight * k));
   auto place = [&](const std::string& name, Box designBox) {
     Box b = Scaled(designBox, k);
     b.y1 = std::min(b.y1, h);
@@ -329,14 +372,16 @@ std::vector<CostumePlacement> LobbyPlacements() {
   place("body", {0, 0, kBodyWidth, kBodyHeight});
   place("eyes_closed", FaceBox(12));
   for (int code = 1000; code <= 1005; ++code) place(std::to_string(code), CostumeBox(code));
-  for (int code : {1100, 1101, 1102, 1103, 11031}) place(code == 11031 ? "1103_1" : std::to_string(code), CostumeBox(code));
+  for (int code : {1100, 1101, 1102, 1103, 11031})
+    place(code == 11031 ? "1103_1" : std::to_string(code), CostumeBox(code));
   return out;
 }
 
 std::vector<SpriteGroup> LobbyGroups() {
   std::vector<SpriteGroup> out;
   const float k = kLobbyScale;
-  const int w = static_cast<int>(std::lround(kBodyWidth * k)), h = static_cast<int>(std::lround(kBodyHeight * k));
+  const int w = static_cast<int>(std::lround(kBodyWidth * k)),
+            h = static_cast<int>(std::lround(kBodyHeight * k));
   out.push_back([=] {
     std::vector<Sprite> s;
     s.push_back({"body", DrawCharacterScaled(12, 1000, Face::None, k), {}});
@@ -368,13 +413,16 @@ Canvas DrawCostumeIcon(int code) {
   Canvas icon(128, 128);
   icon.Fill(Ellipse(64, 114, 40, 8), WithAlpha(pal::Ink(), 0.25f), 5);
   const float k = kLobbyScale;
-  const int w = static_cast<int>(std::lround(kBodyWidth * k)), h = static_cast<int>(std::lround(kBodyHeight * k));
+  const int w = static_cast<int>(std::lround(kBodyWidth * k)),
+            h = static_cast<int>(std::lround(kBodyHeight * k));
   if (code >= 1100) {
     Canvas layer(w, h);
     Accessory(layer, code, HeadCentre(12));
     if (code == 1103) Accessory(layer, 11031, HeadCentre(12));
-    Box b = Scaled(code == 1103 ? Box{CostumeBox(1103).x0, CostumeBox(1103).y0, CostumeBox(1103).x1, CostumeBox(11031).y1}
-                                : CostumeBox(code), k);
+    Box b = Scaled(code == 1103 ? Box{CostumeBox(1103).x0, CostumeBox(1103).y0, CostumeBox(1103).x1,
+                                      CostumeBox(11031).y1}
+                                : CostumeBox(code),
+                   k);
     Canvas crop = art::Crop(layer, art::Inflate(b, 4), 0);
     const float fit = std::min(104.f / crop.Width(), 104.f / crop.Height());
     art::DrawScaled(icon, crop, 64 - crop.Width() * fit / 2, 60 - crop.Height() * fit / 2, fit);
@@ -383,7 +431,8 @@ Canvas DrawCostumeIcon(int code) {
   // The clothes on the new student, from the collar to the waist.
   Canvas full = DrawCharacterScaled(12, code, Face::None, 0.4f);
   const Vec head = HeadCentre(12);
-  const int top = static_cast<int>((head.y + 100) * 0.4f), side = static_cast<int>(full.Width() * 0.06f);
+  const int top = static_cast<int>((head.y + 100) * 0.4f),
+            side = static_cast<int>(full.Width() * 0.06f);
   Canvas crop = art::Crop(full, {side, top, full.Width() - side, top + full.Width() - 2 * side}, 0);
   const float fit = 112.f / crop.Width();
   art::DrawScaled(icon, crop, 8, 8, fit);
@@ -413,7 +462,8 @@ Sprite RoundButton(const char* name, int glyph) {
   c.Shadow(disc, 0, 2.5f, 3, WithAlpha(pal::Ink(), 0.35f));
   const bool off = glyph == 2;
   c.Fill(Grow(disc, 2), off ? pal::GreyDeep() : pal::AccentDeep());
-  c.Fill(disc, paint::Vertical(7, off ? pal::GreyTop() : pal::AccentTop(), 87, off ? pal::GreyBottom() : pal::AccentBottom()));
+  c.Fill(disc, paint::Vertical(7, off ? pal::GreyTop() : pal::AccentTop(), 87,
+                               off ? pal::GreyBottom() : pal::AccentBottom()));
   Rgba ink = pal::Cream();
   if (glyph == 0) {  // fast: one arrow
     c.Fill(Grow(Polygon({{38, 30}, {64, 47}, {38, 64}}), 2), ink);
@@ -456,8 +506,11 @@ std::vector<Sprite> ControlSprites() {
     s.picture.Shadow(knob, 0, 2, 3, WithAlpha(pal::Ink(), 0.35f));
     s.picture.Fill(Grow(knob, 2), on ? pal::AccentDeep() : pal::GreyDeep());
     s.picture.Fill(knob, paint::Vertical(6, pal::Cream(), 58, pal::CreamShade()));
-    if (on) s.picture.Fill(Polyline({{20, 33}, {28, 41}, {44, 24}}, 3.5f), pal::Accent());
-    else s.picture.Fill(Union(Segment({22, 22}, {42, 42}, 3.2f), Segment({42, 22}, {22, 42}, 3.2f)), pal::Grey());
+    if (on)
+      s.picture.Fill(Polyline({{20, 33}, {28, 41}, {44, 24}}, 3.5f), pal::Accent());
+    else
+      s.picture.Fill(Union(Segment({22, 22}, {42, 42}, 3.2f), Segment({42, 22}, {22, 42}, 3.2f)),
+                     pal::Grey());
     out.push_back(std::move(s));
   }
   const char* marks[] = {"LOBBY_GAGE_CRITICAL_A", "LOBBY_GAGE_CRITICAL_B", "LOBBY_GAGE_CRITICAL_C"};
@@ -473,7 +526,8 @@ std::vector<Sprite> ControlSprites() {
     } else if (i == 1) {  // missed
       c.Fill(Grow(disc, 2), pal::GreyDeep());
       c.Fill(disc, paint::Vertical(6, pal::GreyTop(), 42, pal::GreyBottom()));
-      c.Fill(Union(Segment({17, 17}, {31, 31}, 2.6f), Segment({31, 17}, {17, 31}, 2.6f)), pal::White());
+      c.Fill(Union(Segment({17, 17}, {31, 31}, 2.6f), Segment({31, 17}, {17, 31}, 2.6f)),
+             pal::White());
     } else {  // ahead
       c.Fill(Grow(disc, 2), pal::Plum());
       c.Fill(disc, pal::Cream());

@@ -22,7 +22,8 @@ using SpriteGroup = std::function<std::vector<Sprite>()>;
 std::vector<SpriteGroup> PortraitGroups();
 // Atlas "Diary": the diary's illustration thumbnails, open and locked, cut from the full
 // illustrations that `illustration` answers by name; the cards' level-cap badges.
-std::vector<SpriteGroup> DiaryGroups(const std::function<const Canvas&(const std::string&)>& illustration);
+std::vector<SpriteGroup> DiaryGroups(
+    const std::function<const Canvas&(const std::string&)>& illustration);
 // Atlas "DM": the chat rooms' backgrounds.
 std::vector<SpriteGroup> ChatBackgroundGroups();
 // Atlas "DLC": chapter tabs and type badges.
@@ -115,9 +116,9 @@ struct IllustrationSpec {
   std::vector<int> cast;  // character codes, front first
   Scene scene;
   Mood mood = Mood::Warm;
-  int face = 2;           // face of the first character
-  bool closeUp = true;    // one character large, or several at full height
-  int body = 1;           // body picture of the first character
+  int face = 2;         // face of the first character
+  bool closeUp = true;  // one character large, or several at full height
+  int body = 1;         // body picture of the first character
   uint32_t props = 0;
 };
 // The illustration the story names, by its name ("cha_1_Ending", "ILL_Eclipse_Bell", …); a
@@ -138,7 +139,7 @@ Canvas DrawPhotoIcon();
 // The picture the event puzzle is cut from (the festival poster of the bell tower), and one
 // piece of it as an icon: piece i is column i mod 4 and row i / 4 of a 4 x 4 grid.
 constexpr int kPuzzleColumns = 4, kPuzzleRows = 4;
-Canvas PuzzlePicture();
+const Canvas& PuzzlePicture();  // drawn once
 Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows);
 
 // Pictures with words in a language folder ("English", "Korean", "Japanese"; others read

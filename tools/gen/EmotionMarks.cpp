@@ -32,7 +32,9 @@ Paint Glossy(Rgba top, Rgba bottom, float y0 = 20, float y1 = 140) {
 
 Shape Exclamation(float x, float y, float h, float w) {
   // A bar widening upwards and a round dot under it.
-  Shape bar = Union(Polygon({{x - w * 0.5f, y}, {x + w * 0.5f, y}, {x + w * 0.22f, y + h * 0.7f},
+  Shape bar = Union(Polygon({{x - w * 0.5f, y},
+                             {x + w * 0.5f, y},
+                             {x + w * 0.22f, y + h * 0.7f},
                              {x - w * 0.22f, y + h * 0.7f}}),
                     Circle(x, y, w * 0.5f));
   return Union(bar, Circle(x, y + h * 0.9f, w * 0.32f));
@@ -46,8 +48,9 @@ Shape Question(float x, float y, float s) {
 }
 
 Shape Drop(float x, float y, float r) {
-  return Union(Circle(x, y, r),
-               Polygon({{x - r * 0.93f, y - r * 0.36f}, {x, y - r * 2.5f}, {x + r * 0.93f, y - r * 0.36f}}));
+  return Union(
+      Circle(x, y, r),
+      Polygon({{x - r * 0.93f, y - r * 0.36f}, {x, y - r * 2.5f}, {x + r * 0.93f, y - r * 0.36f}}));
 }
 
 void DropWithShine(Canvas& c, float x, float y, float r) {
@@ -57,7 +60,9 @@ void DropWithShine(Canvas& c, float x, float y, float r) {
 }
 
 Shape Zee(float x, float y, float s) {
-  return Polyline({{x - 10 * s, y - 10 * s}, {x + 10 * s, y - 10 * s}, {x - 10 * s, y + 10 * s},
+  return Polyline({{x - 10 * s, y - 10 * s},
+                   {x + 10 * s, y - 10 * s},
+                   {x - 10 * s, y + 10 * s},
                    {x + 10 * s, y + 10 * s}},
                   3.2f * s);
 }
@@ -69,8 +74,10 @@ Shape Note(float x, float y, float s, bool pair) {
   if (pair) {
     Shape head2 = Rotate(Ellipse(x + 34 * s, y - 8 * s, 11 * s, 8 * s), x + 34 * s, y - 8 * s, -22);
     Shape stem2 = RoundRect(x + 41 * s, y - 52 * s, 5 * s, 44 * s, 2 * s);
-    Shape beam = Polygon({{x + 7 * s, y - 44 * s}, {x + 46 * s, y - 52 * s},
-                          {x + 46 * s, y - 40 * s}, {x + 7 * s, y - 32 * s}});
+    Shape beam = Polygon({{x + 7 * s, y - 44 * s},
+                          {x + 46 * s, y - 52 * s},
+                          {x + 46 * s, y - 40 * s},
+                          {x + 7 * s, y - 32 * s}});
     note = Union(Union(note, Union(head2, stem2)), beam);
   } else {
     Path flag({x + 11 * s, y - 44 * s});
@@ -137,16 +144,18 @@ std::vector<Sprite> EmotionSprites() {
   const Paint blue = Glossy(Hex(0xA8DAFF), Hex(0x3F86DA));
   {
     Sprite s = Mark("StrongExclamationMark");
-    Sticker(s.picture, Rays(80, 84, 58, 74, -160, -20, 5, 4), paint::Solid(Hex(0xFFD45E)), 2.5f);
-    Sticker(s.picture, Union(Rotate(Exclamation(58, 34, 92, 30), 58, 80, -8),
-                             Rotate(Exclamation(102, 34, 92, 30), 102, 80, 8)),
+    Sticker(s.picture, Rays(80, 92, 56, 72, -160, -20, 5, 4), paint::Solid(Hex(0xFFD45E)), 2.5f);
+    Sticker(s.picture,
+            Union(Rotate(Exclamation(58, 34, 92, 30), 58, 80, -8),
+                  Rotate(Exclamation(102, 34, 92, 30), 102, 80, 8)),
             coral);
     out.push_back(std::move(s));
   }
   {
     Sprite s = Mark("StrongQuestionMark");
-    Sticker(s.picture, Union(Rotate(Question(56, 74, 1.05f), 56, 74, -12),
-                             Rotate(Question(106, 70, 1.05f), 106, 70, 12)),
+    Sticker(s.picture,
+            Union(Rotate(Question(56, 74, 1.05f), 56, 74, -12),
+                  Rotate(Question(106, 70, 1.05f), 106, 70, 12)),
             blue);
     out.push_back(std::move(s));
   }

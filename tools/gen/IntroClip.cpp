@@ -75,8 +75,10 @@ void WriteIntroClip(Output& out) {
   for (int f = 0; f < frames; ++f) {
     char name[32];
     std::snprintf(name, sizeof name, "Intro_%04d.png", f + 1);
-    if (encoded[static_cast<size_t>(f)].empty()) out.AddError(std::string(name) + ": PNG encoding failed");
-    else out.Write(name, encoded[static_cast<size_t>(f)]);
+    if (encoded[static_cast<size_t>(f)].empty())
+      out.AddError(std::string(name) + ": PNG encoding failed");
+    else
+      out.Write(name, encoded[static_cast<size_t>(f)]);
   }
   out.Write("Intro.wav", IntroSound(kSeconds));
 }

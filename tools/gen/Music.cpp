@@ -19,10 +19,13 @@ namespace {
 constexpr int kMusicRate = 22050;
 constexpr int kEffectRate = 44100;
 
-const std::vector<Partial> kBell = {{1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
-const std::vector<Partial> kPiano = {{1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.22f, 0.4f}, {4, 0.1f, 0.3f}, {5, 0.05f, 0.25f}};
+const std::vector<Partial> kBell = {
+    {1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
+const std::vector<Partial> kPiano = {
+    {1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.22f, 0.4f}, {4, 0.1f, 0.3f}, {5, 0.05f, 0.25f}};
 const std::vector<Partial> kPad = {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.12f, 1}, {4, 0.05f, 1}};
-const std::vector<Partial> kString = {{1, 1, 1}, {2, 0.5f, 1}, {3, 0.33f, 1}, {4, 0.2f, 1}, {5, 0.12f, 1}, {6, 0.08f, 1}};
+const std::vector<Partial> kString = {{1, 1, 1},    {2, 0.5f, 1},  {3, 0.33f, 1},
+                                      {4, 0.2f, 1}, {5, 0.12f, 1}, {6, 0.08f, 1}};
 const std::vector<Partial> kBass = {{1, 1, 1}, {2, 0.35f, 0.6f}, {3, 0.1f, 0.4f}};
 
 // Writes 16-bit mono PCM WAVE.
@@ -80,8 +83,10 @@ void AddNoise(std::vector<float>& out, int rate, const Noise& n, uint32_t seed, 
   float low = 0, lowState = 0, phase = 0;
   for (long i = 0; i < count; ++i) {
     long at = first + i;
-    if (loop) at = ((at % size) + size) % size;
-    else if (at >= size) break;
+    if (loop)
+      at = ((at % size) + size) % size;
+    else if (at >= size)
+      break;
     const float t = static_cast<float>(i) / rate;
     float env = t < n.attack ? t / n.attack : std::exp(-(t - n.attack) / n.decay);
     float white = rng.Next() * 2 - 1;
@@ -101,7 +106,7 @@ void AddNoise(std::vector<float>& out, int rate, const Noise& n, uint32_t seed, 
 // --- Songs ---------------------------------------------------------------------------------
 
 struct Chord {
-  int root;           // MIDI note of the bass
+  int root;                // MIDI note of the bass
   std::vector<int> tones;  // chord tones, MIDI, around the middle
 };
 
@@ -114,12 +119,13 @@ struct Song {
   float padLevel = 0.06f, bassLevel = 0.2f, arpLevel = 0.05f, melodyLevel = 0.15f;
   const std::vector<Partial>* lead = &kBell;
   const std::vector<Partial>* padVoice = &kPad;
-  int arpPattern = 0;      // 0 none, 1 eighths up, 2 broken, 3 sixteenths
-  int melodyDensity = 2;   // notes per bar, roughly
+  int arpPattern = 0;     // 0 none, 1 eighths up, 2 broken, 3 sixteenths
+  int melodyDensity = 2;  // notes per bar, roughly
   Drums drums = Drums::None;
   bool bassPulse = false;  // eighth-note bass
+  bool waltz = false;      // three beats: the bass on one, the chord on two and three
   uint32_t seed = 1;
-  int melodyShift = 12;    // melody octave relative to the chord tones
+  int melodyShift = 12;  // melody octave relative to the chord tones
 };
 
 std::vector<float> Render(const Song& song) {
@@ -164,7 +170,18 @@ std::vector<float> Render(const Song& song) {
         pad.frequency = NoteFrequency(n) * detune;
         t.Add(pad, start, bar - 0.15f);
       }
-    if (song.bassPulse) {
+    if (song.waltz) {
+      bass.frequency = NoteFrequency(c.root);
+      t.Add(bass, start, beat * 0.9f);
+      Voice chord = arp;
+      chord.amplitude = song.arpLevel * 1.4f;
+      chord.decay = 0.25f;
+      for (int k = 1; k < song.beatsPerBar; ++k)
+        for (size_t n = 1; n < c.tones.size(); ++n) {
+          chord.frequency = NoteFrequency(c.tones[n]);
+          t.Add(chord, start + k * beat, beat * 0.5f);
+        }
+    } else if (song.bassPulse) {
       for (int i = 0; i < song.beatsPerBar * 2; ++i) {
         bass.frequency = NoteFrequency(c.root + (i % 4 == 3 ? 12 : 0));
         t.Add(bass, start + i * beat / 2, beat * 0.4f);
@@ -182,7 +199,8 @@ std::vector<float> Render(const Song& song) {
       const float step = bar / steps;
       for (int i = 0; i < steps; ++i) {
         size_t k = c.tones.size();
-        int idx = song.arpPattern == 2 ? static_cast<int>((i * 2 + i / 2) % k) : static_cast<int>(i % k);
+        int idx =
+            song.arpPattern == 2 ? static_cast<int>((i * 2 + i / 2) % k) : static_cast<int>(i % k);
         arp.frequency = NoteFrequency(c.tones[static_cast<size_t>(idx)] + 12);
         t.Add(arp, start + i * step + (song.arpPattern == 1 ? step * 0.5f : 0), step * 0.8f);
       }
@@ -228,16 +246,21 @@ std::vector<float> Render(const Song& song) {
       const int inBar = i % song.beatsPerBar;
       if (song.drums == Drums::Shaker || song.drums == Drums::Beat) {
         for (int k = 0; k < 2; ++k)
-          AddNoise(out, kMusicRate, {at + k * beat / 2, 0.08f, 0.004f, 0.025f, k ? 0.05f : 0.08f, 0.9f, 0.9f}, 100 + i * 2 + k, true);
+          AddNoise(out, kMusicRate,
+                   {at + k * beat / 2, 0.08f, 0.004f, 0.025f, k ? 0.05f : 0.08f, 0.9f, 0.9f},
+                   100 + i * 2 + k, true);
       }
       if (song.drums == Drums::Beat) {
         if (inBar == 0 || inBar == 2)
-          AddNoise(out, kMusicRate, {at, 0.25f, 0.002f, 0.09f, 0.5f, 0.2f, 0, 90, 0.5f}, 300 + i, true);
+          AddNoise(out, kMusicRate, {at, 0.25f, 0.002f, 0.09f, 0.5f, 0.2f, 0, 90, 0.5f}, 300 + i,
+                   true);
         if (inBar == 1 || inBar == 3)
-          AddNoise(out, kMusicRate, {at, 0.18f, 0.002f, 0.05f, 0.14f, 0.7f, 0.6f, 190, 0.8f}, 500 + i, true);
+          AddNoise(out, kMusicRate, {at, 0.18f, 0.002f, 0.05f, 0.14f, 0.7f, 0.6f, 190, 0.8f},
+                   500 + i, true);
       }
       if (song.drums == Drums::Pulse)
-        AddNoise(out, kMusicRate, {at, 0.3f, 0.003f, 0.12f, 0.45f, 0.15f, 0, 70, 0.6f}, 700 + i, true);
+        AddNoise(out, kMusicRate, {at, 0.3f, 0.003f, 0.12f, 0.45f, 0.15f, 0, 70, 0.6f}, 700 + i,
+                 true);
     }
   }
   Normalize(out, 0.7f);
@@ -260,16 +283,141 @@ Song SongFor(const std::string& name) {
   for (char ch : n) hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
   Song s;
   s.seed = hash;
+  // The story's own pieces first, by name.
+  if (n == "bgm_chat") {
+    // Light plucks for the chat room.
+    s.bpm = 104;
+    s.chords = {{41, Triad(65, false)},
+                {43, Triad(67, true)},
+                {45, Triad(69, true)},
+                {46, Triad(70, false, 11)}};
+    s.arpPattern = 1;
+    s.arpLevel = 0.06f;
+    s.melodyDensity = 4;
+    s.padLevel = 0.04f;
+    s.lead = &kBell;
+    return s;
+  }
+  if (n == "bgm_duel") {
+    // Brisk fencing: a driving bass, running sixteenths, strings.
+    s.bpm = 132;
+    s.chords = {
+        {38, Triad(62, true)}, {34, Triad(58, false)}, {36, Triad(60, false)}, {33, {57, 61, 64}}};
+    s.bassPulse = true;
+    s.arpPattern = 3;
+    s.arpLevel = 0.04f;
+    s.melodyDensity = 4;
+    s.lead = &kString;
+    s.melodyLevel = 0.11f;
+    s.drums = Drums::Beat;
+    return s;
+  }
+  if (n == "bgm_eclipse") {
+    // The festival's climax: bells over a swelling choir of pads and a heartbeat drum.
+    s.bpm = 96;
+    s.chords = {{45, Triad(69, true)},  {41, Triad(65, false)}, {36, Triad(72, false)},
+                {43, Triad(67, false)}, {45, Triad(69, true)},  {41, Triad(65, false, 11)},
+                {38, Triad(62, true)},  {40, {64, 68, 71}}};
+    s.padVoice = &kString;
+    s.padLevel = 0.08f;
+    s.arpPattern = 1;
+    s.melodyDensity = 2;
+    s.lead = &kBell;
+    s.melodyLevel = 0.17f;
+    s.drums = Drums::Pulse;
+    return s;
+  }
+  if (n == "bgm_ghost") {
+    // A slow music-box waltz in E minor.
+    s.bpm = 96;
+    s.beatsPerBar = 3;
+    s.waltz = true;
+    s.chords = {{40, Triad(64, true)},  {45, Triad(69, true)},  {47, {71, 75, 78}},
+                {40, Triad(64, true)},  {36, Triad(72, false)}, {45, Triad(69, true)},
+                {47, {71, 75, 78, 81}}, {40, Triad(64, true)}};
+    s.padLevel = 0.03f;
+    s.arpLevel = 0.05f;
+    s.melodyDensity = 3;
+    s.lead = &kBell;
+    s.melodyShift = 24;
+    return s;
+  }
+  if (n == "bgm_masquerade") {
+    // A grand ballroom waltz in D major.
+    s.bpm = 150;
+    s.beatsPerBar = 3;
+    s.waltz = true;
+    s.chords = {{38, Triad(62, false)}, {45, {57, 61, 64, 67}}, {38, Triad(62, false)},
+                {43, Triad(67, false)}, {40, Triad(64, true)},  {45, {57, 61, 64, 67}},
+                {43, Triad(67, false)}, {38, Triad(62, false)}};
+    s.padVoice = &kString;
+    s.padLevel = 0.05f;
+    s.arpLevel = 0.06f;
+    s.melodyDensity = 3;
+    s.lead = &kString;
+    s.melodyLevel = 0.12f;
+    return s;
+  }
+  if (n == "bgm_mist") {
+    // Arrival in the fog: low strings and a far bell.
+    s.bpm = 66;
+    s.chords = {{38, Triad(50, true)},
+                {34, Triad(46, false)},
+                {36, Triad(48, false, 10)},
+                {33, {45, 49, 52}}};
+    s.padVoice = &kString;
+    s.padLevel = 0.09f;
+    s.melodyDensity = 1;
+    s.lead = &kBell;
+    s.melodyShift = 24;
+    s.melodyLevel = 0.1f;
+    return s;
+  }
+  if (n == "bgm_stars") {
+    // Dreamy stargazing: celesta over pads in E major.
+    s.bpm = 76;
+    s.chords = {{40, Triad(64, false, 11)},
+                {45, Triad(69, false, 11)},
+                {37, Triad(61, true, 10)},
+                {47, {59, 63, 66, 69}}};
+    s.arpPattern = 3;
+    s.arpLevel = 0.045f;
+    s.padLevel = 0.07f;
+    s.melodyDensity = 2;
+    s.lead = &kBell;
+    s.melodyShift = 24;
+    return s;
+  }
+  if (n == "bgm_tender") n = "romance";
+  if (n == "bgm_dawn") n = "ending";
+  if (n == "lobby") {
+    // Calm and warm, a music box over soft chords.
+    s.bpm = 84;
+    s.chords = {{41, Triad(65, false, 11)},
+                {38, Triad(62, true, 10)},
+                {46, Triad(58, false, 11)},
+                {48, {60, 64, 67, 70}}};
+    s.arpPattern = 2;
+    s.arpLevel = 0.05f;
+    s.melodyDensity = 3;
+    s.lead = &kBell;
+    s.melodyShift = 24;
+    s.drums = Drums::None;
+    return s;
+  }
   if (has("title") || has("main") || has("theme")) {
     s.bpm = 76;
-    s.chords = {{41, Triad(65, false, 11)}, {38, Triad(62, true, 10)}, {46, Triad(58, false, 11)}, {48, {60, 64, 67, 65}},
-                {41, Triad(65, false, 11)}, {45, Triad(57, true, 10)}, {46, Triad(58, false, 11)}, {48, {60, 62, 67, 64}}};
+    s.chords = {{41, Triad(65, false, 11)}, {38, Triad(62, true, 10)},  {46, Triad(58, false, 11)},
+                {48, {60, 64, 67, 65}},     {41, Triad(65, false, 11)}, {45, Triad(57, true, 10)},
+                {46, Triad(58, false, 11)}, {48, {60, 62, 67, 64}}};
     s.arpPattern = 1;
     s.melodyDensity = 3;
     s.lead = &kBell;
-  } else if (has("tens") || has("danger") || has("critical") || has("suspense") || has("chase") || has("crisis")) {
+  } else if (has("tens") || has("danger") || has("critical") || has("suspense") || has("chase") ||
+             has("crisis")) {
     s.bpm = 112;
-    s.chords = {{45, Triad(57, true)}, {41, Triad(53, false)}, {38, Triad(62, true)}, {40, {56, 59, 64}}};
+    s.chords = {
+        {45, Triad(57, true)}, {41, Triad(53, false)}, {38, Triad(62, true)}, {40, {56, 59, 64}}};
     s.padVoice = &kString;
     s.padLevel = 0.05f;
     s.bassPulse = true;
@@ -281,7 +429,8 @@ Song SongFor(const std::string& name) {
     s.drums = Drums::Pulse;
   } else if (has("sad") || has("tear") || has("farewell") || has("rain") || has("lonely")) {
     s.bpm = 64;
-    s.chords = {{38, Triad(62, true)}, {46, Triad(58, false)}, {43, Triad(55, true)}, {45, {57, 61, 64}}};
+    s.chords = {
+        {38, Triad(62, true)}, {46, Triad(58, false)}, {43, Triad(55, true)}, {45, {57, 61, 64}}};
     s.lead = &kPiano;
     s.melodyDensity = 3;
     s.arpPattern = 2;
@@ -289,35 +438,48 @@ Song SongFor(const std::string& name) {
     s.melodyShift = 12;
   } else if (has("roman") || has("love") || has("heart") || has("date") || has("sweet")) {
     s.bpm = 72;
-    s.chords = {{41, Triad(65, false, 11)}, {40, Triad(64, true, 10)}, {38, Triad(62, true, 10)}, {46, Triad(58, false, 11)}};
+    s.chords = {{41, Triad(65, false, 11)},
+                {40, Triad(64, true, 10)},
+                {38, Triad(62, true, 10)},
+                {46, Triad(58, false, 11)}};
     s.lead = &kPiano;
     s.melodyDensity = 4;
     s.arpPattern = 2;
   } else if (has("end") || has("finale") || has("credit") || has("true")) {
     s.bpm = 84;
-    s.chords = {{43, Triad(67, false)}, {42, {62, 66, 69}}, {40, Triad(64, true)}, {36, Triad(60, false, 11)},
-                {43, Triad(67, false)}, {47, Triad(59, true)}, {36, Triad(60, false)}, {38, {62, 66, 69, 72}}};
+    s.chords = {{43, Triad(67, false)},     {42, {62, 66, 69}},     {40, Triad(64, true)},
+                {36, Triad(60, false, 11)}, {43, Triad(67, false)}, {47, Triad(59, true)},
+                {36, Triad(60, false)},     {38, {62, 66, 69, 72}}};
     s.arpPattern = 1;
     s.melodyDensity = 2;
     s.padLevel = 0.07f;
     s.drums = Drums::Shaker;
   } else if (has("night") || has("myst") || has("moon") || has("ghost") || has("secret")) {
     s.bpm = 80;
-    s.chords = {{40, Triad(64, true)}, {36, Triad(60, false, 11)}, {45, Triad(57, true, 10)}, {47, {59, 63, 66, 69}}};
+    s.chords = {{40, Triad(64, true)},
+                {36, Triad(60, false, 11)},
+                {45, Triad(57, true, 10)},
+                {47, {59, 63, 66, 69}}};
     s.arpPattern = 3;
     s.arpLevel = 0.04f;
     s.melodyDensity = 2;
     s.lead = &kBell;
   } else if (has("fun") || has("comic") || has("happy") || has("festival") || has("event")) {
     s.bpm = 120;
-    s.chords = {{43, Triad(67, false)}, {40, Triad(64, true)}, {36, Triad(60, false)}, {38, Triad(62, false)}};
+    s.chords = {{43, Triad(67, false)},
+                {40, Triad(64, true)},
+                {36, Triad(60, false)},
+                {38, Triad(62, false)}};
     s.bassPulse = true;
     s.arpPattern = 1;
     s.melodyDensity = 4;
     s.drums = Drums::Beat;
   } else {  // daily life, the lobby
     s.bpm = 96;
-    s.chords = {{36, Triad(60, false)}, {45, Triad(57, true, 10)}, {41, Triad(65, false, 11)}, {43, {62, 67, 71, 65}}};
+    s.chords = {{36, Triad(60, false)},
+                {45, Triad(57, true, 10)},
+                {41, Triad(65, false, 11)},
+                {43, {62, 67, 71, 65}}};
     s.arpPattern = 1;
     s.melodyDensity = 4;
     s.drums = Drums::Shaker;
@@ -354,7 +516,8 @@ Voice BellVoice(int note, float amp, float decay) {
   return v;
 }
 
-std::vector<uint8_t> Arpeggio(const std::vector<int>& notes, float step, float decay, float tail, float peak) {
+std::vector<uint8_t> Arpeggio(const std::vector<int>& notes, float step, float decay, float tail,
+                              float peak) {
   const float length = step * notes.size() + tail;
   Track t(kEffectRate, length);
   for (size_t i = 0; i < notes.size(); ++i)
@@ -380,10 +543,79 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
   std::string n;
   for (char ch : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("applause") || has("clap")) {
+    // Many hands: short bright bursts, dense at first, thinning out.
+    std::vector<float> s = Silence(2.4f);
+    art::Random rng(131);
+    for (int i = 0; i < 260; ++i) {
+      float t = std::pow(rng.Next(), 1.3f) * 2.1f;
+      AddNoise(s, kEffectRate, {t, 0.05f, 0.001f, 0.012f, 0.25f + 0.2f * rng.Next(), 0.8f, 0.7f},
+               200 + i, false);
+    }
+    return Finish(std::move(s), 0.6f);
+  }
+  if (has("lantern") || has("flame")) {
+    // A creak of the handle, then the soft whoosh of the flame catching.
+    std::vector<float> s = Silence(1.2f);
+    Track creak(kEffectRate, 1.2f);
+    Voice v;
+    v.frequency = 420;
+    v.glideTo = 360;
+    v.glideTime = 0.25f;
+    v.partials = {{1, 1, 1}, {2.1f, 0.5f, 1}, {3.3f, 0.3f, 1}};
+    v.attack = 0.02f;
+    v.release = 0.05f;
+    v.amplitude = 0.08f;
+    v.tremoloRate = 40;
+    v.tremoloDepth = 0.7f;
+    creak.Add(v, 0.02f, 0.25f);
+    Mix(s, creak);
+    AddNoise(s, kEffectRate, {0.35f, 0.8f, 0.12f, 0.25f, 0.5f, 0.15f, 0.2f}, 141, false);
+    return Finish(std::move(s), 0.6f);
+  }
+  if (has("owl")) {
+    // Two soft hoots, the second lower and longer.
+    Track t(kEffectRate, 1.6f);
+    Voice v;
+    v.partials = {{1, 1, 1}, {2, 0.12f, 1}};
+    v.attack = 0.05f;
+    v.release = 0.12f;
+    v.amplitude = 0.4f;
+    v.vibratoRate = 6;
+    v.vibratoDepth = 0.01f;
+    v.frequency = 410;
+    v.glideTo = 380;
+    v.glideTime = 0.2f;
+    t.Add(v, 0.05f, 0.18f);
+    v.frequency = 390;
+    v.glideTo = 340;
+    v.glideTime = 0.5f;
+    t.Add(v, 0.55f, 0.5f);
+    std::vector<float> s = t.Samples();
+    return Finish(std::move(s), 0.55f);
+  }
+  if (has("sword") || has("clash") || has("foil") || has("blade")) {
+    // Two blades meeting: a bright scrape and an inharmonic ring.
+    std::vector<float> s = Silence(1.0f);
+    AddNoise(s, kEffectRate, {0, 0.08f, 0.001f, 0.02f, 0.5f, 0.95f, 0.9f}, 151, false);
+    Track t(kEffectRate, 1.0f);
+    Voice v;
+    v.frequency = 1850;
+    v.partials = {{1, 1, 1}, {1.47f, 0.6f, 0.8f}, {2.31f, 0.4f, 0.6f}, {3.6f, 0.25f, 0.4f}};
+    v.attack = 0.001f;
+    v.decay = 0.18f;
+    v.release = 0.1f;
+    v.amplitude = 0.3f;
+    t.Add(v, 0.005f, 0.6f);
+    Mix(s, t);
+    return Finish(std::move(s), 0.6f);
+  }
   if (has("knock")) {
     std::vector<float> s = Silence(0.9f);
     for (int i = 0; i < 3; ++i)
-      AddNoise(s, kEffectRate, {0.05f + i * 0.22f, 0.2f, 0.001f, 0.04f, 0.6f, 0.25f, 0.2f, 140, 0.7f}, 11 + i, false);
+      AddNoise(s, kEffectRate,
+               {0.05f + i * 0.22f, 0.2f, 0.001f, 0.04f, 0.6f, 0.25f, 0.2f, 140, 0.7f}, 11 + i,
+               false);
     return Finish(std::move(s), 0.7f);
   }
   if (has("door") || has("open") || has("close")) {
@@ -408,7 +640,10 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
     std::vector<float> s = Silence(1.4f);
     const float gap = has("run") ? 0.18f : 0.32f;
     for (int i = 0; i * gap < 1.2f; ++i)
-      AddNoise(s, kEffectRate, {0.05f + i * gap, 0.12f, 0.002f, 0.03f, i % 2 ? 0.45f : 0.55f, 0.3f, 0.3f, 110, 0.6f}, 21 + i, false);
+      AddNoise(
+          s, kEffectRate,
+          {0.05f + i * gap, 0.12f, 0.002f, 0.03f, i % 2 ? 0.45f : 0.55f, 0.3f, 0.3f, 110, 0.6f},
+          21 + i, false);
     return Finish(std::move(s), 0.6f);
   }
   if (has("bell") || has("chime") || has("clock")) {
@@ -416,7 +651,11 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
     const int notes[] = {76, 72, 74, 67};
     for (int i = 0; i < 4; ++i) {
       Voice v = BellVoice(notes[i], 0.4f, 0.9f);
-      v.partials = {{1, 1, 1}, {2.4f, 0.5f, 0.6f}, {3.0f, 0.3f, 0.5f}, {4.5f, 0.2f, 0.3f}, {5.2f, 0.1f, 0.2f}};
+      v.partials = {{1, 1, 1},
+                    {2.4f, 0.5f, 0.6f},
+                    {3.0f, 0.3f, 0.5f},
+                    {4.5f, 0.2f, 0.3f},
+                    {5.2f, 0.1f, 0.2f}};
       t.Add(v, i * 0.5f, 1.2f);
     }
     std::vector<float> s = t.Samples();
@@ -425,8 +664,10 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
   if (has("heart")) {
     std::vector<float> s = Silence(1.6f);
     for (int i = 0; i < 2; ++i) {
-      AddNoise(s, kEffectRate, {0.05f + i * 0.8f, 0.25f, 0.004f, 0.08f, 0.8f, 0.05f, 0, 55, 0.8f}, 31 + i, false);
-      AddNoise(s, kEffectRate, {0.27f + i * 0.8f, 0.2f, 0.004f, 0.07f, 0.55f, 0.05f, 0, 50, 0.8f}, 41 + i, false);
+      AddNoise(s, kEffectRate, {0.05f + i * 0.8f, 0.25f, 0.004f, 0.08f, 0.8f, 0.05f, 0, 55, 0.8f},
+               31 + i, false);
+      AddNoise(s, kEffectRate, {0.27f + i * 0.8f, 0.2f, 0.004f, 0.07f, 0.55f, 0.05f, 0, 50, 0.8f},
+               41 + i, false);
     }
     return Finish(std::move(s), 0.75f);
   }
@@ -456,9 +697,10 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
     Mix(s, t);
     return Finish(std::move(s), 0.65f);
   }
-  if (has("phone") || has("message") || has("notif") || has("dm")) return Arpeggio({88, 93}, 0.09f, 0.15f, 0.3f, 0.6f);
+  if (has("phone") || has("message") || has("notif") || has("dm"))
+    return Arpeggio({88, 93}, 0.09f, 0.15f, 0.3f, 0.6f);
   if (has("magic") || has("spark") || has("twinkle") || has("star")) return Sparkle(1.2f, 91, 0.6f);
-  if (has("laugh") || has("cheer") || has("crowd")) {
+  if (has("laugh") || has("cheer") || has("crowd") || has("murmur")) {
     std::vector<float> s = Silence(1.5f);
     for (int i = 0; i < 10; ++i)
       AddNoise(s, kEffectRate, {i * 0.12f, 0.3f, 0.05f, 0.15f, 0.3f, 0.3f, 0.6f}, 101 + i, false);
@@ -533,7 +775,8 @@ std::vector<uint8_t> IntroSound(float seconds) {
   Mix(s, bell);
   const size_t in = kMusicRate / 2, out = static_cast<size_t>(kMusicRate * 1.5f);
   for (size_t i = 0; i < std::min(in, s.size()); ++i) s[i] *= static_cast<float>(i) / in;
-  for (size_t i = 0; i < std::min(out, s.size()); ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+  for (size_t i = 0; i < std::min(out, s.size()); ++i)
+    s[s.size() - 1 - i] *= static_cast<float>(i) / out;
   Normalize(s, 0.7f);
   return Wav(s, kMusicRate);
 }
@@ -541,7 +784,8 @@ std::vector<uint8_t> IntroSound(float seconds) {
 std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names) {
   std::vector<SoundFile> out(names.size());
   art::ParallelFor(static_cast<int>(names.size()), [&](int i) {
-    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)], Wav(Render(SongFor(names[static_cast<size_t>(i)])), kMusicRate)};
+    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)],
+                                   Wav(Render(SongFor(names[static_cast<size_t>(i)])), kMusicRate)};
   });
   return out;
 }
@@ -549,7 +793,8 @@ std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names) {
 std::vector<SoundFile> BuildStoryEffects(const std::vector<std::string>& names) {
   std::vector<SoundFile> out(names.size());
   art::ParallelFor(static_cast<int>(names.size()), [&](int i) {
-    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)], InterfaceEffect(names[static_cast<size_t>(i)])};
+    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)],
+                                   InterfaceEffect(names[static_cast<size_t>(i)])};
   });
   return out;
 }

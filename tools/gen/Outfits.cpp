@@ -257,8 +257,8 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
     p.Inked(cloak.Bounds(6), c, paint::Vertical(h.y + 150, Lighten(o.main, 0.08f), bottom, o.shade),
             ink, 2.4f);
     for (float s : {-1.f, 1.f})
-      p.Clipped(BoxOf({P(s * 90, 260), B(s * 100)}, 4),
-                Segment(P(s * 90, 280), B(s * 110), 1.5f), WithAlpha(ink, 0.6f), c);
+      p.Clipped(BoxOf({P(s * 90, 260), B(s * 100)}, 4), Segment(P(s * 90, 280), B(s * 110), 1.5f),
+                WithAlpha(ink, 0.6f), c);
   }
 
   // The opening at the front: a V down to `opening`, or an open front widening downwards.
@@ -282,9 +282,10 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
     p.Inked(frontBox, Intersect(front, trunk),
             paint::Vertical(h.y + 150, o.inner, bottom, Darken(o.inner, 0.1f)), ink, 2.2f);
     for (float s : {-1.f, 1.f}) {
-      Shape lapel = o.openBottom > 0
-                        ? Polygon({P(s * 36, 152), P(s * 74, 206), P(s * 56, 250), P(s * 46, 380)})
-                        : Polygon({P(s * 38, 152), P(s * 70, 196), P(s * 40, 230), P(s * 6, o.opening - 10)});
+      Shape lapel =
+          o.openBottom > 0
+              ? Polygon({P(s * 36, 152), P(s * 74, 206), P(s * 56, 250), P(s * 46, 380)})
+              : Polygon({P(s * 38, 152), P(s * 70, 196), P(s * 40, 230), P(s * 6, o.opening - 10)});
       p.Inked(BoxOf({P(s * 36, 152), P(s * 74, 206), P(s * 46, 380), P(s * 6, o.opening)}, 3),
               lapel, o.shade, ink, 1.8f);
     }
@@ -315,8 +316,8 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
     }
     p.Fill(box, lace.Stroke(3), o.inner);
     // A ribbon at the high waist.
-    p.Clipped(BoxAround(h.x, h.y + 520, sw + 30, 16), RoundRect(h.x - sw - 30, h.y + 508, 2 * sw + 60, 22, 0),
-              o.accent, trunk);
+    p.Clipped(BoxAround(h.x, h.y + 520, sw + 30, 16),
+              RoundRect(h.x - sw - 30, h.y + 508, 2 * sw + 60, 22, 0), o.accent, trunk);
   }
 
   // Around the neck.
@@ -392,8 +393,8 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
       collar.Quad(P(0, 186), P(-44, 168));
       Shape band = collar.Fill();
       Box box = BoxAround(h.x, h.y + 148, 50, 44);
-      p.Inked(box, band, paint::Vertical(h.y + 108, Lighten(o.main, 0.08f), h.y + 186, o.main),
-              ink, 2.2f);
+      p.Inked(box, band, paint::Vertical(h.y + 108, Lighten(o.main, 0.08f), h.y + 186, o.main), ink,
+              2.2f);
       if (!o.fencing) p.Fill(box, Segment(P(0, 114), P(0, 182), 1.6f), Darken(o.main, 0.5f));
       p.Clipped(box, Outline(band, 2.4f), o.trim, band);
       if (o.fencing) {
@@ -423,7 +424,8 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
       tail.Quad(P(74, 300), P(58, 214));
       p.Inked(box, tail.Fill(), o.accent, Darken(o.accent, 0.55f), 2);
       for (int i = 0; i < 5; ++i)
-        p.Fill(box, Segment(P(30 + i * 8.5f, 438), P(31 + i * 8.5f, 458), 2), Darken(o.accent, 0.1f));
+        p.Fill(box, Segment(P(30 + i * 8.5f, 438), P(31 + i * 8.5f, 458), 2),
+               Darken(o.accent, 0.1f));
       p.Fill(box, Segment(P(-52, 182), P(52, 188), 1.2f), WithAlpha(Darken(o.accent, 0.5f), 0.6f));
       break;
     }
@@ -461,14 +463,14 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
   }
   if (o.sash.a > 0) {
     // From the right shoulder (the viewer's left) to the left hip.
-    Shape sash = Intersect(Polygon({P(-sw + 20, 200), P(-sw + 80, 186), P(sw + 20, 700),
-                                    P(sw - 40, 730)}),
-                           trunk);
+    Shape sash = Intersect(
+        Polygon({P(-sw + 20, 200), P(-sw + 80, 186), P(sw + 20, 700), P(sw - 40, 730)}), trunk);
     Box box = BoxOf({P(-sw, 180), P(sw + 30, 740)}, 4);
-    p.Inked(box, sash, paint::Linear(P(-sw, 190), P(sw, 720), {{0, Lighten(o.sash, 0.2f)}, {1, o.sash}}),
+    p.Inked(box, sash,
+            paint::Linear(P(-sw, 190), P(sw, 720), {{0, Lighten(o.sash, 0.2f)}, {1, o.sash}}),
             Darken(o.sash, 0.5f), 1.8f);
-    p.Clipped(box, Segment(P(-sw + 50, 200), P(sw - 10, 716), 1), WithAlpha(Lighten(o.sash, 0.5f), 0.8f),
-              sash);
+    p.Clipped(box, Segment(P(-sw + 50, 200), P(sw - 10, 716), 1),
+              WithAlpha(Lighten(o.sash, 0.5f), 0.8f), sash);
   }
   if (o.badge) {
     float bx = h.x + sw * 0.5f, by = h.y + 300;
@@ -492,9 +494,10 @@ void DrawBody(Painter& p, const Look& look, const Head& h, int body, float botto
     // The foil at the left hip: a bell guard and grip, the blade going down.
     const float fx = h.x + sw * 0.72f, fy = h.y + 640;
     Box box = BoxOf({{fx - 40, fy - 90}, {fx + 80, bottom}}, 4);
-    p.Inked(box, Segment({fx + 6, fy}, {fx + 60, bottom}, 2.4f), Hex(0xD8DCE4), Hex(0x6A6E7A), 1.2f);
-    p.Inked(box, Ellipse(fx, fy, 26, 12), paint::Vertical(fy - 12, Hex(0xF0F2F6), fy + 12, Hex(0xA8ACB8)),
-            Hex(0x5A5E6A), 1.6f);
+    p.Inked(box, Segment({fx + 6, fy}, {fx + 60, bottom}, 2.4f), Hex(0xD8DCE4), Hex(0x6A6E7A),
+            1.2f);
+    p.Inked(box, Ellipse(fx, fy, 26, 12),
+            paint::Vertical(fy - 12, Hex(0xF0F2F6), fy + 12, Hex(0xA8ACB8)), Hex(0x5A5E6A), 1.6f);
     p.Inked(box, Rotate(RoundRect(fx - 6, fy - 70, 12, 66, 4), fx, fy, -10), Hex(0x3A3E4A),
             Hex(0x1A1E2A), 1.4f);
     p.Inked(box, Circle(fx - 10, fy - 76, 8), Hex(0xC9CDD6), Hex(0x5A5E6A), 1.4f);

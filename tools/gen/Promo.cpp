@@ -50,7 +50,9 @@ const char* NameOf(int code, const std::string& language) {
                                              {105, {"Sidonie", "시도니", "シドニー"}}};
   auto it = names.find(code);
   if (it == names.end()) return "";
-  return language == "Korean" ? it->second.ko : language == "Japanese" ? it->second.ja : it->second.en;
+  return language == "Korean"     ? it->second.ko
+         : language == "Japanese" ? it->second.ja
+                                  : it->second.en;
 }
 
 // A rounded card with a picture, a plum band and a title: the common layout of banners.
@@ -59,7 +61,8 @@ Canvas Banner(int w, int h, const Canvas& picture, const std::string& title, con
   Canvas c(w, h);
   Shape card = RoundRect(3, 3, w - 6.f, h - 6.f, 18);
   Canvas inner(w, h);
-  art::DrawScaled(inner, picture, 0, (h - picture.Height() * (static_cast<float>(w) / picture.Width())) / 2,
+  art::DrawScaled(inner, picture, 0,
+                  (h - picture.Height() * (static_cast<float>(w) / picture.Width())) / 2,
                   static_cast<float>(w) / picture.Width());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -68,12 +71,16 @@ Canvas Banner(int w, int h, const Canvas& picture, const std::string& title, con
       c.Set(x, y, p);
     }
   // A plum veil from the left for the words.
-  c.Fill(card, paint::Linear({0, 0}, {w * 0.75f, 0}, {{0, WithAlpha(pal::PlumDeep(), 0.88f)}, {0.6f, WithAlpha(pal::PlumDeep(), 0.5f)}, {1, WithAlpha(pal::PlumDeep(), 0)}}));
+  c.Fill(card, paint::Linear({0, 0}, {w * 0.75f, 0},
+                             {{0, WithAlpha(pal::PlumDeep(), 0.88f)},
+                              {0.6f, WithAlpha(pal::PlumDeep(), 0.5f)},
+                              {1, WithAlpha(pal::PlumDeep(), 0)}}));
   c.Fill(Outline(card, 2.5f), pal::Gold());
-  text::Draw(c, title, 28, h * 0.5f, FontFor(language, h * 0.2f), pal::Cream(), text::Align::Left, w * 0.62f, 0.6f);
+  text::Draw(c, title, 28, h * 0.5f, FontFor(language, h * 0.2f), pal::Cream(), text::Align::Left,
+             w * 0.62f, 0.6f);
   if (!sub.empty())
-    text::Draw(c, sub, 30, h * 0.5f + h * 0.2f, FontFor(language, h * 0.09f, false), Lighten(accent, 0.4f),
-               text::Align::Left, w * 0.62f, 0.5f);
+    text::Draw(c, sub, 30, h * 0.5f + h * 0.2f, FontFor(language, h * 0.09f, false),
+               Lighten(accent, 0.4f), text::Align::Left, w * 0.62f, 0.5f);
   return c;
 }
 
@@ -122,8 +129,8 @@ Canvas Backdrop(const char* place, std::vector<int> cast, int w, int h, Mood moo
 Canvas DrawTitleLogo(const std::string& language) {
   Canvas c(640, 320);
   DrawMoonEmblem(c, 320, 132, 118);
-  text::Draw(c, "Ombrelune", 320, 226, {text::Style::SerifBold, 92}, pal::Cream(), text::Align::Centre,
-             600, 0.7f, 3.5f, pal::PlumDeep());
+  text::Draw(c, "Ombrelune", 320, 226, {text::Style::SerifBold, 92}, pal::Cream(),
+             text::Align::Centre, 600, 0.7f, 3.5f, pal::PlumDeep());
   const float y = 278;
   c.Fill(Segment({120, y - 18}, {520, y - 18}, 1), WithAlpha(pal::Gold(), 0.8f));
   text::Draw(c, Say(kSubtitle, language), 320, y + 12, FontFor(language, 30), pal::GoldLight(),
@@ -133,20 +140,28 @@ Canvas DrawTitleLogo(const std::string& language) {
 
 Canvas DrawLobbyBanner(const std::string& name, const std::string& language) {
   static const std::map<std::string, std::pair<Words, Words>> words = {
-      {"Banner_DLC", {{"New Chapters", "새로운 챕터", "新しいチャプター"},
-                      {"All Hallows' Lantern \u00b7 A Star for the Solstice", "만성절의 등불 \u00b7 동지의 별",
-                       "万聖節のランタン・冬至の星"}}},
-      {"Banner_DM", {{"Messages by Moonlight", "달빛 메시지", "月明かりのメッセージ"},
-                     {"They are writing to you tonight", "오늘 밤 당신에게 메시지가 왔어요", "今夜、あなたにメッセージが"}}},
-      {"Banner_Card", {{"Collect the Cards", "카드를 모아 보세요", "カードを集めよう"},
-                       {"Fifteen moments to keep", "간직하고 싶은 열다섯 순간", "大切な十五の瞬間"}}}};
+      {"Banner_DLC",
+       {{"New Chapters", "새로운 챕터", "新しいチャプター"},
+        {"All Hallows' Lantern \u00b7 A Star for the Solstice", "만성절의 등불 \u00b7 동지의 별",
+         "万聖節のランタン・冬至の星"}}},
+      {"Banner_DM",
+       {{"Messages by Moonlight", "달빛 메시지", "月明かりのメッセージ"},
+        {"They are writing to you tonight", "오늘 밤 당신에게 메시지가 왔어요",
+         "今夜、あなたにメッセージが"}}},
+      {"Banner_Card",
+       {{"Collect the Cards", "카드를 모아 보세요", "カードを集めよう"},
+        {"Fifteen moments to keep", "간직하고 싶은 열다섯 순간", "大切な十五の瞬間"}}}};
   auto it = words.find(name);
-  const Words title = it != words.end() ? it->second.first : Words{"Ombrelune", "Ombrelune", "Ombrelune"};
+  const Words title =
+      it != words.end() ? it->second.first : Words{"Ombrelune", "Ombrelune", "Ombrelune"};
   const Words sub = it != words.end() ? it->second.second : kSubtitle;
-  std::vector<int> cast = name == "Banner_DLC" ? std::vector<int>{103, 104} : name == "Banner_DM" ? std::vector<int>{101}
-                                                                                                  : std::vector<int>{105, 102};
-  Canvas picture = Backdrop(name == "Banner_DLC" ? "BG_Festival_Night" : name == "Banner_DM" ? "BG_Corridor_Night" : "BG_Library",
-                         cast, 640, 220);
+  std::vector<int> cast = name == "Banner_DLC"  ? std::vector<int>{103, 104}
+                          : name == "Banner_DM" ? std::vector<int>{101}
+                                                : std::vector<int>{105, 102};
+  Canvas picture = Backdrop(name == "Banner_DLC"  ? "BG_Festival_Night"
+                            : name == "Banner_DM" ? "BG_Corridor_Night"
+                                                  : "BG_Library",
+                            cast, 640, 220);
   return Banner(640, 220, picture, Say(title, language), Say(sub, language), language, pal::Gold());
 }
 
@@ -157,8 +172,11 @@ Canvas DrawShopBanner(const std::string& name, const std::string& language) {
   const char* place = "BG_Ballroom";
   if (name.rfind("shop_astronomer", 0) == 0) {
     title = {"Astronomer's Pack", "천문학자 패키지", "天文学者パック"};
-    sub = name.find("sale") != std::string::npos ? Words{"SALE \u2014 a sky full of rubies", "세일 \u2014 별만큼 많은 루비", "セール \u2014 星の数ほどのルビー"}
-                                                  : Words{"Rubies, tickets and the Stargazer's Coat", "루비, 티켓과 별지기 코트", "ルビー、チケット、星見のコート"};
+    sub = name.find("sale") != std::string::npos
+              ? Words{"SALE \u2014 a sky full of rubies", "세일 \u2014 별만큼 많은 루비",
+                      "セール \u2014 星の数ほどのルビー"}
+              : Words{"Rubies, tickets and the Stargazer's Coat", "루비, 티켓과 별지기 코트",
+                      "ルビー、チケット、星見のコート"};
     cast = {104};
     place = "BG_Observatory";
   } else if (name.rfind("shop_cards_", 0) == 0) {
@@ -166,21 +184,32 @@ Canvas DrawShopBanner(const std::string& name, const std::string& language) {
     const std::string who = NameOf(code, language);
     title = {"", "", ""};
     cast = {code};
-    place = code == 105 ? "BG_FencingHall" : code == 104 ? "BG_Observatory" : code == 103 ? "BG_BellTower_Top" : code == 102 ? "BG_Gate_Night" : "BG_CouncilRoom";
-    const std::string t = language == "Korean" ? who + "의 카드" : language == "Japanese" ? who + "のカード" : who + "'s Cards";
-    return Banner(640, 240, Backdrop(place, cast, 640, 240, Mood::Warm), t,
-                  Say({"Three cards and their stories", "카드 세 장과 그 이야기", "3枚のカードと物語"}, language), language, CharacterColour(code));
+    place = code == 105   ? "BG_FencingHall"
+            : code == 104 ? "BG_Observatory"
+            : code == 103 ? "BG_BellTower_Top"
+            : code == 102 ? "BG_Gate_Night"
+                          : "BG_CouncilRoom";
+    const std::string t = language == "Korean"     ? who + "의 카드"
+                          : language == "Japanese" ? who + "のカード"
+                                                   : who + "'s Cards";
+    return Banner(
+        640, 240, Backdrop(place, cast, 640, 240, Mood::Warm), t,
+        Say({"Three cards and their stories", "카드 세 장과 그 이야기", "3枚のカードと物語"},
+            language),
+        language, CharacterColour(code));
   } else if (name == "shop_masquerade") {
     title = {"Masquerade Set", "가면무도회 세트", "仮面舞踏会セット"};
     sub = {"The Moonlit Masquerade Attire", "달빛 가면무도회 의상", "月夜の仮面舞踏会の衣装"};
     cast = {105, 101};
   } else if (name == "shop_starter") {
     title = {"Starter Pack", "스타터 패키지", "スターターパック"};
-    sub = {"For your first nights at Ombrelune", "옹브륀에서의 첫날밤을 위해", "オンブルリュンヌの最初の夜に"};
+    sub = {"For your first nights at Ombrelune", "옹브륀에서의 첫날밤을 위해",
+           "オンブルリュンヌの最初の夜に"};
     cast = {102, 103};
     place = "BG_Gate_Night";
   }
-  return Banner(640, 240, Backdrop(place, cast, 640, 240), Say(title, language), Say(sub, language), language, pal::Gold());
+  return Banner(640, 240, Backdrop(place, cast, 640, 240), Say(title, language), Say(sub, language),
+                language, pal::Gold());
 }
 
 Canvas DrawShopIcon(const std::string& name) {
@@ -189,18 +218,31 @@ Canvas DrawShopIcon(const std::string& name) {
   c.Shadow(plate, 0, 3, 4, WithAlpha(pal::Ink(), 0.3f));
   c.Fill(Grow(plate, 1.5f), pal::CreamLine());
   c.Fill(plate, paint::Radial(100, 80, 140, {{0, pal::Cream()}, {1, pal::CreamShade()}}));
-  auto icon = [&](int code, float x, float y, float s) { art::DrawScaled(c, DrawItemIcon(code), x - 64 * s, y - 64 * s, s); };
+  auto icon = [&](int code, float x, float y, float s) {
+    art::DrawScaled(c, DrawItemIcon(code), x - 64 * s, y - 64 * s, s);
+  };
   int count = 1;
   if (name.rfind("shop_ruby_", 0) == 0) {
     count = std::atoi(name.c_str() + 10);
     const int gems = count >= 1500 ? 5 : count >= 700 ? 4 : count >= 330 ? 3 : count >= 60 ? 2 : 1;
-    for (int i = 0; i < gems; ++i) icon(5001, 100 - (gems - 1) * 14 + i * 28.f, 96 - (i % 2) * 14.f, 0.85f);
-  } else if (name == "shop_ticket5") { icon(4000, 100, 92, 1.1f); count = 5; }
-  else if (name == "shop_hint5") { icon(3000, 100, 92, 1.1f); count = 5; }
-  else if (name == "shop_giftbox" || name == "shop_giftbox5") { icon(9111, 100, 92, 1.1f); count = name == "shop_giftbox5" ? 5 : 1; }
-  else if (name == "shop_giftselect") icon(9112, 100, 92, 1.1f);
-  else if (name == "shop_puzzlebox" || name == "shop_puzzlebox10") { icon(9110, 100, 92, 1.1f); count = name == "shop_puzzlebox10" ? 10 : 1; }
-  else if (name == "shop_adfree") icon(6000, 100, 92, 1.1f);
+    for (int i = 0; i < gems; ++i)
+      icon(5001, 100 - (gems - 1) * 14 + i * 28.f, 96 - (i % 2) * 14.f, 0.85f);
+  } else if (name == "shop_ticket5") {
+    icon(4000, 100, 92, 1.1f);
+    count = 5;
+  } else if (name == "shop_hint5") {
+    icon(3000, 100, 92, 1.1f);
+    count = 5;
+  } else if (name == "shop_giftbox" || name == "shop_giftbox5") {
+    icon(9111, 100, 92, 1.1f);
+    count = name == "shop_giftbox5" ? 5 : 1;
+  } else if (name == "shop_giftselect")
+    icon(9112, 100, 92, 1.1f);
+  else if (name == "shop_puzzlebox" || name == "shop_puzzlebox10") {
+    icon(9110, 100, 92, 1.1f);
+    count = name == "shop_puzzlebox10" ? 10 : 1;
+  } else if (name == "shop_adfree")
+    icon(6000, 100, 92, 1.1f);
   else if (name == "shop_dlc_halloween" || name == "shop_dlc_christmas") {
     // A chapter: its illustration in a round frame with the chapter's badge.
     const bool halloween = name == "shop_dlc_halloween";
@@ -218,7 +260,9 @@ Canvas DrawShopIcon(const std::string& name) {
     c.Fill(Circle(152, 146, 24), halloween ? Hex(0x3A2A4A) : Hex(0x2E4A6A));
     c.Fill(Outline(Circle(152, 146, 24), 2), pal::Gold());
     if (halloween)
-      c.Fill(Union(Ellipse(152, 148, 14, 11), Union(Ellipse(145, 148, 9, 11), Ellipse(159, 148, 9, 11))), Hex(0xF5A040));
+      c.Fill(Union(Ellipse(152, 148, 14, 11),
+                   Union(Ellipse(145, 148, 9, 11), Ellipse(159, 148, 9, 11))),
+             Hex(0xF5A040));
     else
       c.Fill(Grow(Star(152, 146, 14, 6, 5), 1), pal::GoldLight());
   } else if (name == "DailyPass") {
@@ -235,11 +279,11 @@ Canvas DrawShopIcon(const std::string& name) {
     }
     icon(5001, 150, 150, 0.5f);
     count = 30;
-  }
-  else if (name == "shop_facebook" || name == "shop_twitter") {
+  } else if (name == "shop_facebook" || name == "shop_twitter") {
     // A share badge: a heart for liking, a little bird for following.
     c.Fill(Circle(100, 92, 56), name == "shop_facebook" ? Hex(0x5A7AC8) : Hex(0x5AB0E8));
-    if (name == "shop_facebook") c.Fill(Heart(100, 92, 56), pal::White());
+    if (name == "shop_facebook")
+      c.Fill(Heart(100, 92, 56), pal::White());
     else {
       c.Fill(Union(Ellipse(96, 98, 28, 20), Circle(118, 80, 14)), pal::White());
       c.Fill(Polygon({{130, 78}, {146, 82}, {130, 86}}), pal::Gold());
@@ -250,7 +294,8 @@ Canvas DrawShopIcon(const std::string& name) {
   }
   if (count > 1) {
     std::string label = "\u00d7" + std::to_string(count);
-    text::Draw(c, label, 170, 180, {text::Style::SansBold, 30}, pal::Cream(), text::Align::Right, 0, 0, 3, pal::Plum());
+    text::Draw(c, label, 170, 180, {text::Style::SansBold, 30}, pal::Cream(), text::Align::Right, 0,
+               0, 3, pal::Plum());
   }
   return c;
 }
@@ -260,16 +305,34 @@ Canvas DrawEventPicture(const std::string& name, const std::string& language) {
   Words title{"Ombrelune", "Ombrelune", "Ombrelune"}, sub{"", "", ""};
   std::vector<int> cast = {101, 104};
   const char* place = "BG_Festival_Night";
-  if (name == "Event_Card") { title = {"Card Festival", "카드 페스티벌", "カードフェスティバル"}; sub = {"Double card materials this week", "이번 주 카드 재료 두 배", "今週はカード素材が2倍"}; cast = {105, 102}; place = "BG_FencingHall"; }
-  else if (name == "Event_DM") { title = {"Night Messages", "밤의 메시지", "夜のメッセージ"}; sub = {"New messages every night", "매일 밤 새 메시지", "毎晩新しいメッセージ"}; cast = {103}; place = "BG_BellTower_Top"; }
-  else if (name == "Event_DailyPass") { title = {"Daily Pass", "데일리 패스", "デイリーパス"}; sub = {"Rubies every day for 30 days", "30일 동안 매일 루비", "30日間毎日ルビー"}; cast = {101}; place = "BG_CouncilRoom"; }
-  else if (name == "Event_Sale") { title = {"Moonlight Sale", "달빛 세일", "月光セール"}; sub = {"Up to half price, three nights only", "사흘 밤 동안 최대 반값", "3夜限定、最大半額"}; cast = {104, 105}; }
+  if (name == "Event_Card") {
+    title = {"Card Festival", "카드 페스티벌", "カードフェスティバル"};
+    sub = {"Double card materials this week", "이번 주 카드 재료 두 배", "今週はカード素材が2倍"};
+    cast = {105, 102};
+    place = "BG_FencingHall";
+  } else if (name == "Event_DM") {
+    title = {"Night Messages", "밤의 메시지", "夜のメッセージ"};
+    sub = {"New messages every night", "매일 밤 새 메시지", "毎晩新しいメッセージ"};
+    cast = {103};
+    place = "BG_BellTower_Top";
+  } else if (name == "Event_DailyPass") {
+    title = {"Daily Pass", "데일리 패스", "デイリーパス"};
+    sub = {"Rubies every day for 30 days", "30일 동안 매일 루비", "30日間毎日ルビー"};
+    cast = {101};
+    place = "BG_CouncilRoom";
+  } else if (name == "Event_Sale") {
+    title = {"Moonlight Sale", "달빛 세일", "月光セール"};
+    sub = {"Up to half price, three nights only", "사흘 밤 동안 최대 반값", "3夜限定、最大半額"};
+    cast = {104, 105};
+  }
   Canvas picture = Backdrop(place, cast, w, h, Mood::Festive);
   Canvas c = Banner(w, h, picture, "", "", language, pal::Gold());
   c.Fill(RoundRect(20, h - 230.f, w - 40.f, 200, 24), WithAlpha(pal::PlumDeep(), 0.85f));
   c.Fill(Outline(RoundRect(20, h - 230.f, w - 40.f, 200, 24), 1.5f), pal::Gold());
-  text::Draw(c, Say(title, language), w / 2.f, h - 132.f, FontFor(language, 56), pal::Cream(), text::Align::Centre, w - 80.f, 0.6f);
-  text::Draw(c, Say(sub, language), w / 2.f, h - 74.f, FontFor(language, 28, false), pal::GoldLight(), text::Align::Centre, w - 80.f, 0.5f);
+  text::Draw(c, Say(title, language), w / 2.f, h - 132.f, FontFor(language, 56), pal::Cream(),
+             text::Align::Centre, w - 80.f, 0.6f);
+  text::Draw(c, Say(sub, language), w / 2.f, h - 74.f, FontFor(language, 28, false),
+             pal::GoldLight(), text::Align::Centre, w - 80.f, 0.5f);
   return c;
 }
 
@@ -282,7 +345,8 @@ Canvas DrawDailyPass() {
     float x = 60 + i * 80.f, y = 200;
     c.Fill(RoundRect(x - 32, y - 40, 64, 100, 12), i < 3 ? pal::GoldLight() : pal::Cream());
     art::DrawScaled(c, DrawItemIcon(i == 6 ? 9112 : 5001), x - 28, y - 30, 0.44f);
-    for (int k = 0; k <= i; ++k) c.Fill(Circle(x - 14 + (k % 4) * 9.f, y + 44 + (k / 4) * 9.f, 3), pal::Plum());
+    for (int k = 0; k <= i; ++k)
+      c.Fill(Circle(x - 14 + (k % 4) * 9.f, y + 44 + (k / 4) * 9.f, 3), pal::Plum());
   }
   DrawMoonEmblem(c, 300, 80, 54);
   return c;
@@ -298,8 +362,10 @@ Canvas DrawChapterThumbnail(int index, const std::string& language) {
                           : Words{"A Star for the Solstice", "동지의 별", "冬至の星"};
   Canvas c(400, 300);
   c.Draw(picture, 0, 0);
-  c.Fill(RoundRect(0, 220, 400, 80, 0), paint::Vertical(220, WithAlpha(pal::PlumDeep(), 0), 260, WithAlpha(pal::PlumDeep(), 0.9f)));
-  text::Draw(c, Say(title, language), 200, 280, FontFor(language, 32), pal::Cream(), text::Align::Centre, 370, 0.6f);
+  c.Fill(RoundRect(0, 220, 400, 80, 0), paint::Vertical(220, WithAlpha(pal::PlumDeep(), 0), 260,
+                                                        WithAlpha(pal::PlumDeep(), 0.9f)));
+  text::Draw(c, Say(title, language), 200, 280, FontFor(language, 32), pal::Cream(),
+             text::Align::Centre, 370, 0.6f);
   c.Fill(Outline(RoundRect(2, 2, 396, 296, 14), 2.5f), pal::Gold());
   return c;
 }
@@ -309,9 +375,12 @@ Canvas DrawSharePicture(const Canvas& illustration, const std::string& language)
   c.Fill(RoundRect(0, 0, 540, 540, 0), pal::Cream());
   Canvas crop = art::Crop(illustration, {0, 140, 720, 860}, 0);
   art::DrawScaled(c, art::Resized(crop, 500, 500), 20, 20, 1);
-  c.Fill(RoundRect(20, 420, 500, 100, 0), paint::Vertical(420, WithAlpha(pal::PlumDeep(), 0), 470, WithAlpha(pal::PlumDeep(), 0.85f)));
-  text::Draw(c, "#Ombrelune", 40, 500, {text::Style::SerifBold, 30}, pal::Cream(), text::Align::Left, 0, 0.6f);
-  text::Draw(c, Say(kSubtitle, language), 500, 500, FontFor(language, 20, false), pal::GoldLight(), text::Align::Right, 260, 0.6f);
+  c.Fill(RoundRect(20, 420, 500, 100, 0), paint::Vertical(420, WithAlpha(pal::PlumDeep(), 0), 470,
+                                                          WithAlpha(pal::PlumDeep(), 0.85f)));
+  text::Draw(c, "#Ombrelune", 40, 500, {text::Style::SerifBold, 30}, pal::Cream(),
+             text::Align::Left, 0, 0.6f);
+  text::Draw(c, Say(kSubtitle, language), 500, 500, FontFor(language, 20, false), pal::GoldLight(),
+             text::Align::Right, 260, 0.6f);
   c.Fill(Outline(RoundRect(20, 20, 500, 500, 0), 2), pal::Gold());
   return c;
 }
@@ -321,14 +390,18 @@ Canvas DrawClothesShare(int costume, const std::string& language) {
   art::VerticalGradient(c, {{0, Hex(0x3A2E5A)}, {1, Hex(0x6A3A66)}});
   c.Fill(Circle(270, 240, 240), paint::Glow(270, 240, 240, 240, WithAlpha(Hex(0xFFE8B0), 0.4f)));
   DrawCharacterInto(c, 12, costume, Face::Smile, {270, 170}, 0.72f);
-  c.Fill(RoundRect(0, 440, 540, 100, 0), paint::Vertical(440, WithAlpha(pal::PlumDeep(), 0), 480, WithAlpha(pal::PlumDeep(), 0.9f)));
-  text::Draw(c, "#Ombrelune", 30, 510, {text::Style::SerifBold, 30}, pal::Cream(), text::Align::Left, 0, 0.6f);
-  text::Draw(c, Say(kSubtitle, language), 510, 510, FontFor(language, 20, false), pal::GoldLight(), text::Align::Right, 260, 0.6f);
+  c.Fill(RoundRect(0, 440, 540, 100, 0), paint::Vertical(440, WithAlpha(pal::PlumDeep(), 0), 480,
+                                                         WithAlpha(pal::PlumDeep(), 0.9f)));
+  text::Draw(c, "#Ombrelune", 30, 510, {text::Style::SerifBold, 30}, pal::Cream(),
+             text::Align::Left, 0, 0.6f);
+  text::Draw(c, Say(kSubtitle, language), 510, 510, FontFor(language, 20, false), pal::GoldLight(),
+             text::Align::Right, 260, 0.6f);
   return c;
 }
 
 Canvas DrawHallway(int place) {
-  const char* places[] = {"BG_Library", "BG_Garden", "BG_Town", "BG_Observatory", "BG_BellTower_Top", "BG_Cliff_Path"};
+  const char* places[] = {"BG_Library",     "BG_Garden",        "BG_Town",
+                          "BG_Observatory", "BG_BellTower_Top", "BG_Cliff_Path"};
   const int i = std::clamp(place - 301, 0, 5);
   Canvas full = DrawBackground(SceneOf(places[i]));
   Canvas crop = art::Crop(full, {0, 300, 720, 705}, 0);
@@ -366,7 +439,8 @@ Canvas DrawCardArt(int card) {
   c.Fill(Outline(RoundRect(18, 18, 504, 924, 14), 1.5f), WithAlpha(frame, 0.8f));
   const char* ranks[] = {"SSR", "SR", "R"};
   c.Fill(RoundRect(30, 30, 120, 56, 14), WithAlpha(pal::PlumDeep(), 0.85f));
-  text::Draw(c, ranks[which], 90, 72, {text::Style::SerifBold, 34}, frame, text::Align::Centre, 110, 0);
+  text::Draw(c, ranks[which], 90, 72, {text::Style::SerifBold, 34}, frame, text::Align::Centre, 110,
+             0);
   return c;
 }
 
@@ -374,11 +448,18 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language) {
   if (name.rfind("DM_Ending_", 0) == 0) {
     // Full-screen ending pictures of the chats: the character close, warm or moonlit.
     const std::string who = name.substr(10, name.find('_', 10) - 10);
-    const int code = who == "Yann" ? 101 : who == "Silas" ? 102 : who == "Jules" ? 103 : who == "Yoel" ? 104 : 105;
+    const int code = who == "Yann"    ? 101
+                     : who == "Silas" ? 102
+                     : who == "Jules" ? 103
+                     : who == "Yoel"  ? 104
+                                      : 105;
     const bool second = name.back() == '2';
     IllustrationSpec spec;
     spec.cast = {code};
-    spec.scene = SceneOf(second ? "BG_Dawn" : code == 103 ? "BG_BellTower_Top" : code == 104 ? "BG_Observatory" : "BG_Rooftop");
+    spec.scene = SceneOf(second        ? "BG_Dawn"
+                         : code == 103 ? "BG_BellTower_Top"
+                         : code == 104 ? "BG_Observatory"
+                                       : "BG_Rooftop");
     spec.mood = second ? Mood::Warm : Mood::Tender;
     spec.face = second ? 3 : 2;
     spec.body = second ? 2 : 1;
@@ -389,8 +470,10 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language) {
     c.Fill(RoundRect(0, 0, 480, 360, 0), Hex(0x4A3A34));
     c.Fill(Rotate(RoundRect(60, 40, 360, 280, 6), 240, 180, -4), Hex(0xF3E8D0));
     for (int i = 0; i < 9; ++i)
-      c.Fill(Rotate(Segment({90, 80.f + i * 26}, {390, 80.f + i * 26}, 1), 240, 180, -4), WithAlpha(Hex(0x3A3A6A), 0.5f));
-    c.Fill(Rotate(Segment({240, 50}, {240, 310}, 1.2f), 240, 180, -4), WithAlpha(Hex(0xA83A3A), 0.6f));
+      c.Fill(Rotate(Segment({90, 80.f + i * 26}, {390, 80.f + i * 26}, 1), 240, 180, -4),
+             WithAlpha(Hex(0x3A3A6A), 0.5f));
+    c.Fill(Rotate(Segment({240, 50}, {240, 310}, 1.2f), 240, 180, -4),
+           WithAlpha(Hex(0xA83A3A), 0.6f));
     c.Fill(Rotate(Outline(Ellipse(330, 210, 60, 24), 2.5f), 240, 180, -4), Hex(0xC83A4A));
   } else if (name == "DM_Yoel_Chart") {
     c.Fill(RoundRect(0, 0, 480, 360, 0), Hex(0xF3E8D0));
@@ -400,16 +483,22 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language) {
     c.Fill(Polyline(stars, 1.2f), WithAlpha(Hex(0x3A3A6A), 0.6f));
     for (Vec p : stars) c.Fill(Star(p.x, p.y, 9, 4, 5), Hex(0x3A3A6A));
     c.Fill(Outline(Circle(360, 90, 30), 1.5f), WithAlpha(Hex(0x3A3A6A), 0.5f));
-    text::Draw(c, "\u2192 ?", 400, 330, {text::Style::Serif, 28}, Hex(0x3A3A6A), text::Align::Centre);
+    text::Draw(c, "\u2192 ?", 400, 330, {text::Style::Serif, 28}, Hex(0x3A3A6A),
+               text::Align::Centre);
   } else if (name == "DM_Jules_Moon") {
     // A pencil moon on old paper with a handwritten caption.
     c.Fill(RoundRect(0, 0, 480, 360, 0), Hex(0xF6ECD6));
     Shape moon = Subtract(Circle(240, 150, 90), Circle(280, 124, 80));
     c.Fill(Outline(moon, 1.6f), Hex(0x5A5A6A));
     for (int i = 0; i < 14; ++i)
-      c.Fill(Intersect(Segment({150.f + i * 10, 250}, {190.f + i * 10, 60}, 0.8f), moon), WithAlpha(Hex(0x5A5A6A), 0.45f));
-    text::Draw(c, Say({"the moon from the bell tower \u2014 J.", "종탑에서 본 달 \u2014 J.", "鐘楼から見た月 \u2014 J."}, language), 240, 320,
-               {text::Style::Serif, 26, text::IsCjk(language)}, Hex(0x4A4A5A), text::Align::Centre, 440);
+      c.Fill(Intersect(Segment({150.f + i * 10, 250}, {190.f + i * 10, 60}, 0.8f), moon),
+             WithAlpha(Hex(0x5A5A6A), 0.45f));
+    text::Draw(c,
+               Say({"the moon from the bell tower \u2014 J.", "종탑에서 본 달 \u2014 J.",
+                    "鐘楼から見た月 \u2014 J."},
+                   language),
+               240, 320, {text::Style::Serif, 26, text::IsCjk(language)}, Hex(0x4A4A5A),
+               text::Align::Centre, 440);
   } else {
     // Tutorial pages: a phone with the screen the page explains.
     c = Canvas(560, 560);
@@ -429,11 +518,17 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language) {
         bool mine = i % 2 == 1;
         float y = 80 + i * 100.f;
         c.Fill(RoundRect(mine ? 250 : 190, y, 120, 60, 18), mine ? pal::Accent() : pal::White());
-        if (!mine) c.Draw(Portrait(101 + (page + i) % 5, Face::Smile, 44), 186, static_cast<int>(y) - 40);
+        if (!mine)
+          c.Draw(Portrait(101 + (page + i) % 5, Face::Smile, 44), 186, static_cast<int>(y) - 40);
       }
     }
     // A pointing hand on the control the page is about.
-    Vec tip{page == 1 ? 300.f : page == 2 ? 240.f : 330.f, page == 1 ? 180.f : page == 2 ? 300.f : 420.f};
+    Vec tip{page == 1   ? 300.f
+            : page == 2 ? 240.f
+                        : 330.f,
+            page == 1   ? 180.f
+            : page == 2 ? 300.f
+                        : 420.f};
     c.Fill(Circle(tip.x, tip.y, 30), WithAlpha(pal::Gold(), 0.35f));
     c.Fill(Outline(Circle(tip.x, tip.y, 30), 3), pal::Gold());
   }

@@ -26,10 +26,14 @@ const char* FileOf(const Font& f) {
                : "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
   }
   switch (f.style) {
-    case Style::Serif: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-    case Style::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-    case Style::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    case Style::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Style::Serif:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    case Style::SerifBold:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    case Style::Sans:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case Style::SansBold:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   }
   return "";
 }
@@ -55,7 +59,8 @@ TTF_Font* Open(const Font& f, int px) {
     // A regular CJK face when the bold one is missing.
     if (f.cjk) font = TTF_OpenFont("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", px);
     if (!font && !warned) {
-      std::fprintf(stderr, "ombrelune-gen: font %s: %s (text left out)\n", file.c_str(), TTF_GetError());
+      std::fprintf(stderr, "ombrelune-gen: font %s: %s (text left out)\n", file.c_str(),
+                   TTF_GetError());
       warned = true;
     }
   }
@@ -84,7 +89,8 @@ Mask Render(const std::string& utf8, const Font& f, int px) {
   m.ascent = TTF_FontAscent(font);
   m.a.resize(static_cast<size_t>(m.w) * m.h);
   for (int y = 0; y < m.h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    const uint8_t* row =
+        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
     for (int x = 0; x < m.w; ++x) m.a[static_cast<size_t>(y) * m.w + x] = row[x * 4 + 3];
   }
   SDL_FreeSurface(rgba);
@@ -117,7 +123,8 @@ float Draw(Canvas& c, const std::string& utf8, float x, float y, const Font& fon
   }
   if (m.w == 0) return 0;
   float left = align == Align::Left ? x : align == Align::Centre ? x - m.w / 2.f : x - m.w;
-  const int ox = static_cast<int>(std::lround(left)), oy = static_cast<int>(std::lround(y)) - m.ascent;
+  const int ox = static_cast<int>(std::lround(left)),
+            oy = static_cast<int>(std::lround(y)) - m.ascent;
   const int r = static_cast<int>(std::ceil(std::max(outline, shadow > 0 ? 4.f : 0.f))) + 1;
   auto spread = [&](int px, int py, float radius) {
     float best = 0;
