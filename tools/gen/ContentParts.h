@@ -112,7 +112,7 @@ enum Prop : uint32_t {
   kFoil = 8192,     // a fencing foil raised
   kBook = 16384     // an open notebook
 };
-struct IllustrationSpec {
+struct IllustrationPlan {
   std::vector<int> cast;  // character codes, front first
   Scene scene;
   Mood mood = Mood::Warm;
@@ -123,8 +123,8 @@ struct IllustrationSpec {
 };
 // The illustration the story names, by its name ("cha_1_Ending", "ILL_Eclipse_Bell", …); a
 // name it does not know gets the cast member its digits name in a place its words name.
-IllustrationSpec IllustrationFor(const std::string& name);
-Canvas DrawIllustration(const IllustrationSpec& spec, int width = 720, int height = 1280);
+IllustrationPlan IllustrationFor(const std::string& name);
+Canvas DrawIllustration(const IllustrationPlan& plan, int width = 720, int height = 1280);
 
 // Icons of items by item code ("ITEM_<code>"), 128 x 128: gifts 2000–2006, hint 3000,
 // ticket 4000, ruby 5001, advertisement removal 6000, puzzle pieces 9000–9023, the random and

@@ -267,8 +267,8 @@ void Props(Canvas& c, uint32_t props, uint32_t seed) {
   }
 }
 
-IllustrationSpec IllustrationFor(const std::string& name) {
-  IllustrationSpec s;
+IllustrationPlan IllustrationFor(const std::string& name) {
+  IllustrationPlan s;
   auto scene = [](const char* n) { return SceneOf(n); };
   if (name == "ILL_Bell_Rings")
     s = {{}, scene("BG_Gate_Night"), Mood::Moonlit, 1, false, 1, kBellRings | kLantern};
@@ -334,26 +334,26 @@ IllustrationSpec IllustrationFor(const std::string& name) {
   return s;
 }
 
-Canvas DrawIllustration(const IllustrationSpec& spec, int width, int height) {
-  Canvas c = DrawBackground(spec.scene);
-  const MoodLight l = LightOf(spec.mood);
+Canvas DrawIllustration(const IllustrationPlan& plan, int width, int height) {
+  Canvas c = DrawBackground(plan.scene);
+  const MoodLight l = LightOf(plan.mood);
   Veil(c, l.veil, l.veilAlpha);
   const float w = 720, h = 1280;
   c.FillWithin({0, 0, 720, 1280}, Ellipse(w / 2, h * 0.4f, w * 0.7f, h * 0.4f),
                paint::Glow(w / 2, h * 0.4f, w * 0.7f, h * 0.4f, WithAlpha(l.glow, 0.55f)));
   const uint32_t sky = kRedMoon | kComet | kMeteors | kBellRings | kBell | kStar;
-  Props(c, spec.props & sky, 31);
-  const Face first = static_cast<Face>(std::clamp(spec.face, 1, kFaceCount));
-  const size_t n = spec.cast.size();
-  auto bodyOf = [&](size_t i) { return i == 0 ? spec.body : 1; };
-  if (n == 1 && spec.closeUp) {
-    DrawCharacterInto(c, spec.cast[0], spec.body, first, {w / 2, 470}, 1.55f);
+  Props(c, plan.props & sky, 31);
+  const Face first = static_cast<Face>(std::clamp(plan.face, 1, kFaceCount));
+  const size_t n = plan.cast.size();
+  auto bodyOf = [&](size_t i) { return i == 0 ? plan.body : 1; };
+  if (n == 1 && plan.closeUp) {
+    DrawCharacterInto(c, plan.cast[0], plan.body, first, {w / 2, 470}, 1.55f);
   } else if (n == 1) {
-    DrawCharacterInto(c, spec.cast[0], spec.body, first, {w / 2, 380}, 1.05f);
+    DrawCharacterInto(c, plan.cast[0], plan.body, first, {w / 2, 380}, 1.05f);
   } else if (n == 2) {
     // Two characters turned towards each other, the second a little behind.
-    DrawCharacterInto(c, spec.cast[1], spec.body, Face::Smile, {w * 0.68f, 460}, 1.05f, true);
-    DrawCharacterInto(c, spec.cast[0], spec.body, first, {w * 0.32f, 500}, 1.15f);
+    DrawCharacterInto(c, plan.cast[1], plan.body, Face::Smile, {w * 0.68f, 460}, 1.05f, true);
+    DrawCharacterInto(c, plan.cast[0], plan.body, first, {w * 0.32f, 500}, 1.15f);
   } else if (n > 2) {
     // A group: the back row first, the first character in front in the middle.
     const float xs[] = {0.5f, 0.2f, 0.8f, 0.34f, 0.66f, 0.08f, 0.92f};
@@ -361,15 +361,15 @@ Canvas DrawIllustration(const IllustrationSpec& spec, int width, int height) {
     const float ss[] = {0.86f, 0.78f, 0.78f, 0.68f, 0.68f, 0.62f, 0.62f};
     for (size_t i = std::min<size_t>(n, 7); i-- > 0;) {
       Face f = i == 0 ? first : (i % 2 ? Face::Smile : Face::Laugh);
-      DrawCharacterInto(c, spec.cast[i], bodyOf(i), f, {w * xs[i], ys[i]}, ss[i], xs[i] > 0.5f);
+      DrawCharacterInto(c, plan.cast[i], bodyOf(i), f, {w * xs[i], ys[i]}, ss[i], xs[i] > 0.5f);
     }
   }
-  Props(c, spec.props & ~sky, 37);
+  Props(c, plan.props & ~sky, 37);
   TopTint(c, l.tint, l.tintAlpha);
-  Particles(c, spec.mood, 7 + static_cast<uint32_t>(spec.cast.empty() ? 0 : spec.cast[0]));
+  Particles(c, plan.mood, 7 + static_cast<uint32_t>(plan.cast.empty() ? 0 : plan.cast[0]));
   Vignette(
       c, 0.35f,
-      spec.mood == Mood::Moonlit || spec.mood == Mood::Melancholy ? Hex(0x1A1436) : Hex(0x4A2B5E));
+      plan.mood == Mood::Moonlit || plan.mood == Mood::Melancholy ? Hex(0x1A1436) : Hex(0x4A2B5E));
   if (width == 720 && height == 1280) return c;
   return art::Resized(c, width, height);
 }

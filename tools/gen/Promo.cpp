@@ -105,20 +105,20 @@ const Canvas& Cached(const std::string& key, const std::function<Canvas()>& make
 
 // A background with characters standing at the right, for banners and pop-ups.
 Canvas Backdrop(const char* place, std::vector<int> cast, int w, int h, Mood mood = Mood::Festive) {
-  IllustrationSpec spec;
-  spec.cast = std::move(cast);
-  spec.scene = SceneOf(place);
-  spec.mood = mood;
-  spec.face = 2;
-  spec.closeUp = spec.cast.size() == 1;
+  IllustrationPlan plan;
+  plan.cast = std::move(cast);
+  plan.scene = SceneOf(place);
+  plan.mood = mood;
+  plan.face = 2;
+  plan.closeUp = plan.cast.size() == 1;
   std::string key = std::string(place) + "/" + std::to_string(static_cast<int>(mood));
-  for (int code : spec.cast) key += "/" + std::to_string(code);
-  const Canvas& full = Cached(key, [&] { return DrawIllustration(spec); });
+  for (int code : plan.cast) key += "/" + std::to_string(code);
+  const Canvas& full = Cached(key, [&] { return DrawIllustration(plan); });
   // Crop the middle band of the portrait picture to the banner's shape.
   const float aspect = static_cast<float>(h) / w;
   const int ch = std::min(1280, static_cast<int>(720 * aspect));
   // Centred on the faces: a close-up has its eyes at 470, a pair at 450, a group lower.
-  const int centre = spec.cast.size() == 1 ? 500 : spec.cast.size() == 2 ? 470 : 560;
+  const int centre = plan.cast.size() == 1 ? 500 : plan.cast.size() == 2 ? 470 : 560;
   const int top = std::clamp(centre - ch / 2, 0, 1280 - ch);
   Canvas crop = art::Crop(full, {0, top, 720, std::min(1280, top + ch)}, 0);
   return art::Resized(crop, w, h);
@@ -425,14 +425,14 @@ Canvas DrawCardArt(int card) {
                                      {"BG_Observatory", "BG_Library", "BG_BellTower"},
                                      {"BG_FencingHall", "BG_Balcony_Moon", "BG_FencingHall"}};
   const int who = std::clamp(code - 101, 0, 4), which = std::clamp(rank - 1, 0, 2);
-  IllustrationSpec spec;
-  spec.cast = {code};
-  spec.scene = SceneOf(places[who][which]);
-  spec.mood = which == 0 ? Mood::Festive : which == 1 ? Mood::Tender : Mood::Warm;
-  spec.face = which == 0 ? 2 : which == 1 ? 3 : 1;
-  spec.body = which == 0 ? 2 : 1;
-  spec.closeUp = true;
-  Canvas full = DrawIllustration(spec);
+  IllustrationPlan plan;
+  plan.cast = {code};
+  plan.scene = SceneOf(places[who][which]);
+  plan.mood = which == 0 ? Mood::Festive : which == 1 ? Mood::Tender : Mood::Warm;
+  plan.face = which == 0 ? 2 : which == 1 ? 3 : 1;
+  plan.body = which == 0 ? 2 : 1;
+  plan.closeUp = true;
+  Canvas full = DrawIllustration(plan);
   Canvas c = art::Resized(full, 540, 960);
   const Rgba frame = which == 0 ? pal::Gold() : which == 1 ? Hex(0xC8CCDC) : Hex(0xC8946A);
   c.Fill(Outline(RoundRect(8, 8, 524, 944, 20), 5), frame);
@@ -454,16 +454,16 @@ Canvas DrawChatPicture(const std::string& name, const std::string& language) {
                      : who == "Yoel"  ? 104
                                       : 105;
     const bool second = name.back() == '2';
-    IllustrationSpec spec;
-    spec.cast = {code};
-    spec.scene = SceneOf(second        ? "BG_Dawn"
+    IllustrationPlan plan;
+    plan.cast = {code};
+    plan.scene = SceneOf(second        ? "BG_Dawn"
                          : code == 103 ? "BG_BellTower_Top"
                          : code == 104 ? "BG_Observatory"
                                        : "BG_Rooftop");
-    spec.mood = second ? Mood::Warm : Mood::Tender;
-    spec.face = second ? 3 : 2;
-    spec.body = second ? 2 : 1;
-    return DrawIllustration(spec);
+    plan.mood = second ? Mood::Warm : Mood::Tender;
+    plan.face = second ? 3 : 2;
+    plan.body = second ? 2 : 1;
+    return DrawIllustration(plan);
   }
   Canvas c(480, 360);
   if (name == "DM_Yann_Ledger") {
