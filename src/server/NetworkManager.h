@@ -146,6 +146,10 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // settings screen.
   void SetContactUsAction(Action action) { m_ContactUs = std::move(action); }
 
+  // --- story and progression operations (NetworkManagerStory.cpp)
+
+  // --- sign-in and account operations (NetworkManagerAccount.cpp)
+
  private:
   struct CallState {
     std::atomic<bool> done{false};

@@ -1,0 +1,7 @@
+#include "story/StoryScreens.h"
+
+namespace story {
+
+void RegisterStoryScreens() {}
+
+}  // namespace story
