@@ -211,6 +211,17 @@ struct Backend::Impl {
     q.Run();
   }
 
+  // Whether the last finished main episode with a ruby reward is newer than the last
+  // advertisement bonus (the bonus is offered once per such episode).
+  bool StoryAdRewardPending(const std::string& uid) {
+    auto last = [&](const char* name) {
+      auto q = db->Prepare("SELECT MAX(id) FROM logs WHERE uid = ?1 AND name = ?2");
+      q.Bind(1, uid).Bind(2, std::string(name));
+      return q.Step() ? q.Int(0) : int64_t(0);
+    };
+    return last("ObtainStoryReward") > last("ObtainStoryAdsReward");
+  }
+
   // The session stamp and packet of a change request, checked in the order the protocol gives:
   // identity, stamp, then the packet itself.
   Account LoadForChange(const std::string& uid, const std::map<std::string, std::string>& d,
@@ -255,6 +266,7 @@ struct Backend::Impl {
     Account a = LoadForChange(uid, d, parsed);
     const Json& packet = *parsed.packet;
     ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
+    context.storyAdRewardPending = StoryAdRewardPending(uid);
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     const char* fn = "onUpdateUserData";
     const Json* log =

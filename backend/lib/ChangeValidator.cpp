@@ -532,6 +532,98 @@ void CheckObtainItem(const Json& p, const ChangeContext& c) {
   CheckLogItem(p["LOG"], deltas[0].code, deltas[0].Delta());
 }
 
+// The one entry of an item map, or a refusal naming the operation.
+ItemDelta OnlyItem(const std::vector<ItemDelta>& deltas, const char* what) {
+  if (deltas.size() != 1) Invalid(std::string(what) + " changes exactly one item");
+  return deltas[0];
+}
+
+void CheckLogPayment(const Json& log, int64_t item, int64_t qty) {
+  auto pay = log.find("PAY_ITEM");
+  auto payQty = log.find("PAY_ITEM_QTY");
+  if (pay == log.end() || payQty == log.end() || AsInt64(*pay) != item || AsInt64(*payQty) != qty) {
+    Invalid("\"LOG\" does not record what the change costs");
+  }
+}
+
+// A bought story choice: its item goes from 0 to 1 for one of the choice's prices in rubies.
+void CheckBuyDistractor(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a bought story choice");
+  const GameTables& t = Tables(c);
+  auto items = ReadItems(p, "ITEM_LIST", c);
+  auto used = ReadItems(p, "USED_ITEM", c);
+  if (items.size() != 2) Invalid("a bought story choice changes the choice and the rubies");
+  const ItemDelta* choice = nullptr;
+  const ItemDelta* ruby = nullptr;
+  for (const auto& d : items) (d.code == 5001 ? ruby : choice) = &d;
+  if (!choice || !ruby) Invalid("a bought story choice changes the choice and the rubies");
+  if (!t.IsSelectItem(choice->code)) Invalid("item " + std::to_string(choice->code) + " is no choice");
+  if (choice->stored != 0 || choice->next != 1) NotNow("the choice is owned already");
+  const int64_t price = -ruby->Delta();
+  if (!t.SelectPrices(choice->code).count(int(price)))
+    Invalid("the choice is not sold for " + std::to_string(price));
+  if (ruby->next < 0) NotNow("not enough rubies");
+  ItemDelta spent = OnlyItem(used, "a bought story choice's use");
+  if (spent.code != 5001 || spent.Delta() != price) Invalid("the used rubies must rise by the price");
+  CheckLogItem(p["LOG"], choice->code, 1);
+  CheckLogPayment(p["LOG"], 5001, price);
+}
+
+// Spending an item (the choice hint): held falls by n, used rises by n.
+void CheckUseItem(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a spent item");
+  ItemDelta held = OnlyItem(ReadItems(p, "ITEM_LIST", c), "a spent item");
+  ItemDelta used = OnlyItem(ReadItems(p, "USED_ITEM", c), "a spent item's use");
+  const int64_t n = -held.Delta();
+  if (n <= 0 || used.code != held.code || used.Delta() != n)
+    Invalid("a spent item falls by what its use rises");
+  CheckLogPayment(p["LOG"], held.code, n);
+}
+
+// One advertisement counter, raised by exactly one.
+void CheckAdCounter(const Json& p, const ChangeContext& c) {
+  static const char* kCounters[] = {"AD_VIEW_IS_COUNT", "AD_COMPLETE_IS_COUNT", "AD_VIEW_RV_COUNT",
+                                    "AD_COMPLETE_RV_COUNT"};
+  const Json& ad = p["AD"];
+  if (!ad.is_object() || ad.size() != 1) Invalid("an advertisement count raises one counter");
+  const std::string& name = ad.begin().key();
+  if (std::none_of(std::begin(kCounters), std::end(kCounters),
+                   [&](const char* k) { return name == k; }))
+    Invalid("\"" + name + "\" is no advertisement counter");
+  auto next = AsInt64(ad.begin().value());
+  int64_t stored = 0;
+  if (auto it = c.record.find("AD"); it != c.record.end() && it->is_object())
+    if (auto v = it->find(name); v != it->end()) stored = AsInt64(*v).value_or(0);
+  if (!next || *next != stored + 1) NotNow("\"" + name + "\" must rise by one");
+}
+
+// The advertisement bonus of a finished main episode: IV[60] rubies (1 when that is 0), once.
+void CheckEpisodeAdReward(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST"}, {}, "an episode's advertisement bonus");
+  const GameTables& t = Tables(c);
+  ItemDelta ruby = OnlyItem(ReadItems(p, "ITEM_LIST", c), "an episode's advertisement bonus");
+  const int64_t bonus = t.Value(60) != 0 ? t.Value(60) : 1;
+  if (ruby.code != 5001 || ruby.Delta() != bonus) Invalid("the bonus is " + std::to_string(bonus));
+  if (!c.storyAdRewardPending) NotNow("no finished episode is waiting for its bonus");
+  CheckLogItem(p["LOG"], 5001, bonus);
+}
+
+// A finished chapter: owned, stamped with the player's time.
+void CheckFinishedDLC(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"DLC"}, {}, "a finished chapter");
+  const GameTables& t = Tables(c);
+  const Json& dlc = p["DLC"];
+  if (dlc.size() != 1 || !dlc.begin().value().is_string())
+    Invalid("\"DLC\" must be {\"<title>\": \"<time>\"}");
+  auto title = ParseIntKey(dlc.begin().key());
+  auto time = ParseDecimal(dlc.begin().value().get<std::string>());
+  if (!title || !time) Invalid("\"DLC\" must be {\"<title>\": \"<time>\"}");
+  CheckClientTime(*time, c, "the chapter's time");
+  const int item = t.ChapterItem(int(*title));
+  if (item == 0) Invalid("no chapter has title " + std::to_string(*title));
+  if (PlayerRecord::ItemCount(c.record, "ITEM_LIST", item) < 1) NotNow("the chapter is not owned");
+}
+
 void CheckCancelBan(const Json& p, const ChangeContext& c) {
   RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
   if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
@@ -569,6 +661,16 @@ const char* ChangeValidator::Name(Operation operation) {
       return "EnableTrueEnding";
     case Operation::ObtainItem:
       return "ObtainItem";
+    case Operation::FinishedDLC:
+      return "FinishedDLC";
+    case Operation::BuyDistractor:
+      return "BuyDistractor";
+    case Operation::UseItem:
+      return "UseItem";
+    case Operation::AdCounter:
+      return "AdCounter";
+    case Operation::EpisodeAdReward:
+      return "EpisodeAdReward";
     case Operation::Ban:
       return "BanUser";
     case Operation::CancelBan:
@@ -634,6 +736,15 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     } else if (logName == "ObtainItem") {
       out.operation = Operation::ObtainItem;
       CheckObtainItem(p, c);
+    } else if (logName == "BuyObjectOrSelect") {
+      out.operation = Operation::BuyDistractor;
+      CheckBuyDistractor(p, c);
+    } else if (logName == "SpendItem") {
+      out.operation = Operation::UseItem;
+      CheckUseItem(p, c);
+    } else if (logName == "ObtainStoryAdsReward") {
+      out.operation = Operation::EpisodeAdReward;
+      CheckEpisodeAdReward(p, c);
     } else {
       NotNow("operation \"" + logName + "\" is not accepted by this server yet");
     }
@@ -655,6 +766,12 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
   } else if (only("NICK") && p["NICK"].is_string()) {
     out.operation = Operation::ChangeNick;
     CheckText(p, "NICK", 32, 128, false);
+  } else if (only("AD")) {
+    out.operation = Operation::AdCounter;
+    CheckAdCounter(p, c);
+  } else if (only("DLC")) {
+    out.operation = Operation::FinishedDLC;
+    CheckFinishedDLC(p, c);
   } else if (only("IS_REVIEW")) {
     out.operation = Operation::RegistReview;
   } else if (only("PUSH_TOKEN") && p["PUSH_TOKEN"].is_string()) {
@@ -691,6 +808,10 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();
       for (const auto& [code, time] : value.items()) map[code] = *AsInt64(time);
+    } else if (key == "AD" || key == "DLC") {
+      Json& map = record[key];
+      if (!map.is_object()) map = Json::object();
+      for (const auto& [k, v] : value.items()) map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
     } else if (key == "PREV_NICK") {
       record[key] = change.prevNick;
     } else {

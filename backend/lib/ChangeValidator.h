@@ -6,7 +6,8 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, cards, DMs, ads, shares, gifts) are refused for now.
+// purchases, mail, quests, cards, DMs, the advertisement rewards of the shop, shares, gifts)
+// are refused for now.
 #include <string>
 
 #include "GameTables.h"
@@ -20,6 +21,11 @@ enum class Operation {
   FinishedEnding,
   EnableTrueEnding,
   ObtainItem,
+  FinishedDLC,
+  BuyDistractor,
+  UseItem,
+  AdCounter,
+  EpisodeAdReward,
   Ban,
   CancelBan,
   ChangeNick,
@@ -33,6 +39,8 @@ struct ChangeContext {
   bool banned = false;
   const GameTables* tables = nullptr;  // null when the server has none
   int64_t localNowMs = 0;              // the player's clock as the server sees it
+  // A finished main episode's advertisement bonus has not been collected yet.
+  bool storyAdRewardPending = false;
 };
 
 struct ValidatedChange {

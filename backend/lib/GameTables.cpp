@@ -132,6 +132,21 @@ GameTables GameTables::Load(const TableReader& read) {
     }
   }
 
+  if (auto f = Open(read, "Scripts/DLC.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      const std::string pid = f->Text(i, "PID");
+      int item = 0;
+      for (char ch : pid) {
+        if (ch < '0' || ch > '9' || item > 100000000) {
+          item = 0;
+          break;
+        }
+        item = item * 10 + (ch - '0');
+      }
+      if (item != 0) t.m_ChapterItems.emplace(f->Int(i, "STRING_TITLE"), item);
+    }
+  }
+
   // Choices: per select code, the options (rows other than the head row 0).
   struct Option {
     int value;
@@ -142,6 +157,7 @@ GameTables GameTables::Load(const TableReader& read) {
     for (size_t i = 0; i < f->Size(); ++i) {
       int code = f->Int(i, "SELECT_CODE");
       t.m_SelectCodes.insert(code);
+      if (int price = f->Int(i, "PRICE"); price > 0) t.m_SelectPrices[code].insert(price);
       if (f->Int(i, "INDEX") != 0)
         options[code].push_back({f->Int(i, "VALUE"), f->Int(i, "TARGET")});
     }
@@ -195,6 +211,16 @@ GameTables GameTables::Load(const TableReader& read) {
     t.m_Rows.push_back(std::move(row));
   }
   return t;
+}
+
+std::set<int> GameTables::SelectPrices(int selectCode) const {
+  auto it = m_SelectPrices.find(selectCode);
+  return it == m_SelectPrices.end() ? std::set<int>{} : it->second;
+}
+
+int GameTables::ChapterItem(int titleCode) const {
+  auto it = m_ChapterItems.find(titleCode);
+  return it == m_ChapterItems.end() ? 0 : it->second;
 }
 
 const StoryRow* GameTables::Row(int index) const {

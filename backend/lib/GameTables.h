@@ -86,11 +86,17 @@ class GameTables {
   std::vector<ItemQty> GachaRows(int boxCode) const;
   std::vector<int> PuzzlePieces() const;
   std::vector<ItemQty> EventReward(int index) const;
+  // The prices (above 0) at which a story choice can be bought.
+  std::set<int> SelectPrices(int selectCode) const;
+  // The store item code (its PID) of the chapter whose title code is `titleCode`; 0 when none.
+  int ChapterItem(int titleCode) const;
 
  private:
   std::vector<StoryRow> m_Rows;
   std::map<int, size_t> m_RowByIndex;
   std::set<int> m_SelectCodes;
+  std::map<int, std::set<int>> m_SelectPrices;
+  std::map<int, int> m_ChapterItems;
   std::map<int, ItemRow> m_Items;
   std::vector<int> m_ItemOrder;
   std::set<int> m_OtherCodes;  // costumes and cards

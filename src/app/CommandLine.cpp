@@ -16,8 +16,28 @@ const char* UsageText() {
          "  --dump-screens FILE write the registered screens (type, active, depth) as JSON\n"
          "                      after the last frame\n"
          "  --toolkit-demo      show the UI toolkit showcase instead of the game\n"
+         "  --demo              play the start of the game unattended (validation, guest\n"
+         "                      sign-in, notices, touch to start, the prologue); with\n"
+         "                      --headless exits 0 when done, 3 when it stalls\n"
+         "  --screenshot-dir DIR  with --demo or --play-episode: pictures of each step\n"
+         "  --play-episode N    sign in as a guest and play story N directly, printing each\n"
+         "                      line (index, speaker, text); --headless exits at its end\n"
+         "  --auto              with --play-episode: the story plays itself\n"
+         "  --stall-frames N    frames without progress before a run counts as stalled\n"
+         "                      (default 5400)\n"
          "  --help              this text\n";
 }
+
+namespace {
+CommandLine g_Parsed;
+
+bool PositiveNumber(const std::string& v, uint64_t& out) {
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && p == v.data() + v.size() && out > 0;
+}
+}  // namespace
+
+const CommandLine& ParsedCommandLine() { return g_Parsed; }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
   CommandLine cl;
@@ -55,11 +75,42 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       if (!value(cl.dumpScreens)) return std::nullopt;
     } else if (a == "--toolkit-demo") {
       cl.toolkitDemo = true;
+    } else if (a == "--demo") {
+      cl.demo = true;
+    } else if (a == "--screenshot-dir") {
+      if (!value(cl.screenshotDir)) return std::nullopt;
+    } else if (a == "--play-episode" || a == "--stall-frames") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      uint64_t n = 0;
+      if (!PositiveNumber(v, n) || (a == "--play-episode" && n > 1000000)) {
+        error = a + " needs a positive whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      if (a == "--play-episode")
+        cl.playEpisode = static_cast<int>(n);
+      else
+        cl.stallFrames = n;
+    } else if (a == "--auto") {
+      cl.autoPlay = true;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
   }
+  if (cl.demo && cl.playEpisode) {
+    error = "--demo and --play-episode are two different runs; choose one";
+    return std::nullopt;
+  }
+  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode) {
+    error = "--screenshot-dir needs --demo or --play-episode";
+    return std::nullopt;
+  }
+  if (cl.autoPlay && !cl.playEpisode) {
+    error = "--auto needs --play-episode";
+    return std::nullopt;
+  }
+  g_Parsed = cl;
   return cl;
 }
 

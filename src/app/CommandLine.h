@@ -16,10 +16,20 @@ struct CommandLine {
   std::string settings;
   std::string dumpScreens;
   bool toolkitDemo = false;
+  // --demo: the start of the game, played unattended.
+  bool demo = false;
+  std::string screenshotDir;
+  // --play-episode INDEX: one story directly after a guest sign-in; --auto plays it itself.
+  int playEpisode = 0;
+  bool autoPlay = false;
+  // Frames without progress after which a --demo or --play-episode run has stalled.
+  uint64_t stallFrames = 5400;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
 const char* UsageText();
+// The options of the last successful ParseCommandLine in this process (defaults before).
+const CommandLine& ParsedCommandLine();
 
 }  // namespace app

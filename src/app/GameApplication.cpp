@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/CommandLine.h"
 #include "app/GameScreens.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
@@ -20,10 +21,31 @@
 
 namespace app {
 
-GameApplication::GameApplication(std::string dumpScreensPath)
-    : m_DumpScreensPath(std::move(dumpScreensPath)) {}
+namespace {
+std::optional<DemoOptions> DemoFromCommandLine() {
+  const CommandLine& cl = ParsedCommandLine();
+  if (!cl.demo && !cl.playEpisode) return std::nullopt;
+  DemoOptions options;
+  options.screenshotDir = cl.screenshotDir;
+  options.playEpisode = cl.playEpisode;
+  options.autoPlay = cl.autoPlay;
+  // At a window the content author reads and taps; headless, the driver taps.
+  options.tapStory = cl.demo || cl.headless;
+  options.stallFrames = cl.stallFrames;
+  return options;
+}
+}  // namespace
 
-GameApplication::~GameApplication() { Disconnect(); }
+GameApplication::GameApplication(std::string dumpScreensPath)
+    : GameApplication(std::move(dumpScreensPath), DemoFromCommandLine()) {}
+
+GameApplication::GameApplication(std::string dumpScreensPath, std::optional<DemoOptions> demo)
+    : m_DumpScreensPath(std::move(dumpScreensPath)), m_DemoOptions(std::move(demo)) {}
+
+GameApplication::~GameApplication() {
+  m_Demo.reset();
+  Disconnect();
+}
 
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
@@ -71,6 +93,23 @@ void GameApplication::OnStart(platform::Host& host) {
   ui::Node* start = root.AddChild("Initialization");
   start->SetTag("Initialization");
   start->AddComponent<Tirvex::Initialization>()->Start();
+  m_Host = &host;
+  if (m_DemoOptions) m_Demo = std::make_unique<DemoDriver>(host, *m_DemoOptions);
+}
+
+void GameApplication::OnFrame(const platform::FrameTime&) {
+  if (!m_Demo) return;
+  m_Demo->OnFrame();
+  switch (m_Demo->GetResult()) {
+    case DemoDriver::Result::Running:
+      break;
+    case DemoDriver::Result::Done:
+      if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(0);
+      break;
+    case DemoDriver::Result::Stalled:
+      if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(kSTALLED_EXIT_CODE);
+      break;
+  }
 }
 
 void GameApplication::OnFocus(bool focused) {

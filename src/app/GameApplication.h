@@ -3,7 +3,10 @@
 // start-up object), hands focus changes and resizes to the game manager, and on quitting can
 // write the registered screens for tools and tests.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/DemoDriver.h"
 
 #include "platform/Audio.h"
 #include "platform/Host.h"
@@ -17,11 +20,20 @@ namespace app {
 
 class GameApplication : public platform::Application {
  public:
+  // The exit status of an unattended run that stalled.
+  static constexpr int kSTALLED_EXIT_CODE = 3;
+
   // `dumpScreensPath`: where to write the registered screens after the last frame (or empty).
+  // The unattended runs (--demo, --play-episode) come from the parsed command line.
   explicit GameApplication(std::string dumpScreensPath = {});
+  // An unattended run with these options (tools and tests).
+  GameApplication(std::string dumpScreensPath, std::optional<DemoOptions> demo);
   ~GameApplication() override;
 
   void OnStart(platform::Host& host) override;
+  void OnFrame(const platform::FrameTime& time) override;
+  // The unattended run, while there is one.
+  DemoDriver* Demo() const { return m_Demo.get(); }
   void OnFocus(bool focused) override;
   void OnScreenResized(platform::Vec2 pixels) override;
   void OnQuit() override;
@@ -34,6 +46,9 @@ class GameApplication : public platform::Application {
   void Disconnect();
 
   std::string m_DumpScreensPath;
+  std::optional<DemoOptions> m_DemoOptions;
+  std::unique_ptr<DemoDriver> m_Demo;
+  platform::Host* m_Host = nullptr;
   std::unique_ptr<platform::Audio> m_Audio;
 };
 

@@ -6,8 +6,11 @@
 #include "delivery/UIValidClient.h"
 #include "frame/FrameScreens.h"
 #include "localization/LocalizationScreens.h"
+#include "localization/UINotice.h"
 #include "localization/UINoticeSlot.h"
 #include "platform/ui/Template.h"
+#include "server/UIGuestLoginPopup.h"
+#include "server/UIRestoreAccount.h"
 #include "server/UITitle.h"
 #include "story/UISubTitlePopup.h"
 
@@ -28,6 +31,9 @@ void RegisterGameScreens() {
   Bind<UIValidClient>("UIValidClient");
   Bind<UISubTitlePopup>("UISubTitlePopup");
   Bind<UINoticeSlot>("UINoticeSlot");
+  Bind<UINotice>("UINotice");
+  Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
+  Bind<UIRestoreAccount>("UIRestoreAccount");
 }
 
 }  // namespace app

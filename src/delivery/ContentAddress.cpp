@@ -13,6 +13,13 @@ namespace Tirvex {
 
 namespace fs = std::filesystem;
 
+#ifndef OMBRELUNE_BUILT_CONTENT_DIR
+#define OMBRELUNE_BUILT_CONTENT_DIR ""
+#endif
+#ifndef OMBRELUNE_CONTENT_SOURCE_DIR
+#define OMBRELUNE_CONTENT_SOURCE_DIR ""
+#endif
+
 namespace {
 // Versions built by this run, by output folder: the builder gives the same bytes for the same
 // source, so once per run is enough.
@@ -50,13 +57,33 @@ bool ContentAddress::Ready() {
   return true;
 }
 
+std::string ContentAddress::BuiltSet(int version) {
+  fs::path dir = platform::Settings::Instance().GetString("content.builtDir",
+                                                         OMBRELUNE_BUILT_CONTENT_DIR);
+  if (dir.empty()) return {};
+  std::error_code ec;
+  if (!fs::is_regular_file(dir / "AOS" / std::to_string(version) / "BundleData.json", ec))
+    return {};
+  return fs::absolute(dir, ec).string();
+}
+
 ContentAddress::Built ContentAddress::Build(int version) {
   Built result;
   fs::path output = platform::Resources::Instance().DataDir() / "content";
   fs::path source = platform::Settings::Instance().GetString("content.sourceDir");
   if (source.empty()) {
-    const auto& dirs = platform::Resources::Instance().ResourceDirs();
-    if (!dirs.empty()) source = dirs.front().parent_path() / "content";
+    // The build's own bundle set needs no building; another version is built from the staged
+    // source, which has the pictures and sounds, or else from the bare content folder.
+    if (std::string built = BuiltSet(version); !built.empty()) {
+      result.url = "file://" + built + "/";
+      return result;
+    }
+    std::error_code ec;
+    if (fs::is_directory(OMBRELUNE_CONTENT_SOURCE_DIR, ec)) {
+      source = OMBRELUNE_CONTENT_SOURCE_DIR;
+    } else if (const auto& dirs = platform::Resources::Instance().ResourceDirs(); !dirs.empty()) {
+      source = dirs.front().parent_path() / "content";
+    }
   }
   std::error_code ec;
   std::string key = output.string() + "#" + std::to_string(version);

@@ -1,10 +1,15 @@
 #pragma once
 // Where the content server is: the setting "content.baseUrl" (http://, https:// or file://
 // address of the folder holding AOS/<version>/). When the setting is empty the game serves
-// itself: the sample content source (the setting "content.sourceDir", by default the "content"
-// folder beside the built-in resources) is built once per run and version into
-// <data folder>/content with the content builder, on a worker thread, and its file:// address
-// is used. No source, or a source that does not build, is an error for the caller to show.
+// itself, from the first of:
+//   - the sample content's bundle set that the build made (the setting "content.builtDir", by
+//     default the build tree's generated/content), when it holds the asked version and no
+//     "content.sourceDir" is set: its file:// address, nothing to build;
+//   - a content source (the setting "content.sourceDir"; by default the build tree's staged
+//     source, which has the generated pictures and sounds, else the "content" folder beside
+//     the built-in resources), built once per run and version into <data folder>/content
+//     with the content builder, on a worker thread.
+// No source, or a source that does not build, is an error for the caller to show.
 #include <future>
 #include <string>
 
@@ -27,6 +32,8 @@ class ContentAddress {
     std::string error;
   };
   static Built Build(int version);
+  // The folder whose AOS/<version>/ the build made, or empty when there is none for `version`.
+  static std::string BuiltSet(int version);
 
   std::future<Built> m_Pending;
   bool m_Ready = false;

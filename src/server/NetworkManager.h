@@ -147,8 +147,54 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void SetContactUsAction(Action action) { m_ContactUs = std::move(action); }
 
   // --- story and progression operations (NetworkManagerStory.cpp)
+  // Each sends one change of absolute values; on success the local record mirrors it and the
+  // callback (when given) runs. On failure nothing changes and no callback runs.
+  // preferenceDegree: character code -> change collected in the story, in character order.
+  using PreferenceChanges = ItemDictionary;
+  using OptionalItem = std::optional<Tirvex::ITEM_DATA>;
+  void ReqFinishedEpisode(int32_t type, int32_t episodeIndex,
+                          const PreferenceChanges& preferenceDegree, int32_t rndBoxCode,
+                          const OptionalItem& rewardItem, Action callback);
+  void ReqFinishedCritical(int32_t episodeIndex, const PreferenceChanges& preferenceDegree,
+                           int32_t rndBoxCode, const OptionalItem& reward, Action callback);
+  void ReqFinishedEnding(int32_t episodeIndex, int32_t rndBoxCode, const OptionalItem& reward,
+                         Action callback);
+  void ReqEnableTrueEnding(const OptionalItem& reward, Action callback);
+  void ReqFinishedDLC(int32_t dlcIndex, Action callback);
+  // A bought story choice: its item code (SELECT_CODE) for its PRICE in rubies.
+  template <typename SelectRow>
+  void ReqBuyDistractor(const SelectRow& data, Action callback) {
+    ReqBuyDistractor(data.SELECT_CODE, data.PRICE, std::move(callback));
+  }
+  void ReqBuyDistractor(int32_t selectCode, int32_t price, Action callback);
+  void ReqChangeNick(const std::string& nick, Action callback);
+  void ReqRegistReview(Action callback);
+  void ReqFinishedCard(int32_t storyIndex, Action callback);
+  void ReqUseItem(int32_t itemCode, int32_t itemCount, Action callback);
+  void ReqObtainItem(int32_t rndBoxCode, const Tirvex::ITEM_DATA& data, Action callback);
+  void ReqAdReward(int32_t adType, int32_t itemCode, int32_t itemCount, Action callback,
+                   bool limitedAdView);
+  // The advertisement counters: raised locally at once, then sent.
+  void ReqAdViewIsCount();
+  void ReqAdCompleteIsCount();
+  void ReqAdViewRvCount();
+  void ReqAdCompleteRvCount();
+  void ReqEpisodeAdReward(int32_t qty, Action callback);
 
   // --- sign-in and account operations (NetworkManagerAccount.cpp)
+  // Signs in with a kLOGIN_TYPE (the busy indicator shows meanwhile), then fetches the record.
+  void ReqSignIn(int type);
+  // The sign-in's continuation: on success "onGetAllV2"; a fetched record turns automatic
+  // sign-in on with the type and notifies the title LoginSuccess; a refused sign-in notifies
+  // it LoginFailur, and a failed fetch also turns automatic sign-in off.
+  void ReqGetAll(bool success);
+  // Restores another account's record into this one (the backend asks for an operator's
+  // grant); callback on success, a toast for each refusal.
+  void ReqRestoreAccountData(const std::string& targetUuid, Action callback);
+  // Empties the player's record on the server; call on success.
+  void DropAccount(Action call);
+  // The drop's change object: the record's keys, each null.
+  static platform::Json DropAccountPacket();
 
  private:
   struct CallState {

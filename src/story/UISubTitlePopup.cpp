@@ -1,5 +1,6 @@
 #include "story/UISubTitlePopup.h"
 
+#include "frame/FrameSounds.h"
 #include "platform/ui/Label.h"
 
 void UISubTitlePopup::Initialization() {
@@ -26,9 +27,21 @@ void UISubTitlePopup::Show() {
   TxObject::Show();
 }
 
+void UISubTitlePopup::OnBtnConfirm() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  UIBasedPopup::OnBtnConfirm();
+}
+
+void UISubTitlePopup::OnBtnCancel() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
+  UIBasedPopup::OnBtnCancel();
+}
+
 void UISubTitlePopup::OnEscapeEvent() {
-  if (m_bHideOnly)
+  if (m_bHideOnly) {
+    Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
     Hide();
-  else
+  } else {
     OnBtnCancel();
+  }
 }

@@ -16,5 +16,7 @@ class UISubTitlePopup : public UIBasedPopup {
   void UpdateUI(const std::string& title, const std::string& subTitle);
   void SetHideOnlyEscapeEvent(bool use) { m_bHideOnly = use; }
   void Show() override;
+  void OnBtnConfirm() override;
+  void OnBtnCancel() override;
   void OnEscapeEvent() override;
 };

@@ -1,11 +1,15 @@
 // ombrelune-content: the content toolchain's command line. See README.md beside this file.
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ContentChecker.h"
 #include "content/ContentBuilder.h"
+#include "localization/LocalizationSettings.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -16,6 +20,14 @@ const char* kUsage =
     "      to 1): BundleData.json, the manifest bundle and the bundles scripts, atlas, shop,\n"
     "      sound, textures, event and dlc. DIR is the prefix of every entry name (default\n"
     "      \"Assets/Editor Default Resources/BundleResources/\").\n"
+    "  ombrelune-content check SRC [--assets DIR]... [--resources DIR]...\n"
+    "      Checks the content source folder SRC: tables bind, story lines run 1, 2, 3, ...,\n"
+    "      choices lead to existing lines, texts exist in every offered language, pictures\n"
+    "      and sounds exist (in SRC or an asset folder DIR laid out like it, such as the\n"
+    "      output of ombrelune-gen --content DIR), and every ending can be reached. Prints\n"
+    "      one error per problem (file: line N: what) and, on success, a summary and the\n"
+    "      shortest route to each ending. --resources replaces the built-in resource folders\n"
+    "      (language list, built-in texts).\n"
     "  ombrelune-content --help\n"
     "      Shows this text.\n"
     "Exit status: 0 on success, 1 when the content has problems (one line each on standard\n"
@@ -79,6 +91,43 @@ int Build(const std::vector<std::string>& args) {
   return 0;
 }
 
+int Check(const std::vector<std::string>& args) {
+  content::CheckOptions options;
+  std::vector<std::filesystem::path> resourceDirs;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--assets" || arg == "--resources") {
+      if (i + 1 >= args.size()) return UsageError(arg + " needs a folder");
+      (arg == "--assets" ? options.assetDirs : resourceDirs).push_back(args[++i]);
+    } else if (arg.rfind("--", 0) == 0) {
+      return UsageError("unknown option " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) return UsageError("check needs SRC");
+  options.source = positional[0];
+  platform::SetVerbose(false);
+  if (!resourceDirs.empty()) {
+    platform::Resources::Instance().SetResourceDirs(resourceDirs);
+    LocalizationSettings::Instance().Reload();
+  }
+  content::CheckReport report = content::ContentChecker(options).Run();
+  if (!report.Ok()) {
+    for (const content::CheckProblem& problem : report.problems)
+      std::fprintf(stderr, "error: %s\n", problem.Text().c_str());
+    std::fprintf(stderr, "check failed: %zu problem%s\n", report.problems.size(),
+                 report.problems.size() == 1 ? "" : "s");
+    return 1;
+  }
+  for (const std::string& line : report.summary) std::printf("%s\n", line.c_str());
+  std::printf("shortest routes:\n");
+  for (const std::string& line : report.routes) std::printf("  %s\n", line.c_str());
+  std::printf("check passed: %s\n", options.source.string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,5 +138,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "build") return Build({args.begin() + 1, args.end()});
+  if (args[0] == "check") return Check({args.begin() + 1, args.end()});
   return UsageError("unknown command \"" + args[0] + "\"");
 }

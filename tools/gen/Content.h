@@ -22,10 +22,13 @@ std::vector<SoundFile> BuildInterfaceEffects();
 // ("Texture/<language>.png") and the "Controls" atlas of interface states.
 void WriteBuiltInPictures(Output& out);
 
-// The intro clip as numbered frames "Intro_0001.png" … (360 x 640, kIntroFps frames a
-// second) and its sound track "Intro.wav".
+// The intro clip (360 x 640, kIntroFps frames a second, 8 s): as numbered frames
+// "Intro_0001.png" … and its sound track "Intro.wav", for people to look at; and encoded, the
+// Matroska bytes the game plays (empty, with `error`, when FFmpeg cannot encode it).
 constexpr int kIntroFps = 12;
+int IntroFrameCount();
 void WriteIntroClip(Output& out);
+std::vector<uint8_t> IntroClip(std::string& error);
 
 // One picture that shows the five characters with several faces, three backgrounds and an
 // illustration, for people to look at.

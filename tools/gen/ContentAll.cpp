@@ -16,6 +16,7 @@
 #include "Characters.h"
 #include "Content.h"
 #include "ContentParts.h"
+#include "OggVorbis.h"
 #include "Output.h"
 
 namespace gen {
@@ -48,6 +49,9 @@ const std::vector<std::string> kIllustrations = {
     "cha_3_NightWatch",        "cha_3_Patrol",        "cha_4_Ending",
     "cha_4_NightWatch",        "cha_4_Patrol",        "cha_5_Ending",
     "cha_5_NightWatch",        "cha_5_Patrol"};
+
+// Mono 22.05 kHz loops: about 45 kbit/s.
+constexpr float kMusicQuality = 0.3f;
 
 const std::vector<std::string> kMusic = {
     "BGM_Chat",   "BGM_Daily",      "BGM_Dawn", "BGM_Duel", "BGM_Eclipse",
@@ -317,12 +321,15 @@ void GenerateContent(Output& out) {
     });
   }
 
-  // Bundle "sound": music as WAVE under the music's name (the game asks for ".ogg"), effects
-  // as WAVE.
+  // Bundle "sound": music as Ogg Vorbis (the format the game asks the bundle for), effects as
+  // WAVE.
   for (const std::string& name : kMusic)
     jobs.push_back([=] {
       std::vector<SoundFile> s = BuildMusic({name});
-      return std::vector<File>{{"sound/Sound/BGM/" + name + ".wav", std::move(s[0].wav)}};
+      std::string error;
+      std::vector<uint8_t> ogg = WavToOggVorbis(s[0].wav, kMusicQuality, error);
+      if (ogg.empty()) std::fprintf(stderr, "ombrelune-gen: %s: %s\n", name.c_str(), error.c_str());
+      return std::vector<File>{{"sound/Sound/BGM/" + name + ".ogg", std::move(ogg)}};
     });
   jobs.push_back([=] {
     std::vector<File> out;

@@ -1,12 +1,15 @@
 // The intro clip played while content downloads: the night sky over the academy, the bell
 // tolling through the fog, the five faces of the story lighting up one by one, and the title.
-// Written as numbered frames and a sound track for the video layer to encode.
+// Encoded into the Matroska clip the video player opens, or written as numbered frames and a
+// sound track for people to look at.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "Art.h"
 #include "BackgroundParts.h"
 #include "Characters.h"
+#include "ClipEncoder.h"
 #include "Content.h"
 #include "ContentParts.h"
 #include "Palette.h"
@@ -23,18 +26,15 @@ float Ease(float t) {
   return t * t * (3 - 2 * t);
 }
 
-}  // namespace
-
-void WriteIntroClip(Output& out) {
+// Draws every frame (on worker threads) and hands each to `keep` as frame number and picture.
+void DrawIntroFrames(const std::function<void(int, const Canvas&)>& keep) {
   const Canvas scene = DrawBackground(SceneOf("BG_Gate_Night"), kW, kH);
   Canvas sky(kW, kH);
   bg::Sky(sky, {0, 0, kW, kH}, TimeOfDay::Night, 17, false);
   std::vector<Canvas> faces;
   for (int code = 101; code <= 105; ++code) faces.push_back(Portrait(code, Face::Smile, 64));
   const Canvas logo = art::Resized(DrawTitleLogo("English"), 320, 160);
-  const int frames = static_cast<int>(kSeconds * kIntroFps);
-  std::vector<std::vector<uint8_t>> encoded(static_cast<size_t>(frames));
-  art::ParallelFor(frames, [&](int f) {
+  art::ParallelFor(IntroFrameCount(), [&](int f) {
     const float t = static_cast<float>(f) / kIntroFps;
     Canvas c = sky;
     // The academy rises out of the dark between 1 and 3 seconds.
@@ -70,8 +70,20 @@ void WriteIntroClip(Output& out) {
     if (dark > 0)
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) c.Blend(x, y, Hex(0x000000), dark);
-    encoded[static_cast<size_t>(f)] = EncodePng(c);
+    keep(f, c);
   });
+}
+
+}  // namespace
+
+int IntroFrameCount() {
+  return static_cast<int>(kSeconds * kIntroFps);
+}
+
+void WriteIntroClip(Output& out) {
+  const int frames = IntroFrameCount();
+  std::vector<std::vector<uint8_t>> encoded(static_cast<size_t>(frames));
+  DrawIntroFrames([&](int f, const Canvas& c) { encoded[static_cast<size_t>(f)] = EncodePng(c); });
   for (int f = 0; f < frames; ++f) {
     char name[32];
     std::snprintf(name, sizeof name, "Intro_%04d.png", f + 1);
@@ -81,6 +93,17 @@ void WriteIntroClip(Output& out) {
       out.Write(name, encoded[static_cast<size_t>(f)]);
   }
   out.Write("Intro.wav", IntroSound(kSeconds));
+}
+
+std::vector<uint8_t> IntroClip(std::string& error) {
+  ClipInput clip;
+  clip.width = kW;
+  clip.height = kH;
+  clip.fps = kIntroFps;
+  clip.frames.resize(static_cast<size_t>(IntroFrameCount()));
+  DrawIntroFrames([&](int f, const Canvas& c) { clip.frames[static_cast<size_t>(f)] = c.ToRgba8(); });
+  if (!ReadWav(IntroSound(kSeconds), clip.sound, error)) return {};
+  return EncodeClip(clip, error);
 }
 
 }  // namespace gen

@@ -1,7 +1,7 @@
 // ombrelune-gen: draws the built-in placeholder pictures and synthesises the placeholder
 // sounds into a resource folder at build time, so the repository holds no large binaries; with
 // --content it draws the sample game's content pictures and sounds into a content source
-// folder instead.
+// folder instead. The built-in resources include the intro clip, encoded with FFmpeg.
 // Usage: ombrelune-gen <output folder>
 //        ombrelune-gen --content <content folder> [--contact-sheet <file.png>]
 //        ombrelune-gen --contact-sheet <file.png>
@@ -24,6 +24,19 @@
 
 namespace {
 
+// The clip has no words but the Latin word mark, so every language folder the game looks in
+// ("Video/<language>/Intro") gets the same one.
+void WriteIntroVideo(gen::Output& out) {
+  std::string error;
+  std::vector<uint8_t> clip = gen::IntroClip(error);
+  if (clip.empty()) {
+    out.AddError("Video/English/Intro.mkv: " + error);
+    return;
+  }
+  for (const char* language : {"English", "Korean"})
+    out.Write(std::string("Video/") + language + "/Intro.mkv", clip);
+}
+
 void Generate(gen::Output& out) {
   gen::AtlasSheet common = gen::BuildAtlas("Common.png", gen::CommonSprites());
   if (common.ok) {
@@ -41,6 +54,7 @@ void Generate(gen::Output& out) {
   }
   for (const gen::SoundFile& sound : gen::BuildInterfaceEffects()) out.Write(sound.path, sound.wav);
   gen::WriteBuiltInPictures(out);
+  WriteIntroVideo(out);
 }
 
 int Usage(const char* self, bool error) {
@@ -52,7 +66,7 @@ int Usage(const char* self, bool error) {
                "Writes the built-in placeholder atlas, pictures and sounds; with --content, the "
                "sample game's content pictures and sounds laid out as <bundle>/<path>; with "
                "--contact-sheet, an overview picture of the cast, places and illustrations; with "
-               "--intro, the intro clip as numbered PNG frames and a WAVE sound track. Files "
+               "--intro, the intro clip as numbered PNG frames, a WAVE sound track and the encoded Intro.mkv. Files "
                "whose content is unchanged are left alone.\n",
                self, self, self, self);
   return error ? 2 : 0;
@@ -124,6 +138,12 @@ int main(int argc, char** argv) {
   if (!intro.empty()) {
     gen::Output out(intro);
     gen::WriteIntroClip(out);
+    std::string error;
+    std::vector<uint8_t> clip = gen::IntroClip(error);
+    if (clip.empty())
+      out.AddError("Intro.mkv: " + error);
+    else
+      out.Write("Intro.mkv", clip);
     rc = Finish(out, intro);
   }
   IMG_Quit();

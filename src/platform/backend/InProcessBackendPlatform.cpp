@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/sandbox/SandboxIdentity.h"
 
 namespace platform {
 
@@ -46,9 +47,10 @@ void InProcessBackendPlatform::Prepare() {
       t.tablesFound = true;
     }
   }
-  t.providerSecret = m_Options.providerSecret.empty()
-                         ? settings.GetString("backend.sandboxProviderSecret")
-                         : m_Options.providerSecret;
+  // The same secret the sandbox identity providers sign with (a per-data-folder one when
+  // nothing is configured).
+  t.providerSecret =
+      m_Options.providerSecret.empty() ? SandboxProviderSecret() : m_Options.providerSecret;
   std::lock_guard<std::mutex> lock(m_TargetMutex);
   m_Target = std::move(t);
 }

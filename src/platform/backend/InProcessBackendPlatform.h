@@ -12,8 +12,8 @@
 //                                    built-in resources); without tables the changes that
 //                                    need them are refused
 //   backend.sandboxProviderSecret    the secret of the sandbox sign-in providers (or the
-//                                    environment's OMBRELUNE_SANDBOX_PROVIDER_SECRET); without
-//                                    one, provider sign-in is refused
+//                                    environment's OMBRELUNE_SANDBOX_PROVIDER_SECRET, else
+//                                    the data folder's own, see SandboxIdentity.h)
 #include <cstdint>
 #include <functional>
 #include <memory>

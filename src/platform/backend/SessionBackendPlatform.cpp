@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <system_error>
 
 #include "platform/Json.h"
@@ -146,6 +147,23 @@ void SessionBackendPlatform::Forget(const std::filesystem::path& path, const std
   m_Token.clear();
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+std::string SessionBackendPlatform::MessagingToken() const {
+  std::lock_guard<std::mutex> lock(m_SessionMutex);
+  auto path = Resources::Instance().DataDir() / "push-token";
+  if (auto text = ReadTextFile(path); text && text->size() >= 32) return text->substr(0, 64);
+  std::ifstream in("/dev/urandom", std::ios::binary);
+  unsigned char raw[32];
+  if (!in.read(reinterpret_cast<char*>(raw), sizeof raw)) return {};
+  static const char* kDigits = "0123456789abcdef";
+  std::string token;
+  for (unsigned char c : raw) {
+    token += kDigits[c >> 4];
+    token += kDigits[c & 15];
+  }
+  if (!WriteFileAtomic(path, token, 0600)) return {};
+  return token;
 }
 
 std::string SessionBackendPlatform::UserId() const {

@@ -44,13 +44,14 @@ class SessionBackendPlatform : public BackendPlatform {
   void SignOut() override;
   std::string UserId() const override;
 
-  // Analytics and messaging have no service behind them yet: events are dropped, there are
-  // no topics and no token.
+  // Analytics and messaging have no service behind them yet: events are dropped and there
+  // are no topics. The messaging token is a random one made once per data folder and kept
+  // there ("push-token", owner-only), as a device keeps its token between runs.
   void SetAnalyticsConsent(bool) override {}
   void LogEvent(const std::string&, const std::map<std::string, std::string>&) override {}
   void Subscribe(const std::string&) override {}
   void Unsubscribe(const std::string&) override {}
-  std::string MessagingToken() const override { return {}; }
+  std::string MessagingToken() const override;
 
   // The lower-case name a provider signs in with ("google", ...); empty for Anonymous.
   static std::string ProviderName(SignInProvider provider);

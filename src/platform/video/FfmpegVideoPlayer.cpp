@@ -122,6 +122,7 @@ struct FfmpegVideoPlayer::Impl {
   double duration = 0;
   int framesShown = 0;
   std::shared_ptr<ui::Image> image;
+  std::vector<uint8_t> converted;  // the last frame as RGBA rows, before the copy into `image`
 
   std::vector<uint8_t> pcm;
   Mix_Chunk* chunk = nullptr;
@@ -189,9 +190,17 @@ struct FfmpegVideoPlayer::Impl {
     if (!sws) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
-    uint8_t* planes[4] = {static_cast<uint8_t*>(surface->pixels), nullptr, nullptr, nullptr};
-    int pitches[4] = {surface->pitch, 0, 0, 0};
+    // swscale's vector code writes whole blocks past a row's end, so it fills an aligned, padded
+    // buffer; the rows are copied into the surface.
+    const int stride = (w * 4 + 63) & ~63;
+    converted.resize(static_cast<size_t>(stride) * h + 64);
+    uint8_t* planes[4] = {converted.data(), nullptr, nullptr, nullptr};
+    int pitches[4] = {stride, 0, 0, 0};
     sws_scale(sws, frame->data, frame->linesize, 0, h, planes, pitches);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                  converted.data() + static_cast<size_t>(y) * stride, static_cast<size_t>(w) * 4);
+    }
     // A new picture per shown frame: the renderer uploads each picture once.
     image = ui::Image::FromSurface(surface);
     ++framesShown;

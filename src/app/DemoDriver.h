@@ -1,0 +1,88 @@
+#pragma once
+// Plays the start of the game unattended, as a new player would, through the same taps a
+// player makes: it agrees to the content download, signs in as a guest, reads and closes the
+// notices, touches to start, and plays the prologue (taps to advance, the first option at
+// each choice, confirming every popup) until the story is left. Each step is printed on
+// standard output; with a screenshot folder it keeps a picture of the title, the guest popup,
+// the notices, the first story line and the end.
+//
+// In episode mode it starts one story directly once the guest is signed in (for content
+// authors) and prints every line as it plays: index, speaker and text. With `autoPlay` the
+// story plays itself; otherwise the driver taps, unless `tapStory` is off (a player at the
+// window does).
+//
+// A run that makes no progress for `stallFrames` frames (no step, no new line, no change of
+// the open screens) has stalled. The result is Running until the run is done or stalled.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+class Host;
+}
+namespace ui {
+class Node;
+}
+
+namespace app {
+
+struct DemoOptions {
+  std::string screenshotDir;  // empty: no pictures
+  int playEpisode = 0;        // 0: the start of the game; else that story directly
+  bool autoPlay = false;
+  bool tapStory = true;
+  uint64_t stallFrames = 5400;
+};
+
+class DemoDriver {
+ public:
+  enum class Result { Running, Done, Stalled };
+
+  DemoDriver(platform::Host& host, DemoOptions options);
+  ~DemoDriver();
+  DemoDriver(const DemoDriver&) = delete;
+  DemoDriver& operator=(const DemoDriver&) = delete;
+
+  // One frame of the run (the application's frame, before the scene updates).
+  void OnFrame();
+  Result GetResult() const { return m_Result; }
+  const std::string& Why() const { return m_Why; }
+  // Every line printed so far (tests read it).
+  const std::string& Transcript() const { return m_Transcript; }
+
+ private:
+  void Print(const std::string& text);
+  void Progress() { m_IdleFrames = 0; }
+  // A press and release at the node's centre; false when it is not shown.
+  bool TapNode(ui::Node* node);
+  void TapUi(platform::Vec2 point);
+  void Shot(const std::string& name);
+  // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
+  void StepStory();
+  void StartEpisodeDirectly();
+  void Finish(Result result, const std::string& why);
+  std::string Signature() const;
+
+  platform::Host& m_Host;
+  DemoOptions m_Options;
+  Result m_Result = Result::Running;
+  std::string m_Why;
+  std::string m_Transcript;
+  uint64_t m_Frame = 0;
+  uint64_t m_IdleFrames = 0;
+  uint64_t m_WaitUntil = 0;  // no touch before this frame
+  std::string m_LastSignature;
+  std::set<std::string> m_Shots;
+  bool m_StoryStarted = false;
+  bool m_FirstLineShot = false;
+  uint64_t m_FirstLineFrame = 0;
+  uint64_t m_NoticeSeenFrame = 0;
+  uint64_t m_PopupSeenFrame = 0;
+  uint64_t m_ChoiceSeenFrame = 0;
+  uint64_t m_LeftSince = 0;
+  int m_Lines = 0;
+};
+
+}  // namespace app

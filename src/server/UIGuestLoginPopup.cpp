@@ -1,0 +1,54 @@
+#include "server/UIGuestLoginPopup.h"
+
+#include "content/Enums.h"
+#include "content/ResourceManager.h"
+#include "frame/FrameSounds.h"
+#include "frame/GameManager.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Sprite.h"
+#include "server/NetworkManager.h"
+
+namespace {
+constexpr const char* kCHARACTER_ATLAS = "Cha_101";
+}
+
+void UIGuestLoginPopup::Initialization() {
+  TxLayer::Initialization();
+  EscapeEvent = true;
+  TopCheckable = true;
+  BindHandler("OnBtnThirdPartyLogin", [this] { OnBtnThirdPartyLogin(); });
+  BindHandler("OnBtnGuestLogin", [this] { OnBtnGuestLogin(); });
+  BindHandler("OnTouchClose", [this] { OnEscapeEvent(); });
+  ui::Node* character = GetNode()->Find("Frame/Character");
+  ui::Node* face = GetNode()->Find("Frame/Character/Face");
+  m_SpriteOfChar = character ? character->GetComponent<ui::Sprite>() : nullptr;
+  m_SpriteOfFace = face ? face->GetComponent<ui::Sprite>() : nullptr;
+  if (!m_SpriteOfChar || !m_SpriteOfFace) {
+    ReportBindFailure("no sprites 'Frame/Character' and 'Frame/Character/Face'");
+    return;
+  }
+  if (Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kCHARACTER_ATLAS)) {
+    m_SpriteOfChar->Set(kCHARACTER_ATLAS, "1");
+    m_SpriteOfChar->MakePixelPerfect();
+    m_SpriteOfFace->Set(kCHARACTER_ATLAS, "Sad");
+    m_SpriteOfFace->MakePixelPerfect();
+  } else {
+    // Without the content's character the popup still works; it just shows no one.
+    character->SetActive(false);
+  }
+}
+
+void UIGuestLoginPopup::OnEscapeEvent() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
+  Tirvex::GameManager::Instance().Pop<UIGuestLoginPopup>();
+}
+
+void UIGuestLoginPopup::OnBtnThirdPartyLogin() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  NetworkManager::Instance().ReqSignIn(static_cast<int>(kLOGIN_TYPE::Google));
+}
+
+void UIGuestLoginPopup::OnBtnGuestLogin() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  NetworkManager::Instance().ReqSignIn(static_cast<int>(kLOGIN_TYPE::Guest));
+}

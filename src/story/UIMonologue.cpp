@@ -1,0 +1,81 @@
+#include "story/UIMonologue.h"
+
+#include <algorithm>
+
+#include "platform/Host.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Node.h"
+
+namespace {
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+size_t CharLength(const std::string& text, size_t i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  size_t end = i + 1;
+  while (end < text.size() && end < i + n &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    ++end;
+  return end - i;
+}
+
+}  // namespace
+
+std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
+  std::vector<std::string> steps;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t tag = 0;
+    if (text[i] == '[' && i + 7 <= text.size() &&
+        std::all_of(text.begin() + static_cast<long>(i) + 1,
+                    text.begin() + static_cast<long>(i) + 7, IsHex))
+      tag = 8;
+    else if (text.compare(i, 3, "[-]") == 0)
+      tag = 3;
+    size_t length;
+    if (tag) {
+      // The tag goes out with the character behind it; at the very end of the text there is
+      // none, and the step takes only what is left.
+      size_t end = std::min(i + tag, text.size());
+      if (end < text.size()) end += CharLength(text, end);
+      length = end - i;
+    } else {
+      length = CharLength(text, i);
+    }
+    steps.push_back(text.substr(i, length));
+    i += length;
+  }
+  return steps;
+}
+
+void UIMonologue::Initialization() {
+  TxLayer::Initialization();
+  TopCheckable = false;
+  EscapeEvent = false;
+  ui::Node* label = GetNode()->Find("Label");
+  m_Label = label ? label->GetComponent<ui::Label>() : nullptr;
+  if (!m_Label) ReportBindFailure("Label (label)");
+}
+
+void UIMonologue::UpdateUI(const std::string& talk) {
+  m_sTyped.clear();
+  if (m_Label) m_Label->SetText("");
+  m_ListOfTyping = SplitSteps(talk);
+  m_nTypingPos = 0;
+  // The timer starts full: the first character appears on the next frame.
+  m_fTypingTime = kTYPING_DELAY;
+}
+
+void UIMonologue::Update(const platform::FrameTime& time) {
+  if (!IsTyping()) return;
+  if (m_fTypingTime < kTYPING_DELAY) {
+    m_fTypingTime += time.deltaTime;
+    return;
+  }
+  m_fTypingTime -= kTYPING_DELAY;
+  m_sTyped += m_ListOfTyping[m_nTypingPos++];
+  if (m_Label) m_Label->SetText(m_sTyped);
+}

@@ -1,0 +1,91 @@
+#include "story/UITalkLogSlot.h"
+
+#include "content/Enums.h"
+#include "content/ResourceManager.h"
+#include "localization/TextManager.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Node.h"
+#include "platform/ui/Sprite.h"
+#include "server/DataManager.h"
+#include "story/UICharacter.h"
+#include "story/UITalkLog.h"
+
+namespace {
+// The atlas of the speakers' small portraits.
+constexpr const char* kICON_ATLAS = "Portrait";
+}  // namespace
+
+void UITalkLogSlot::Initialization() {
+  if (m_bBound) return;
+  m_bBound = true;
+  ui::Node* icon = GetNode()->Find("Icon");
+  ui::Node* name = GetNode()->Find("Icon/Name");
+  ui::Node* text = GetNode()->Find("Text");
+  m_RootOfTouch = GetNode()->Find("Touch");
+  m_SpriteIcon = icon ? icon->GetComponent<ui::Sprite>() : nullptr;
+  m_LabelName = name ? name->GetComponent<ui::Label>() : nullptr;
+  m_LabelText = text ? text->GetComponent<ui::Label>() : nullptr;
+  if (!m_SpriteIcon) ReportBindFailure("Icon (sprite)");
+  if (!m_LabelName) ReportBindFailure("Icon/Name (label)");
+  if (!m_LabelText) ReportBindFailure("Text (label)");
+  if (!m_RootOfTouch) ReportBindFailure("Touch");
+}
+
+void UITalkLogSlot::UpdateUI(const Tirvex::TALK_LOG_DATA& data) {
+  Initialization();
+  m_nNameCode = data.NAME_CODE;
+  GetNode()->SetActive(true);
+  bool hasSpeaker = data.NAME_CODE != 0;
+  if (m_SpriteIcon) {
+    m_SpriteIcon->GetNode()->SetActive(hasSpeaker);
+    if (hasSpeaker) {
+      Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kICON_ATLAS);
+      m_SpriteIcon->Set(kICON_ATLAS, "Cha_" + std::to_string(data.NAME_CODE));
+    }
+  }
+  if (m_LabelName && hasSpeaker) {
+    m_LabelName->SetText(data.NAME_CODE == kCODE_PLAYER
+                             ? DataManager::Instance().UserData().NICK
+                             : TextManager::Instance().GetBundleText(data.NAME_CODE));
+  }
+  if (m_LabelText) {
+    m_LabelText->SetText(data.TALK);
+    m_LabelText->color = hasSpeaker ? kDEFAULT_COLOR : kMONOLOGUE_COLOR;
+    bool right = !hasSpeaker || data.NAME_CODE == kCODE_STUDENT || data.NAME_CODE == kCODE_PLAYER;
+    m_LabelText->SetAlignment(right ? ui::Label::Align::Right : ui::Label::Align::Left);
+  }
+  UpdateLayout();
+}
+
+float UITalkLogSlot::Height() const {
+  float text = m_LabelText ? m_LabelText->ContentSize().y : 0;
+  return text + kINTERVAL_HEIGHT;
+}
+
+void UITalkLogSlot::UpdateLayout() {
+  if (!m_LabelText) return;
+  bool hasSpeaker = m_nNameCode != 0;
+  bool right = !hasSpeaker || m_nNameCode == kCODE_STUDENT || m_nNameCode == kCODE_PLAYER;
+  // Labels are placed by a corner: bottom-left on the left side, bottom-right on the right.
+  auto place = [right](ui::Node* node, platform::Vec2 corner, platform::Vec2 size) {
+    node->position = {corner.x + (right ? -size.x : size.x) / 2, corner.y + size.y / 2};
+  };
+  platform::Vec2 textSize = m_LabelText->ContentSize();
+  platform::Vec2 textPos =
+      !hasSpeaker ? m_vRightMonologueTextPos : right ? m_vRightTextPos : m_vLeftTextPos;
+  place(m_LabelText->GetNode(), textPos, textSize);
+  if (m_SpriteIcon) {
+    // The icon sits level with the top of the text.
+    platform::Vec2 face = right ? m_vRightFacePos : m_vLeftFacePos;
+    m_SpriteIcon->GetNode()->position = {face.x, face.y + textPos.y + textSize.y -
+                                                     m_SpriteIcon->GetNode()->size.y / 2};
+  }
+  if (m_LabelName)
+    place(m_LabelName->GetNode(), right ? m_vRightNamePos : m_vLeftNamePos,
+          m_LabelName->ContentSize());
+  if (m_RootOfTouch) {
+    float h = Height();
+    m_RootOfTouch->size = {720, h};
+    m_RootOfTouch->position = {0, textPos.y - kINTERVAL_HEIGHT / 2 + h / 2};
+  }
+}
