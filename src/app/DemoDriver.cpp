@@ -32,6 +32,8 @@ using Tirvex::GameManager;
 constexpr uint64_t kSETTLE = 30;
 // Frames between two taps on a story line: one completes the text, the next advances.
 constexpr uint64_t kLINE_TAP = 12;
+// Frames the first line is given to fade in and type itself out before its picture.
+constexpr uint64_t kFIRST_LINE_FRAMES = 300;
 // Frames the story must stay closed before the run counts as done.
 constexpr uint64_t kLEFT_FRAMES = 30;
 // Where a tap advances the story: the scene, away from the options bar and the talk box.
@@ -204,7 +206,12 @@ void DemoDriver::OnFrame() {
     m_LeftSince = 0;
     m_StoryStarted = true;
     m_ChoiceSeenFrame = gm.IsActive<UIDistractor>() ? m_ChoiceSeenFrame : 0;
-    if (m_Lines > 0 && m_Frame - m_FirstLineFrame >= 2 * kSETTLE) Shot("05-story-first-line");
+    // The first line is left to type itself out and pictured before anything advances it.
+    if (!m_FirstLineShot && m_Lines > 0) {
+      if (m_Frame - m_FirstLineFrame < kFIRST_LINE_FRAMES) return;
+      m_FirstLineShot = true;
+      Shot("05-story-first-line");
+    }
     if (m_Options.tapStory && !m_Options.autoPlay) StepStory();
     return;
   }

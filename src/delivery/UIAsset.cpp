@@ -13,6 +13,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Panel.h"
 #include "server/DataManager.h"
+#include "story/StoryManager.h"
 
 namespace Tirvex {
 
@@ -137,8 +138,12 @@ void UIAsset::OnTouchTicket() {
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
 }
+// The exit button shows while a story plays; it asks whether to give the story up. (A wardrobe
+// opened over a critical situation will take the button over when it exists.)
 void UIAsset::OnTouchExit() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  if (StoryManager::Exists() && StoryManager::Instance().IsPlay())
+    StoryManager::Instance().AskGiveUp();
 }
 
 }  // namespace Tirvex

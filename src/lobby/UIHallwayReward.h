@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/Constants.h"
 #include "content/records/CommonData.h"
 #include "frame/TxLayer.h"
 
@@ -20,7 +21,7 @@ class Sprite;
 
 class UIHallwayReward : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Lobby/UIHallwayReward";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_HALL_WAY_REWARD;
   static constexpr int kTEXT_AD_NOT_LOADED = 600188;
   static constexpr float kICON_SIZE = 130;
 

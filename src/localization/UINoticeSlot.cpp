@@ -59,6 +59,12 @@ void UINoticeSlot::UpdateUI(const NoticeData& data) {
   m_Data = data;
   m_bHasPicture = false;
   m_bFailed = false;
+  // A slot fresh from its pool may not have bound its nodes yet.
+  if (!m_Texture || !m_BoxCollider) Initialization();
+  if (!m_Texture || !m_BoxCollider) {
+    m_bFailed = true;
+    return;
+  }
   GetNode()->SetActive(true);
   m_Texture->GetNode()->SetActive(false);
   m_BoxCollider->enabled = false;

@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Md5.h"
 
 namespace platform {
 
@@ -30,16 +33,26 @@ struct HttpRequest {
   // When set, the body is streamed into this file instead of memory. It is written beside the
   // file and replaces it only when the transfer succeeds; on failure the file is left as it was.
   std::string downloadPath;
+  // For a download to a file: whether the file is flushed to the disk before it replaces the
+  // target, so that it survives a power loss. A caller that checks the file each time it opens
+  // it (and fetches it again when the check fails) can leave this off and save the wait.
+  bool syncToDisk = true;
+  // For a download to a file: hash the body as it arrives (HttpResponse::bodyMd5), so that the
+  // caller need not read the file again to check it.
+  bool hashBody = false;
 };
 
 struct HttpResponse {
-  bool ok = false;         // transfer completed and status is 2xx (file:// counts as 200)
-  long status = 0;         // HTTP status, 0 when there was none
-  std::string error;       // why it failed, empty on success
+  bool ok = false;    // transfer completed and status is 2xx (file:// counts as 200)
+  long status = 0;    // HTTP status, 0 when there was none
+  std::string error;  // why it failed, empty on success
   std::vector<uint8_t> body;
   std::string Text() const { return std::string(body.begin(), body.end()); }
   bool timedOut = false;
   bool canceled = false;
+  // With hashBody, on success: the MD5 and length of the bytes written to downloadPath.
+  std::optional<Md5::Digest> bodyMd5;
+  uint64_t bodyBytes = 0;
 };
 
 // Progress: bytes received so far and the expected total (0 when unknown).
@@ -60,7 +73,8 @@ class Http {
 
 // `host` receives completions; it must outlive the client. `workers` threads run transfers
 // (0 = the "http.workers" setting, 4 by default). Redirects are followed between http and https
-// only; a file:// address reads only that file. Destroying the client cancels what is in flight;
+// only; a file:// address reads only that file. Connections are kept open between transfers and
+// reused. Destroying the client cancels what is in flight;
 // completions not yet delivered are then dropped, never run.
 std::unique_ptr<Http> CreateCurlHttp(Host& host, int workers = 0);
 

@@ -1,5 +1,6 @@
 #include "server/UIGuestLoginPopup.h"
 
+#include "content/CharacterConstants.h"
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
@@ -10,6 +11,8 @@
 
 namespace {
 constexpr const char* kCHARACTER_ATLAS = "Cha_101";
+constexpr int32_t kCHARACTER_CODE = 101;
+constexpr float kCHARACTER_SCALE = 0.45f;
 }
 
 void UIGuestLoginPopup::Initialization() {
@@ -32,6 +35,10 @@ void UIGuestLoginPopup::Initialization() {
     m_SpriteOfChar->MakePixelPerfect();
     m_SpriteOfFace->Set(kCHARACTER_ATLAS, "Sad");
     m_SpriteOfFace->MakePixelPerfect();
+    // The face sits where the story puts it on this character's body; the whole figure is
+    // shrunk to stand in the upper half of the frame, clear of the message.
+    face->position = CharacterConstants::Instance().GetFacePos(kCHARACTER_CODE);
+    character->scale = {kCHARACTER_SCALE, kCHARACTER_SCALE};
   } else {
     // Without the content's character the popup still works; it just shows no one.
     character->SetActive(false);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ class UIAnimationEffect : public Tirvex::TxLayer {
  public:
   enum class kNOTIFY { EndEffect = 0 };
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIAnimationEffect";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_ANI_EFFECT;
   static constexpr const char* kFOLDER = "Textures/Illustration/";
 
   // --- settings

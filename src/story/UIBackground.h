@@ -6,6 +6,7 @@
 // Template nodes: "Picture" (texture).
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ class UIBackground : public Tirvex::TxLayer {
  public:
   enum class kNOTIFY { EnableGiveUp = 0, DisableGiveUp = 1, GiveUp = 2 };
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIBackground";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_BACKGROUND;
   static constexpr const char* kFOLDER = "Textures/BG/";
 
   ui::Texture* m_TextureBG = nullptr;

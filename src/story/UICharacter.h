@@ -13,6 +13,7 @@
 // "Character/Body", "Character/Body/Face", "Character/Emotion" (sprites).
 #include <cstdint>
 
+#include "content/Constants.h"
 #include "frame/EnumName.h"
 #include "frame/TxObject.h"
 
@@ -66,10 +67,9 @@ class UICharacter : public Tirvex::TxObject {
   };
   TX_ENUM_NAMES_IN_CLASS(kEMOTION, None, StrongExclamationMark, StrongQuestionMark, Twinkle,
                          Irritation, ExclamationMark, NoteSymbols, QuestionMark, Sleep,
-                         BigUnpleasant, Unpleasant, ColdSweat1, ColdSweat2, Surprised1,
-                         Surprised2)
+                         BigUnpleasant, Unpleasant, ColdSweat1, ColdSweat2, Surprised1, Surprised2)
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UICharacter";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_CHARACTER;
   static constexpr const char* kEMOTION_ATLAS = "Emotions";
 
   // --- settings

@@ -9,6 +9,7 @@
 // "Warning/Back" (OnBtnBack), "Warning/Ignore" (OnBtnIgnore).
 #include <functional>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 #include "story/StoryData.h"
 
@@ -20,7 +21,7 @@ class Sprite;
 
 class UICriticalSituation : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UICriticalSituation";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_CIRITICAL_SITUATION;
   static constexpr int kTEXT_TIP_FIRST = 600043;
   static constexpr int kTEXT_TIP_SECOND = 600204;
   static constexpr int kTEXT_TIP_OTHER = 600205;

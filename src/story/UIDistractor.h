@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 #include "story/StoryData.h"
 
@@ -25,7 +26,7 @@ class UIDistractorSlot;
 
 class UIDistractor : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIDistractor";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_INGAME_DISTRACTOR;
   static constexpr int kSLOT_POOL_SIZE = 3;
 
   // --- settings

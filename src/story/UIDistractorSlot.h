@@ -15,6 +15,7 @@
 // "Ad", "HintMark".
 #include <functional>
 
+#include "content/Constants.h"
 #include "frame/TxObject.h"
 #include "story/StoryData.h"
 
@@ -25,7 +26,7 @@ class Node;
 
 class UIDistractorSlot : public Tirvex::TxObject {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIDistractorSlot";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_DISTRACTOR_SLOT;
   static constexpr int kTEXT_AD_NOT_LOADED = 600188;
 
   enum class kSPIN_OFF_CONSUME { None = 0, Ticket = 4000 };

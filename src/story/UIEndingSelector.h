@@ -8,6 +8,7 @@
 // with a "Select" mark, "Normal" (button, OnBtnNormal).
 #include <array>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ class Node;
 
 class UIEndingSelector : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIEndingSelector";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_ENDING_SELECTOR;
   static constexpr int kFIRST_CHAR = 101;
   static constexpr int kCHAR_COUNT = 5;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ class Node;
 
 class UIEntryEffect : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIEntryEffect";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_INGAME_ENTRY_EFFECT;
 
   // --- settings
   float kDESTROY_DELAY = 0.5f;

@@ -15,7 +15,7 @@ class Sprite;
 
 class UIEpisodeProgress : public Tirvex::TxObject {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIEpisodeProgress";
+  static constexpr const char* kPREFAB = "Prefabs/UI/Lobby/UIEpisodeProgress";
   // Main episodes the gauge spans.
   static constexpr float kMAX_EPISODE = 31;
   static constexpr const char* kCRITICAL_AHEAD = "LOBBY_GAGE_CRITICAL_C";

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -22,7 +23,7 @@ class Texture;
 
 class UIFinishedEnding : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIFinishedEnding";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_FINISHED_ENDING;
   static constexpr int kTEXT_DESCRIPTION = 600061;
   static constexpr int kTEXT_TIP = 600063;
   static constexpr int kTEXT_TALK_CHARACTER = 600085;

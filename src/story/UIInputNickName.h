@@ -6,6 +6,7 @@
 // Template nodes: "Frame/Input" (input field), "Frame/Confirm" (button "OnBtnConfirm").
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ class InputField;
 
 class UIInputNickName : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIInputNickName";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_INPUT_NICKNAME;
   static constexpr int kTEXT_EMPTY = 600250;
   static constexpr int kTEXT_INVALID = 600307;
 

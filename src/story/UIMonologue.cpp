@@ -71,9 +71,11 @@ void UIMonologue::UpdateUI(const std::string& talk) {
 
 void UIMonologue::Update(const platform::FrameTime& time) {
   if (!IsTyping()) return;
-  if (m_fTypingTime < kTYPING_DELAY) {
+  // A small allowance keeps frame-time rounding from costing a whole frame per step.
+  constexpr float kEpsilon = 1e-4f;
+  if (m_fTypingTime + kEpsilon < kTYPING_DELAY) {
     m_fTypingTime += time.deltaTime;
-    return;
+    if (m_fTypingTime + kEpsilon < kTYPING_DELAY) return;
   }
   m_fTypingTime -= kTYPING_DELAY;
   m_sTyped += m_ListOfTyping[m_nTypingPos++];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ class Label;
 
 class UIMonologue : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIMonologue";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_LOBBY_MONOLOGUE;
 
   // --- settings
   float kTYPING_DELAY = 0.25f;

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ class Sprite;
 
 class UIPreferenceDegreeEffect : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIPreferenceDegreeEffect";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_PREFERENCE_DEGREE_EFFECT;
 
   // Particle rates for raises of 20, 15, 7 and 1; any other raise uses kDEFAULT_RATE.
   std::array<float, 4> kEMISSION_RATE_OVER_TIME{40, 30, 20, 10};

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/EnumName.h"
 #include "frame/TxLayer.h"
 #include "platform/Geometry.h"
@@ -47,14 +48,14 @@ class UIScreenEffect : public Tirvex::TxLayer {
     FadeOut = 99,
   };
   TX_ENUM_NAMES_IN_CLASS(kEFFECT, None, Shaking, Highlighting, Flicker, FadeOutIn, Fillter,
-                         HighlightingWhite, HighlightingLineH, HighlightingLineV, Suspected,
-                         Door1, Door2, RedBG, DarkBG, FadeOut)
+                         HighlightingWhite, HighlightingLineH, HighlightingLineV, Suspected, Door1,
+                         Door2, RedBG, DarkBG, FadeOut)
   enum class kNOTIFY { EndEffect = 0 };
 
   // What the line runs when the effect lets it: its direction, its talk, or both.
   using Continuation = std::function<void(bool isPlayDirection, bool isPlayTalk)>;
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIScreenEffect";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_SCREEN_EFFECT;
   static constexpr const char* kFOLDER = "Textures/ScreenEffect/";
   static constexpr int kSUSPECTED_FRAMES = 3;
 

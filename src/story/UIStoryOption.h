@@ -4,6 +4,7 @@
 //
 // Template nodes: "Auto" (button, OnTouchAuto) with "Auto/Icon" (sprite), "Log" (button,
 // OnTouchLog).
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -13,7 +14,7 @@ class Sprite;
 
 class UIStoryOption : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIStoryOption";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_STORY_OPTION;
   enum class kNOTIFY { UpdateAutoStatus = 0 };
 
   ui::Node* m_RootOfAuto = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -27,7 +28,7 @@ class UITalkBox : public Tirvex::TxLayer {
  public:
   enum class kNOTIFY { EndEffect = 0, HideTalkBox = 1, EndInputNick = 2, UpdateAuto = 3 };
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UITalkBox";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_INGAME_TALK_BOX;
 
   // --- settings
   float kTYPING_DELAY = 0.25f;

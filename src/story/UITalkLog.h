@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Constants.h"
 #include "frame/TxLayer.h"
 
 namespace ui {
@@ -30,7 +31,7 @@ struct TALK_LOG_DATA {
 
 class UITalkLog : public Tirvex::TxLayer {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UITalkLog";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_INGAME_TALK_LOG;
   // The y of the newest slot; older ones stack above it.
   static constexpr float kSTART_Y = -400;
 

@@ -70,7 +70,9 @@ void UITalkLogSlot::UpdateLayout() {
   auto place = [right](ui::Node* node, platform::Vec2 corner, platform::Vec2 size) {
     node->position = {corner.x + (right ? -size.x : size.x) / 2, corner.y + size.y / 2};
   };
+  // A wrapping label keeps its width; its height follows the text.
   platform::Vec2 textSize = m_LabelText->ContentSize();
+  if (m_LabelText->Width() > 0) textSize.x = m_LabelText->Width();
   platform::Vec2 textPos =
       !hasSpeaker ? m_vRightMonologueTextPos : right ? m_vRightTextPos : m_vLeftTextPos;
   place(m_LabelText->GetNode(), textPos, textSize);

@@ -5,6 +5,7 @@
 // Template nodes: "Icon" (sprite), "Name" and "Text" (labels), "Touch" (the touch area).
 #include <cstdint>
 
+#include "content/Constants.h"
 #include "frame/TxObject.h"
 #include "platform/Geometry.h"
 
@@ -20,7 +21,7 @@ struct TALK_LOG_DATA;
 
 class UITalkLogSlot : public Tirvex::TxObject {
  public:
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UITalkLogSlot";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_TALK_LOG_SLOT;
   // Speaker codes shown on the right: the new student and the player.
   static constexpr int32_t kCODE_STUDENT = 12;
   static constexpr int32_t kCODE_PLAYER = 18;
@@ -33,8 +34,8 @@ class UITalkLogSlot : public Tirvex::TxObject {
   platform::Vec2 m_vRightTextPos{260, -20};
   platform::Vec2 m_vRightNamePos{23, -40};
   platform::Vec2 m_vRightMonologueTextPos{300, -20};
-  platform::Color kDEFAULT_COLOR{0.18f, 0.12f, 0.24f, 1};
-  platform::Color kMONOLOGUE_COLOR{0.45f, 0.38f, 0.55f, 1};
+  platform::Color kDEFAULT_COLOR{1.0f, 0.97f, 0.93f, 1};
+  platform::Color kMONOLOGUE_COLOR{0.79f, 0.72f, 0.88f, 1};
   float kINTERVAL_HEIGHT = 20;
 
   // --- bound to the template

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/Constants.h"
 #include "frame/UIBasedPopup.h"
 
 namespace ui {
@@ -22,7 +23,7 @@ class UIUpperBodyPopup : public UIBasedPopup {
   enum class kTYPE { UseItem = 0, Review = 1 };
   enum class kNOTIFY { UpdateRemainAdDelay = 0 };
 
-  static constexpr const char* kPREFAB = "Prefabs/UI/Story/UIUpperBodyPopup";
+  static constexpr const char* kPREFAB = Constants::kPREFAB_UI_UPPER_BODY_POPUP;
   // Analytics name of the advertisement button.
   static constexpr const char* kEVENT_HINT_AD = "HintAd";
 

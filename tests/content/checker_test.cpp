@@ -32,6 +32,7 @@ class CheckerTest : public ::testing::Test {
             ("ombrelune-checker-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir);
     fs::copy(kFixtures / "valid", m_Dir / "src", fs::copy_options::recursive);
     fs::copy(kFixtures / "assets", m_Dir / "assets", fs::copy_options::recursive);
   }

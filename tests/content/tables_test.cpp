@@ -893,14 +893,14 @@ TEST(TableEvents, OfferwallBoundsAreUtcInstantsOtherBoundsClientTime) {
 
 TEST(TableConstants, CharacterLayoutAndNamedConstants) {
   const auto& layout = CharacterConstants::Instance();
-  EXPECT_EQ(layout.m_ListOfFacePos.size(), 5u);
+  EXPECT_EQ(layout.m_ListOfFacePos.size(), 6u);
   for (kCHAR_CODE code : kALL_CHAR_CODES) {
     SCOPED_TRACE(static_cast<int>(code));
     EXPECT_NE(layout.GetFacePos(static_cast<int>(code)), platform::Vec2(0, 0));
     ASSERT_TRUE(layout.GetUpperData(static_cast<int>(code)));
   }
   EXPECT_EQ(layout.GetFacePos(999), platform::Vec2(0, 0));
-  EXPECT_EQ(layout.GetMainAccPos(101), platform::Vec2(0, 318));
+  EXPECT_EQ(layout.GetMainAccPos(1100), platform::Vec2(-45, 195));
   EXPECT_FALSE(layout.GetUpperData(999));
   ASSERT_TRUE(layout.GetRndUpperData());
   EXPECT_FALSE(CharacterConstants{}.GetRndUpperData());  // none, not a crash

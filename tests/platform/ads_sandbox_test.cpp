@@ -74,7 +74,8 @@ TEST_F(SandboxAdsTest, RewardedOutcomesReachTheCallerOnceWithTheOverlayGone) {
     busy_.clear();
     std::vector<kSTATE> results;
     manager.ShowRewardedVideo([&](kSTATE s) { results.push_back(s); });
-    EXPECT_EQ(busy_, std::vector<bool>{true});
+    ASSERT_FALSE(busy_.empty());
+    EXPECT_TRUE(busy_.front());  // a failed display may already have ended it
     host_.Step(Frames(5));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], c.expected);

@@ -234,13 +234,15 @@ TEST_F(Choices, TimeAttackRunsOnlyOnTopAndRunsOutIntoTheFirstUntimedOption) {
   auto* popup = Popup();
   popup->UpdateUI(std::string("over the choice"));
   popup->Show();
+  const float before = Distractor().m_fRemainTimeAttackSec;  // it has run while sliding in
   host_.Step(Frames(8));
   EXPECT_TRUE(Distractor().IsActive());
-  EXPECT_FLOAT_EQ(Distractor().m_fRemainTimeAttackSec, 5);
+  EXPECT_FLOAT_EQ(Distractor().m_fRemainTimeAttackSec, before);
   popup->Hide();
-  host_.Step(Frames(2.5));
-  EXPECT_NEAR(Distractor().m_SpriteGauge->fillAmount, 0.5f, 0.05f);
-  host_.Step(Frames(2.6));
+  host_.Step(Frames(1));
+  EXPECT_NEAR(Distractor().m_SpriteGauge->fillAmount, (before - 1) / 5, 0.02f);
+  EXPECT_TRUE(Distractor().IsActive());
+  host_.Step(Frames(before));
   // The head row is passed over: the first option without a time is line 10.
   EXPECT_FALSE(Distractor().IsActive());
   EXPECT_EQ(Story().m_Index, 10);

@@ -213,7 +213,10 @@ TEST_F(StoryEngine, AMemoryRewardIsObtainedOnceAtTheEnd) {
   Json stored = StoredRecord();
   EXPECT_EQ(ItemOf(stored, 7003), 1);
   EXPECT_TRUE(stored["RND_BOX_LIST"].contains("7003"));
-  EXPECT_EQ(recorder_->Packets().back()["LOG"]["NAME"], "ObtainItem");
+  size_t obtained = 0;
+  for (const Json& packet : recorder_->Packets())
+    obtained += packet.contains("LOG") && packet["LOG"]["NAME"] == "ObtainItem";
+  EXPECT_EQ(obtained, 1u);
 }
 
 TEST_F(StoryEngine, PreferenceForEveryCharacterFansOutAndZeroIsNothing) {
@@ -292,7 +295,9 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
     ASSERT_TRUE(TapToEnd());
     stored = StoredRecord();
     EXPECT_EQ(stored["LAST_EPISODE_INDEX"], 3);
-    const Json last = recorder_->Packets().back();
+    Json last;  // the completion (the fetch after it may send clearing requests)
+    for (const Json& packet : recorder_->Packets())
+      if (packet.contains("LAST_EPISODE_INDEX")) last = packet;
     if (r.critical == Critical::Success) {
       EXPECT_EQ(ItemOf(stored, r.episodePick), 30);
       EXPECT_EQ(ListOf(stored, "CRITICAL_LIST"), (std::vector<int>{3}));

@@ -191,11 +191,13 @@ void StoryEngineFixture::SetUp() {
 void StoryEngineFixture::TearDown() {
   if (StoryManager::Exists()) StoryManager::Instance().DisposeObject();
   Settle();
+  // The bundle manager is a scene object: gone before the host goes.
+  if (Tirvex::BundleManager::Exists()) Tirvex::BundleManager::Instance().DisposeBundle();
+  Tirvex::ResourceManager::Instance().SetResourceLoadType(false);
+  TableManager::Instance().SetOwnedItemQuery({});
   ServerFixture::TearDown();
   recorder_.reset();
   inProcess_.reset();
-  Tirvex::BundleManager::Instance().DisposeBundle();
-  Tirvex::ResourceManager::Instance().SetResourceLoadType(false);
 }
 
 void StoryEngineFixture::Tap() {

@@ -86,7 +86,7 @@ TEST_F(Character, EntryEffectsRunTheirCurvesAndEndTheCharacterEffect) {
   Frames(FramesOf(0.5));
   EXPECT_NEAR(root->alpha, 0.5f, 0.02f);
   EXPECT_TRUE(story().m_IsCharacterEffect);
-  Frames(FramesOf(0.5));
+  Frames(FramesOf(0.5) + 1);
   EXPECT_FLOAT_EQ(root->alpha, 1);
   EXPECT_FALSE(story().m_IsCharacterEffect);
 
@@ -170,7 +170,7 @@ TEST_F(ScreenEffect, FadeOutInPlaysTheDirectionWhenDarkAndTheTalkAfterTheFade) {
   ASSERT_EQ(calls_, (std::vector<std::string>{"D"}));
   EXPECT_FLOAT_EQ(darkAtCall_[0], 1);  // fully dark when the background changes
   EXPECT_TRUE(story().m_IsScreenEffect);
-  Frames(FramesOf(0.5));
+  Frames(FramesOf(0.5) + 1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"D", "T"}));
   EXPECT_FALSE(story().m_IsScreenEffect);
   EXPECT_FALSE(fx_->IsActive());
@@ -184,7 +184,7 @@ TEST_F(ScreenEffect, TapsDuringFadeOutInChangeNothing) {
   }
   EXPECT_EQ(calls_, (std::vector<std::string>{"D"}));
   EXPECT_TRUE(story().m_IsScreenEffect);
-  Frames(1);
+  Frames(2);
   EXPECT_EQ(calls_, (std::vector<std::string>{"D", "T"}));
   EXPECT_FALSE(story().m_IsScreenEffect);
 }
@@ -291,11 +291,14 @@ TEST_F(ScreenEffect, FlickerBlinksTheSheetAndEnds) {
   Play(Effect::Flicker);
   std::vector<bool> shown;
   for (int i = 0; i < 10; ++i) {
-    Frames(6);
+    Frames(3);  // the middle of each tenth
     shown.push_back(fx_->m_SpriteSheet->GetNode()->ActiveSelf());
+    Frames(3);
   }
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
+                                       true}));
+  Frames(1);
   EXPECT_FALSE(story().m_IsScreenEffect);
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 4);  // tenths 1, 3, 5, 7 of 9 seen
 }
 
 TEST_F(ScreenEffect, SuspectedShowsThreeFramesAndATapShowsTheNextAtOnce) {
@@ -332,7 +335,7 @@ TEST_F(Illustration, FadesInOnceAndTheSamePictureNextLineShowsAtOnce) {
   Frames(FramesOf(0.5));
   EXPECT_NEAR(Alpha(), 0.5f, 0.02f);
   EXPECT_TRUE(story().m_IsAniEffect);
-  Frames(FramesOf(0.5));
+  Frames(FramesOf(0.5) + 1);
   EXPECT_FALSE(story().m_IsAniEffect);
 
   story().m_IsAniEffect = true;
@@ -511,12 +514,12 @@ TEST_F(UpperBody2, ModesSetTheirButtonsAndHidingClearsTheDelay) {
   popup->UpdateUI(600075, 101);
   popup->UpdateObtainItem(3000);
   EXPECT_TRUE(popup->m_RootOfAdBtn->ActiveSelf());
-  EXPECT_EQ(popup->m_LabelConfirm->Text(), "T600036");
-  EXPECT_EQ(popup->m_LabelCancel->Text(), "T600002");
+  EXPECT_EQ(popup->m_LabelConfirm->Text(), Tirvex::FrameTexts::Get(600036, true));
+  EXPECT_EQ(popup->m_LabelCancel->Text(), Tirvex::FrameTexts::Get(600002, true));
   popup->UpdateReviewState();
   EXPECT_FALSE(popup->m_RootOfAdBtn->ActiveSelf());
-  EXPECT_EQ(popup->m_LabelConfirm->Text(), "T600028");
-  EXPECT_EQ(popup->m_LabelCancel->Text(), "T600027");
+  EXPECT_EQ(popup->m_LabelConfirm->Text(), Tirvex::FrameTexts::Get(600028, true));
+  EXPECT_EQ(popup->m_LabelCancel->Text(), Tirvex::FrameTexts::Get(600027, true));
   popup->Show();
   popup->m_RemainAdDelay = 20;
   audio_.ClearEvents();

@@ -45,8 +45,9 @@ TEST_F(NoticeCacheTest, NoAddressNamesAFileOutsideTheCacheFolder) {
   const fs::path folder = fs::weakly_canonical(NoticeCache::Folder());
   for (const char* address :
        {"https://cdn.example/notice/banner_01.png", "https://x/../../../etc/passwd.png",
-        "https://x/..png", "https://x/.png", "../../outside", "/etc/passwd", "https://x/a%2F..%2Fb.png",
-        "https://x/a b.png", "", "https://x/notice/", "C:\\Windows\\win.png"}) {
+        "https://x/..png", "https://x/.png", "../../outside", "/etc/passwd",
+        "https://x/a%2F..%2Fb.png", "https://x/a b.png", "", "https://x/notice/",
+        "C:\\Windows\\win.png"}) {
     std::string name = NoticeCache::FileName(address);
     EXPECT_FALSE(name.empty()) << address;
     EXPECT_EQ(name.find('/'), std::string::npos) << address;
@@ -91,10 +92,9 @@ TEST(NoticeFilter, PlatformAndPeriod) {
     int64_t start, end;
     bool shown;
   } cases[] = {
-      {"", 0, 0, true},           {"AOS", 0, 0, true},
-      {"IOS", 0, 0, false},       {"aos", 0, 0, false},
-      {"", now - 1, now + 1, true}, {"", now + 1, 0, false},
-      {"", 0, now - 1, false},    {"", now, now, true},
+      {"", 0, 0, true},        {"AOS", 0, 0, true},          {"IOS", 0, 0, false},
+      {"aos", 0, 0, false},    {"", now - 1, now + 1, true}, {"", now + 1, 0, false},
+      {"", 0, now - 1, false}, {"", now, now, true},
   };
   for (const auto& c : cases) {
     NoticeData notice;

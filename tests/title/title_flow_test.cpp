@@ -24,6 +24,7 @@
 #include "platform/Settings.h"
 #include "platform/backend/InProcessBackendPlatform.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/sandbox/SandboxBackendPlatform.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "server/ActiveUserTracker.h"
@@ -51,7 +52,9 @@ T* Showing() {
   return screen && screen->IsActive() ? screen : nullptr;
 }
 
-UITitle* Title() { return GameManager::Exists() ? GameManager::Instance().GetObject<UITitle>() : nullptr; }
+UITitle* Title() {
+  return GameManager::Exists() ? GameManager::Instance().GetObject<UITitle>() : nullptr;
+}
 
 // One run of the game; `demo` makes it the unattended run.
 struct Session {
@@ -209,8 +212,8 @@ TEST_F(TitleFlow, SignedInPlayerPresenceAndRestoreIdentifierCheck) {
   struct Case {
     const char* id;
     bool valid;
-  } cases[] = {{"abc123XYZ", true}, {"ab c", false}, {"ab-c", false}, {"", false},
-               {"é1", false},       {" ", false}};
+  } cases[] = {{"abc123XYZ", true}, {"ab c", false}, {"ab-c", false},
+               {"", false},         {"é1", false},   {" ", false}};
   for (const auto& c : cases) EXPECT_EQ(UIRestoreAccount::IsValied(c.id), c.valid) << c.id;
 
   auto& gm = GameManager::Instance();
@@ -235,13 +238,12 @@ TEST_F(TitleFlow, DemoPlaysTheStartOfTheGameFromAnEmptyDataFolder) {
   options.stallFrames = 3600;
   Session s(options);
   ASSERT_NE(s.game.Demo(), nullptr);
-  s.StepUntil([&] { return s.game.Demo()->GetResult() != app::DemoDriver::Result::Running; },
-              600);
+  s.StepUntil([&] { return s.game.Demo()->GetResult() != app::DemoDriver::Result::Running; }, 600);
   const std::string& log = s.game.Demo()->Transcript();
   ASSERT_EQ(s.game.Demo()->GetResult(), app::DemoDriver::Result::Done) << log;
-  for (const char* expected : {"popup: confirm", "title: play as a guest",
-                               "guest popup: continue as a guest", "step: notices",
-                               "title: touch to start", "story: playing", "line "})
+  for (const char* expected :
+       {"popup: confirm", "title: play as a guest", "guest popup: continue as a guest",
+        "step: notices", "title: touch to start", "story: playing", "line "})
     EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
   for (const char* shot : {"01-title.png", "02-guest-popup.png", "05-story-first-line.png"})
     EXPECT_TRUE(fs::exists(work_ / "shots" / shot)) << shot;

@@ -30,10 +30,11 @@ void InProcessBackendPlatform::Prepare() {
   auto& resources = Resources::Instance();
   t.databasePath = m_Options.databasePath.empty() ? (resources.DataDir() / kDATABASE_FILE).string()
                                                   : m_Options.databasePath;
-  t.serverConfigPath = m_Options.serverConfigPath.empty()
-                           ? resources.LocateBuiltin(kSERVER_CONFIG_RESOURCE).string()
-                           : m_Options.serverConfigPath;
   auto& settings = Settings::Instance();
+  t.serverConfigPath = m_Options.serverConfigPath;
+  if (t.serverConfigPath.empty()) t.serverConfigPath = settings.GetString("backend.serverConfig");
+  if (t.serverConfigPath.empty())
+    t.serverConfigPath = resources.LocateBuiltin(kSERVER_CONFIG_RESOURCE).string();
   t.tablesDir =
       m_Options.tablesDir.empty() ? settings.GetString("backend.tablesDir") : m_Options.tablesDir;
   if (t.tablesDir.empty() && !m_Options.tableReader) {

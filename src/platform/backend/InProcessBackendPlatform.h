@@ -5,6 +5,8 @@
 // configuration built into the application (the resource "backend/server-config.json").
 //
 // The store is opened on first use and opened again when the data folder changes. Settings:
+//   backend.serverConfig             an operator configuration file to use instead of the
+//                                    built-in one (empty: the built-in one)
 //   backend.tablesDir                the game tables the backend checks changes against
 //                                    (a folder holding Scripts/...json); by default those of
 //                                    the content source ("scripts" of the setting

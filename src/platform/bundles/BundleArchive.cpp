@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/http/FastMd5.h"
 
 namespace platform {
 
@@ -108,18 +109,25 @@ std::shared_ptr<BundleArchive> BundleArchive::Adopt(zip* archive, std::string la
 std::shared_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& path,
                                                    std::string& error) {
   OpenError why;
-  return OpenFile(path, nullptr, 0, why, error);
+  return OpenFile(path, nullptr, 0, nullptr, why, error);
 }
 
 std::shared_ptr<BundleArchive> BundleArchive::OpenChecked(const std::filesystem::path& path,
                                                           const Md5::Digest& md5, uint32_t crc,
                                                           OpenError& why, std::string& error) {
-  return OpenFile(path, &md5, crc, why, error);
+  return OpenFile(path, &md5, crc, nullptr, why, error);
+}
+
+std::shared_ptr<BundleArchive> BundleArchive::OpenHashed(const std::filesystem::path& path,
+                                                         uint64_t size, uint32_t crc,
+                                                         OpenError& why, std::string& error) {
+  return OpenFile(path, nullptr, crc, &size, why, error);
 }
 
 std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::path& path,
                                                        const Md5::Digest* md5, uint32_t crc,
-                                                       OpenError& why, std::string& error) {
+                                                       const uint64_t* expectedSize, OpenError& why,
+                                                       std::string& error) {
   std::string label = path.filename().string();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -139,13 +147,13 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
   bool check = md5 != nullptr || crc != 0;
   uint64_t size = 0;
   if (check) {
-    Md5 hasher;
+    FastMd5 hasher;
     Crc32 crc32;
     std::vector<uint8_t> buffer(1 << 16);
     while (true) {
       size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
       size += n;
-      hasher.Update(buffer.data(), n);
+      if (md5) hasher.Update(buffer.data(), n);
       if (crc != 0) crc32.Update(buffer.data(), n);
       if (n < buffer.size()) break;
     }
@@ -178,6 +186,13 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
       return nullptr;
     }
     size = static_cast<uint64_t>(info.st_size);
+  }
+  if (expectedSize && size != *expectedSize) {
+    why = OpenError::WrongHash;
+    error = path.string() + ": " + std::to_string(size) + " bytes, expected " +
+            std::to_string(*expectedSize);
+    std::fclose(file);
+    return nullptr;
   }
   if (size < kEndRecordSize) {
     why = OpenError::NotAnArchive;

@@ -48,6 +48,12 @@ class BundleArchive {
   static std::shared_ptr<BundleArchive> OpenChecked(const std::filesystem::path& path,
                                                     const Md5::Digest& md5, uint32_t crc,
                                                     OpenError& why, std::string& error);
+  // For a file whose MD5 was taken as it was written, so it is not read twice: checks on the
+  // descriptor that is then read that the file still has the `size` bytes that were hashed and,
+  // when `crc` is not 0, that its CRC-32 is `crc`, then opens it as Open does.
+  static std::shared_ptr<BundleArchive> OpenHashed(const std::filesystem::path& path, uint64_t size,
+                                                   uint32_t crc, OpenError& why,
+                                                   std::string& error);
   // Opens an archive held in memory; `label` names it in messages.
   static std::shared_ptr<BundleArchive> OpenMemory(std::vector<uint8_t> bytes, std::string label,
                                                    std::string& error);
@@ -69,7 +75,8 @@ class BundleArchive {
   BundleArchive() = default;
   static std::shared_ptr<BundleArchive> OpenFile(const std::filesystem::path& path,
                                                  const Md5::Digest* md5, uint32_t crc,
-                                                 OpenError& why, std::string& error);
+                                                 const uint64_t* size, OpenError& why,
+                                                 std::string& error);
   static std::shared_ptr<BundleArchive> Adopt(zip* archive, std::string label,
                                               std::vector<uint8_t> memory, OpenError& why,
                                               std::string& error);

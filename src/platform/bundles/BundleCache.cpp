@@ -1,6 +1,5 @@
 #include "platform/bundles/BundleCache.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,12 +29,20 @@ namespace {
 
 std::atomic<unsigned> g_StagingCounter{0};
 
-void SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+// How a bundle is downloaded. It is hashed as it arrives, so storing it does not read it again.
+// It is not flushed to the disk, nor is its folder after the rename: a crash of the process
+// loses nothing the kernel holds, and what a power loss can leave (a missing file, or a stored
+// file with lost or zeroed blocks) fails the MD5 and archive check every open makes, which
+// removes it so it is downloaded again. Flushing would only make that rarer, at the price of a
+// wait on the disk for every bundle.
+HttpRequest DownloadRequest(const std::string& address, const fs::path& staging) {
+  HttpRequest http;
+  http.url = address;
+  http.downloadPath = staging.string();
+  http.timeoutSeconds = 0;  // bundles may be large; only a stalled transfer is given up
+  http.syncToDisk = false;
+  http.hashBody = true;
+  return http;
 }
 
 // What opening one file gave.
@@ -71,14 +78,24 @@ Opened OpenStored(const fs::path& path, const Md5::Digest& md5, uint32_t crc,
   return result;
 }
 
-// Checks a finished download and moves it into place. The download is opened before the rename
-// and read through that descriptor, so what is used is what was checked.
+// Checks a finished download and moves it into place. Its MD5 was taken as it was received; the
+// file is opened before the rename and its length (and CRC-32) checked through that descriptor,
+// so what is used is what was checked. A download without a digest is hashed here instead.
 Opened StoreDownload(const fs::path& staging, const fs::path& target, const Md5::Digest& md5,
-                     uint32_t crc, const std::string& name, const std::string& address) {
+                     uint32_t crc, const HttpResponse& response, const std::string& name,
+                     const std::string& address) {
   Opened result;
   BundleArchive::OpenError why = BundleArchive::OpenError::None;
   std::string problem;
-  result.bundle = BundleArchive::OpenChecked(staging, md5, crc, why, problem);
+  if (!response.bodyMd5) {
+    result.bundle = BundleArchive::OpenChecked(staging, md5, crc, why, problem);
+  } else if (*response.bodyMd5 != md5) {
+    why = BundleArchive::OpenError::WrongHash;
+    problem = staging.string() + ": MD5 is " + Md5::ToHex(*response.bodyMd5) + ", expected " +
+              Md5::ToHex(md5);
+  } else {
+    result.bundle = BundleArchive::OpenHashed(staging, response.bodyBytes, crc, why, problem);
+  }
   std::error_code ec;
   if (!result.bundle) {
     fs::remove(staging, ec);
@@ -94,8 +111,6 @@ Opened StoreDownload(const fs::path& staging, const fs::path& target, const Md5:
     LogWarning("bundle cache: cannot store \"" + name + "\" at " + target.string() + ": " +
                std::strerror(errno));
     fs::remove(staging, ec);
-  } else {
-    SyncFolder(target.parent_path());
   }
   return result;
 }
@@ -313,10 +328,7 @@ void BundleCache::StartDownload(uint64_t id) {
   fs::create_directories(target.parent_path(), ec);
   fs::path staging = StagingPath(target);
 
-  HttpRequest http;
-  http.url = address;
-  http.downloadPath = staging.string();
-  http.timeoutSeconds = 0;  // bundles may be large; only a stalled transfer is given up
+  HttpRequest http = DownloadRequest(address, staging);
   auto progress = [this, shared = m_Shared, id](uint64_t received, uint64_t total) {
     if (!shared->alive) return;
     auto request = Pending(id);
@@ -339,8 +351,8 @@ void BundleCache::StartDownload(uint64_t id) {
              "bundle \"" + name + "\": download of " + address + " failed: " + response.error);
       return;
     }
-    RunOnWorker([this, id, name, address, staging, target, md5, crc] {
-      Opened stored = StoreDownload(staging, target, md5, crc, name, address);
+    RunOnWorker([this, id, name, address, staging, target, md5, crc, response] {
+      Opened stored = StoreDownload(staging, target, md5, crc, response, name, address);
       PostToMain([this, id, stored = std::move(stored)]() mutable {
         Finish(id, std::move(stored.bundle), std::move(stored.error));
       });
@@ -384,17 +396,14 @@ std::shared_ptr<BundleArchive> BundleCache::GetSync(const std::string& address,
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   fs::path staging = StagingPath(target);
-  HttpRequest http;
-  http.url = address;
-  http.downloadPath = staging.string();
-  http.timeoutSeconds = 0;
+  HttpRequest http = DownloadRequest(address, staging);
   HttpResponse response = m_Http.SendSync(http);
   if (!response.ok) {
     fs::remove(staging, ec);
     error = "bundle \"" + name + "\": download of " + address + " failed: " + response.error;
     return nullptr;
   }
-  stored = StoreDownload(staging, target, md5, crc, name, address);
+  stored = StoreDownload(staging, target, md5, crc, response, name, address);
   if (!stored.bundle) error = stored.error;
   return stored.bundle;
 }

@@ -12,11 +12,12 @@
 // the address through the HTTP client and stores the result. A download lands in a hidden
 // temporary file beside its final name; it is renamed into place only once its MD5 (and CRC-32
 // when one is given) matches and it opens as a zip archive, so a partial, damaged or wrong file is
-// never stored and never loaded. A cached file is checked the same way each time it is opened; one
-// that no longer matches is removed and downloaded again. Hashing and opening run on a worker
-// thread; every result and progress report reaches the caller on the main thread (through the
-// host), never inside Get. Downloads have no overall time limit, only the HTTP client's limit for
-// a transfer that stops receiving.
+// never stored and never loaded (a download is hashed as it arrives, so it is not read twice). A
+// cached file is checked the same way each time it is opened; one that no longer matches is
+// removed and downloaded again, which is also why downloads are not flushed to the disk. Hashing
+// and opening run on worker threads; every result and progress report reaches the caller on the
+// main thread (through the host), never inside Get. Downloads have no overall time limit, only the
+// HTTP client's limit for a transfer that stops receiving.
 //
 // ContentVersionMarker keeps the per-content-version marker beside it: a folder named after the
 // version (in decimal) in the data folder, holding a file named after the manifest whose text is

@@ -14,12 +14,16 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/Host.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/Md5.h"
 #include "platform/Settings.h"
+#include "platform/http/FastMd5.h"
 
 #if LIBCURL_VERSION_NUM < 0x075500
 #error "libcurl 7.85 or later is needed (protocol lists by name)"
@@ -85,10 +89,80 @@ struct TransferControl {
   }
 };
 
+// Hashes a body on a thread of its own while the transfer goes on: MD5 is slower than a fast link,
+// so hashing in the write callback would hold up receiving. The bytes wait in a bounded queue.
+class BackgroundMd5 {
+ public:
+  BackgroundMd5() : m_Thread([this] { Run(); }) {}
+  ~BackgroundMd5() { Finish(); }
+  BackgroundMd5(const BackgroundMd5&) = delete;
+  BackgroundMd5& operator=(const BackgroundMd5&) = delete;
+
+  void Add(const char* data, size_t size) {
+    std::unique_lock lock(m_Mutex);
+    m_Room.wait(lock, [&] { return m_Queued < kMaxQueued; });
+    std::vector<uint8_t> chunk;
+    if (!m_Spare.empty()) {
+      chunk = std::move(m_Spare.back());
+      m_Spare.pop_back();
+    }
+    chunk.assign(data, data + size);
+    m_Queued += size;
+    m_Chunks.push_back(std::move(chunk));
+    m_Ready.notify_one();
+  }
+
+  // Waits for the queued bytes to be hashed.
+  Md5::Digest Finish() {
+    {
+      std::lock_guard lock(m_Mutex);
+      m_Finished = true;
+    }
+    m_Ready.notify_one();
+    if (m_Thread.joinable()) m_Thread.join();
+    return m_Digest;
+  }
+
+ private:
+  static constexpr size_t kMaxQueued = 8 << 20;
+
+  void Run() {
+    FastMd5 hasher;
+    std::vector<uint8_t> chunk;
+    while (true) {
+      {
+        std::unique_lock lock(m_Mutex);
+        if (!chunk.empty()) m_Spare.push_back(std::move(chunk));  // reused: no fresh pages
+        chunk.clear();
+        m_Ready.wait(lock, [&] { return m_Finished || !m_Chunks.empty(); });
+        if (m_Chunks.empty()) break;
+        chunk = std::move(m_Chunks.front());
+        m_Chunks.pop_front();
+        m_Queued -= chunk.size();
+      }
+      m_Room.notify_one();
+      hasher.Update(chunk.data(), chunk.size());
+    }
+    m_Digest = hasher.Final();
+  }
+
+  std::mutex m_Mutex;
+  std::condition_variable m_Ready;
+  std::condition_variable m_Room;
+  std::deque<std::vector<uint8_t>> m_Chunks;
+  std::vector<std::vector<uint8_t>> m_Spare;
+  size_t m_Queued = 0;
+  bool m_Finished = false;
+  Md5::Digest m_Digest{};
+  std::thread m_Thread;  // last: starts once everything it uses is built
+};
+
 struct Sink {
   std::vector<uint8_t>* memory = nullptr;
   int fd = -1;
   bool writeFailed = false;
+  BackgroundMd5* hasher = nullptr;  // hashes what reaches the file, as it arrives
+  uint64_t written = 0;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -105,6 +179,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
       }
       done += static_cast<size_t>(n);
     }
+    sink.written += total;
+    if (sink.hasher) sink.hasher->Add(data, total);
   } else {
     sink.memory->insert(sink.memory->end(), data, data + total);
   }
@@ -135,8 +211,58 @@ HttpResponse Canceled() {
   return response;
 }
 
-// Runs one transfer to its end on the calling thread.
-HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferControl& control) {
+// Idle curl handles. A handle keeps its connection and DNS caches across curl_easy_reset, so
+// taking a used one lets the next transfer to the same server skip the connect (keep-alive)
+// while starting from default options, nothing carried over from the last request.
+class HandlePool {
+ public:
+  ~HandlePool() {
+    for (CURL* handle : m_Idle) curl_easy_cleanup(handle);
+  }
+  CURL* Take() {
+    {
+      std::lock_guard lock(m_Mutex);
+      if (!m_Idle.empty()) {
+        CURL* handle = m_Idle.back();
+        m_Idle.pop_back();
+        return handle;
+      }
+    }
+    return curl_easy_init();
+  }
+  void Give(CURL* handle) {
+    if (!handle) return;
+    curl_easy_reset(handle);
+    std::lock_guard lock(m_Mutex);
+    m_Idle.push_back(handle);
+  }
+
+ private:
+  std::mutex m_Mutex;
+  std::vector<CURL*> m_Idle;
+};
+
+// A handle of the pool for the length of one transfer.
+class PooledHandle {
+ public:
+  explicit PooledHandle(HandlePool& pool) : m_Pool(pool), m_Handle(pool.Take()) {}
+  ~PooledHandle() { m_Pool.Give(m_Handle); }
+  PooledHandle(const PooledHandle&) = delete;
+  PooledHandle& operator=(const PooledHandle&) = delete;
+  CURL* get() const { return m_Handle; }
+
+ private:
+  HandlePool& m_Pool;
+  CURL* m_Handle;
+};
+
+// Downloads to a file are received in pieces of this size: fewer callbacks and system calls than
+// curl's 16 KB default (the curl tool uses 100 KB).
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
+// Runs one transfer to its end on the calling thread, on a handle of `pool`.
+HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferControl& control,
+                     HandlePool& pool) {
   if (control.Aborted()) return Canceled();
 
   size_t schemeEnd = request.url.find("://");
@@ -150,8 +276,8 @@ HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferC
     return Failure("a file address can only be read");
   }
 
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) return Failure("cannot start a transfer");
+  PooledHandle curl(pool);
+  if (!curl.get()) return Failure("cannot start a transfer");
   CURL* handle = curl.get();
   char errorText[CURL_ERROR_SIZE] = {0};
 
@@ -251,6 +377,18 @@ HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferC
       return Failure("cannot write " + target.string() + ": " + std::strerror(errno));
     }
   }
+  std::optional<BackgroundMd5> hasher;
+  if (sink.fd >= 0 && request.hashBody) {
+    try {
+      hasher.emplace();
+    } catch (const std::system_error&) {
+      ::close(sink.fd);
+      ::unlink(partial.c_str());
+      return Failure("cannot start a transfer");
+    }
+    sink.hasher = &*hasher;
+  }
+  if (sink.fd >= 0) curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 
@@ -280,7 +418,7 @@ HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferC
 
   if (sink.fd >= 0) {
     bool keep = response.ok;
-    if (keep && ::fsync(sink.fd) != 0) {
+    if (keep && request.syncToDisk && ::fsync(sink.fd) != 0) {
       keep = false;
       response.ok = false;
       response.error = "cannot write " + target.string() + ": " + std::strerror(errno);
@@ -291,6 +429,10 @@ HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferC
       response.error = "cannot write " + target.string() + ": " + std::strerror(errno);
     }
     if (!response.ok) ::unlink(partial.c_str());
+    if (response.ok && hasher) {
+      response.bodyMd5 = hasher->Finish();
+      response.bodyBytes = sink.written;
+    }
   }
   return response;
 }
@@ -321,7 +463,8 @@ struct SharedState {
   std::map<uint64_t, std::shared_ptr<Transfer>> live;
 };
 
-// A pool of worker threads, each running one transfer at a time on its own curl handle.
+// A pool of worker threads, each running one transfer at a time on a handle of the pool of curl
+// handles (which keeps connections open between transfers).
 // Requests start in the order sent. Completion and progress closures go through Host::Post; once
 // the client is destroyed they find it gone and do nothing.
 class CurlHttp : public Http {
@@ -403,7 +546,7 @@ class CurlHttp : public Http {
   HttpResponse SendSync(const HttpRequest& request) override {
     TransferControl control;
     control.stopping = &m_Stopping;
-    return Perform(request, m_Limits, control);
+    return Perform(request, m_Limits, control, m_Handles);
   }
 
  private:
@@ -425,7 +568,7 @@ class CurlHttp : public Http {
           ReportProgress(transfer, received, total);
         };
       }
-      HttpResponse response = Perform(transfer->request, m_Limits, control);
+      HttpResponse response = Perform(transfer->request, m_Limits, control, m_Handles);
       if (transfer->canceled && !response.ok) {
         response = Canceled();
       }
@@ -480,6 +623,8 @@ class CurlHttp : public Http {
   Host& m_Host;
   std::shared_ptr<SharedState> m_Shared;
   Limits m_Limits;
+  // Outlives every transfer: the workers are joined in the destructor's body.
+  HandlePool m_Handles;
   uint64_t m_NextId = 0;
 
   std::mutex m_QueueMutex;

@@ -18,7 +18,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kOVERLAY_DEPTH = 1000;  // above every screen of the game
+// Summed frame times fall a hair short of whole seconds; this much counts as done.
+constexpr float kEPSILON = 1e-4f;
 
 // Steps the network on the scene's frames and tells it when the scene drops its nodes.
 class SandboxAdsDriver : public ui::Behaviour {
@@ -28,8 +29,9 @@ class SandboxAdsDriver : public ui::Behaviour {
   ~SandboxAdsDriver() override {
     if (onGone) onGone();
   }
+  // Game time: the headless host steps it exactly, whatever the machine's real speed.
   void Update(const FrameTime& time) override {
-    if (owner) owner->Tick(time.unscaledDeltaTime);
+    if (owner) owner->Tick(time.deltaTime);
   }
   bool OnEvent(const char* name) override {
     if (std::string_view(name) == "OnBtnCloseAd" && owner) {
@@ -241,7 +243,7 @@ void SandboxAds::UpdateCountdownLabel() {
 
 void SandboxAds::CloseAd() {
   if (!IsFullScreenShowing()) return;
-  Finish(m_Remaining <= 0);
+  Finish(m_Remaining <= kEPSILON);
 }
 
 void SandboxAds::Finish(bool watched) {
@@ -262,7 +264,7 @@ void SandboxAds::Tick(float deltaSeconds) {
   for (auto& [id, unit] : m_Units) {
     if (!unit.loading) continue;
     unit.loadRemaining -= deltaSeconds;
-    if (unit.loadRemaining > 0) continue;
+    if (unit.loadRemaining > kEPSILON) continue;
     unit.loading = false;
     std::string copy = id;
     if (Outcome(unit.kind) == "notFilled") {
@@ -275,7 +277,7 @@ void SandboxAds::Tick(float deltaSeconds) {
   }
   if (m_BannerCreated && !m_BannerLoaded) {
     m_BannerLoadRemaining -= deltaSeconds;
-    if (m_BannerLoadRemaining <= 0) {
+    if (m_BannerLoadRemaining <= kEPSILON) {
       m_BannerLoaded = true;
       if (m_Banner) m_Banner->SetActive(m_BannerWanted);
       Emit(AdEvent::Loaded, m_BannerUnit);
@@ -287,7 +289,7 @@ void SandboxAds::Tick(float deltaSeconds) {
     UpdateCountdownLabel();
     if (Outcome(m_ShowingKind) == "closed" && m_Elapsed >= m_Options.countdownSeconds / 2) {
       Finish(false);  // the viewer closes it before the end
-    } else if (m_Remaining <= 0) {
+    } else if (m_Remaining <= kEPSILON) {
       Finish(true);
     }
   }
