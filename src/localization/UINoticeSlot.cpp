@@ -27,8 +27,7 @@ bool IsWebAddress(const std::string& address) {
       if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
     return true;
   };
-  return (starts("http://") || starts("https://")) &&
-         platform::Device::IsOpenableAddress(address);
+  return (starts("http://") || starts("https://")) && platform::Device::IsOpenableAddress(address);
 }
 
 }  // namespace
@@ -76,21 +75,21 @@ void UINoticeSlot::UpdateUI(const NoticeData& data) {
   packet->SetPath(data.IMAGE_PATH);
   std::weak_ptr<bool> alive = m_Alive;
   std::string path = data.IMAGE_PATH;
-  packet->SetResultCallback([this, alive, path](const std::string& error,
-                                                std::optional<std::vector<uint8_t>> bytes) {
-    if (alive.expired() || !*alive.lock()) return;
-    m_Packet.reset();
-    auto image = error.empty() && bytes ? NoticeCache::Decode(*bytes) : nullptr;
-    if (!image) {
-      platform::LogWarning("notice: no picture from " + path +
-                           (error.empty() ? std::string(" (not a picture)") : ": " + error));
-      m_bFailed = true;
-      Tirvex::GameManager::Instance().Notify<UINotice>(UINotice::kNOTIFY::UpdateHeight);
-      return;
-    }
-    ShowPicture(image);
-    NoticeCache::Write(path, *bytes, *image);
-  });
+  packet->SetResultCallback(
+      [this, alive, path](const std::string& error, std::optional<std::vector<uint8_t>> bytes) {
+        if (alive.expired() || !*alive.lock()) return;
+        m_Packet.reset();
+        auto image = error.empty() && bytes ? NoticeCache::Decode(*bytes) : nullptr;
+        if (!image) {
+          platform::LogWarning("notice: no picture from " + path +
+                               (error.empty() ? std::string(" (not a picture)") : ": " + error));
+          m_bFailed = true;
+          Tirvex::GameManager::Instance().Notify<UINotice>(UINotice::kNOTIFY::UpdateHeight);
+          return;
+        }
+        ShowPicture(image);
+        NoticeCache::Write(path, *bytes, *image);
+      });
   m_Packet = packet;
   Tirvex::PacketManager::Instance().AddPacket(packet);
 }

@@ -73,8 +73,7 @@ class Http {
 
 // `host` receives completions; it must outlive the client. `workers` threads run transfers
 // (0 = the "http.workers" setting, 4 by default). Redirects are followed between http and https
-// only; a file:// address reads only that file. Connections are kept open between transfers and
-// reused. Destroying the client cancels what is in flight;
+// only; a file:// address reads only that file. Destroying the client cancels what is in flight;
 // completions not yet delivered are then dropped, never run.
 std::unique_ptr<Http> CreateCurlHttp(Host& host, int workers = 0);
 

@@ -31,7 +31,8 @@ class Md5 {
 
  private:
   void Reset();
-  void Transform(const uint8_t block[64]);
+  // Hashes count whole 64-byte blocks.
+  void Transform(const uint8_t* data, size_t count);
 
   std::array<uint32_t, 4> m_State;
   uint64_t m_Length = 0;  // bytes hashed so far

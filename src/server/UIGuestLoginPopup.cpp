@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kCHARACTER_ATLAS = "Cha_101";
 constexpr int32_t kCHARACTER_CODE = 101;
 constexpr float kCHARACTER_SCALE = 0.45f;
-}
+}  // namespace
 
 void UIGuestLoginPopup::Initialization() {
   TxLayer::Initialization();

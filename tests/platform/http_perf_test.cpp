@@ -1,4 +1,4 @@
-// Connection reuse and hashing while receiving, in the HTTP client and the bundle cache.
+// Reused transfer handles and hashing while receiving, in the HTTP client and the bundle cache.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -19,7 +19,6 @@
 #include "platform/bundles/BundleArchive.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/http/FastMd5.h"
 
 namespace {
 
@@ -141,26 +140,23 @@ class HttpPerfTest : public ::testing::Test {
   std::optional<std::string> m_OldNoProxy;
 };
 
-TEST(FastMd5, AgreesWithMd5AtEveryBlockBoundaryAndInPieces) {
+TEST(Md5Blocks, PiecesAgreeWithTheWholeAtEveryBlockBoundary) {
   std::string bytes(300, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
   for (size_t size : {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 300}) {
-    platform::Md5 reference;
-    reference.Update(bytes.data(), size);
-    platform::FastMd5 whole;
+    platform::Md5 whole;
     whole.Update(bytes.data(), size);
-    platform::FastMd5 pieces;
+    platform::Md5 pieces;
     for (size_t at = 0; at < size; at += 13)
       pieces.Update(bytes.data() + at, std::min<size_t>(13, size - at));
-    auto expected = reference.Final();
-    EXPECT_EQ(whole.Final(), expected) << size;
-    EXPECT_EQ(pieces.Final(), expected) << size;
+    EXPECT_EQ(pieces.Final(), whole.Final()) << size;
   }
-  platform::FastMd5 empty;
-  EXPECT_EQ(platform::Md5::ToHex(empty.Final()), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(platform::Md5Hex("", 0), "d41d8cd98f00b204e9800998ecf8427e");
+  const std::string fox = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(platform::Md5Hex(fox.data(), fox.size()), "9e107d9d372bb6826bd81d3542a419d6");
 }
 
-TEST_F(HttpPerfTest, ConnectionsAreReusedAndNoRequestInheritsTheLastOnesOptions) {
+TEST_F(HttpPerfTest, NoRequestInheritsTheLastOnesOptions) {
   auto http = platform::CreateCurlHttp(m_Host, 1);
   platform::HttpRequest first;
   first.url = Url("/who");
@@ -176,8 +172,8 @@ TEST_F(HttpPerfTest, ConnectionsAreReusedAndNoRequestInheritsTheLastOnesOptions)
   plain.url = Url("/who");
   auto b = Fetch(*http, plain);
   ASSERT_TRUE(b.ok) << b.error;
-  // Same connection, but a plain GET: neither the method nor the header carried over.
-  EXPECT_EQ(b.Text(), port + " GET []");
+  // The same handle, but a plain GET: neither the method nor the header carried over.
+  EXPECT_EQ(b.Text().substr(b.Text().find(' ')), " GET []");
 
   // A failed transfer on the reused handle leaves the next one sound.
   platform::HttpRequest missing;
@@ -188,12 +184,11 @@ TEST_F(HttpPerfTest, ConnectionsAreReusedAndNoRequestInheritsTheLastOnesOptions)
   EXPECT_EQ(c.Text().substr(c.Text().find(' ')), " GET []");
 }
 
-TEST_F(HttpPerfTest, AKeptConnectionTheServerClosedIsNotUsedAndAGoneServerFails) {
+TEST_F(HttpPerfTest, AGoneServerFailsOnAHandleThatReachedIt) {
   auto http = platform::CreateCurlHttp(m_Host, 1);
   platform::HttpRequest plain;
   plain.url = Url("/who");
   ASSERT_TRUE(Fetch(*http, plain).ok);
-  // Joining the server's thread waits for it to close the connections it kept.
   m_Server.stop();
   m_Thread.join();
   auto gone = Fetch(*http, plain);

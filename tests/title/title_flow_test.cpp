@@ -3,10 +3,14 @@
 // presence report, the restore identifier check, and the unattended demo from an empty data
 // folder.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,7 +22,9 @@
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
 #include "localization/UINotice.h"
+#include "localization/UINoticeSlot.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -30,6 +36,7 @@
 #include "server/ActiveUserTracker.h"
 #include "server/DataManager.h"
 #include "server/FirebaseManager.h"
+#include "server/NoticeCache.h"
 #include "server/UIGuestLoginPopup.h"
 #include "server/UIRestoreAccount.h"
 #include "server/UITitle.h"
@@ -120,15 +127,21 @@ struct Session {
 
 class TitleFlow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { UseBackend({}); }
+  void UseBackend(const std::string& serverConfig) {
     work_ = fs::temp_directory_path() /
             ("ombrelune-title-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work_);
-    fs::create_directories(work_ / "data");
+    if (!fs::exists(work_ / "data")) {
+      fs::remove_all(work_);
+      fs::create_directories(work_ / "data");
+    }
     platform::Resources::Instance().SetDataDir(work_ / "data");
     platform::Preferences::ResetInstanceForTest();
+    platform::SetBackend(nullptr);
+    backend_.reset();
     platform::InProcessBackendOptions options;
+    options.serverConfigPath = serverConfig;
     options.databasePath = (work_ / "backend.sqlite").string();
     backend_ = std::make_unique<platform::InProcessBackendPlatform>(options);
     platform::SetBackend(backend_.get());
@@ -230,6 +243,64 @@ TEST_F(TitleFlow, SignedInPlayerPresenceAndRestoreIdentifierCheck) {
     s.Settle(2);
     EXPECT_GT(Tirvex::UIToast::m_Count, toasts) << bad;
   }
+}
+
+TEST_F(TitleFlow, NoticePictureIsDownloadedOnceThenReadFromTheCache) {
+  std::string png;
+  for (const auto& root : platform::Resources::Instance().ResourceDirs()) {
+    std::ifstream in(fs::path(root) / "Textures/Logo/Logo.png", std::ios::binary);
+    if (in) png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(png.empty());
+  httplib::Server server;
+  std::atomic<int> downloads{0};
+  server.Get("/n/welcome.png", [&](const httplib::Request&, httplib::Response& response) {
+    ++downloads;
+    response.set_content(png, "image/png");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/n/welcome.png";
+  platform::Json config =
+      platform::Json::parse(std::ifstream(platform::Resources::Instance().LocateBuiltin(
+          platform::InProcessBackendPlatform::kSERVER_CONFIG_RESOURCE)));
+  config["NOTICE"] = {{"English",
+                       {{"welcome",
+                         {{"AOS_URL", ""},
+                          {"IOS_URL", ""},
+                          {"STDT", 0},
+                          {"EDDT", 0},
+                          {"ORDER_BY_ASC", 1},
+                          {"PLATFORM", ""},
+                          {"IMAGE_PATH", address}}}}}};
+  std::ofstream(work_ / "server-config.json") << config.dump();
+  UseBackend((work_ / "server-config.json").string());
+  auto pictured = [] {
+    auto* notice = Showing<UINotice>();
+    return notice && !notice->m_ListSlot.empty() && notice->m_ListSlot[0]->HasPicture();
+  };
+  {
+    Session s;
+    ASSERT_TRUE(s.ReachSignIn());
+    s.SignInAsGuest();
+    ASSERT_TRUE(s.StepUntil(pictured, 30));
+  }
+  EXPECT_EQ(downloads.load(), 1);
+  EXPECT_TRUE(fs::exists(NoticeCache::DescriptorPath(address)));
+  Restart();
+  {
+    Session s;
+    ASSERT_TRUE(s.StepUntil([&] {
+      if (auto* popup = Showing<UIPopup>()) {
+        s.Settle();
+        s.Tap(popup->GetNode()->Find("Frame/Confirm"));
+      }
+      return pictured();
+    }));
+  }
+  EXPECT_EQ(downloads.load(), 1) << "the cached picture is used without a download";
+  server.stop();
+  thread.join();
 }
 
 TEST_F(TitleFlow, DemoPlaysTheStartOfTheGameFromAnEmptyDataFolder) {

@@ -1,3 +1,4 @@
+#include "platform/Md5.h"
 #include "platform/bundles/BundleArchive.h"
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/http/FastMd5.h"
 
 namespace platform {
 
@@ -147,7 +147,7 @@ std::shared_ptr<BundleArchive> BundleArchive::OpenFile(const std::filesystem::pa
   bool check = md5 != nullptr || crc != 0;
   uint64_t size = 0;
   if (check) {
-    FastMd5 hasher;
+    Md5 hasher;
     Crc32 crc32;
     std::vector<uint8_t> buffer(1 << 16);
     while (true) {

@@ -23,7 +23,6 @@
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/Settings.h"
-#include "platform/http/FastMd5.h"
 
 #if LIBCURL_VERSION_NUM < 0x075500
 #error "libcurl 7.85 or later is needed (protocol lists by name)"
@@ -127,7 +126,7 @@ class BackgroundMd5 {
   static constexpr size_t kMaxQueued = 8 << 20;
 
   void Run() {
-    FastMd5 hasher;
+    Md5 hasher;
     std::vector<uint8_t> chunk;
     while (true) {
       {
@@ -211,9 +210,9 @@ HttpResponse Canceled() {
   return response;
 }
 
-// Idle curl handles. A handle keeps its connection and DNS caches across curl_easy_reset, so
-// taking a used one lets the next transfer to the same server skip the connect (keep-alive)
-// while starting from default options, nothing carried over from the last request.
+// Idle curl handles. A handle keeps its DNS and TLS session caches across curl_easy_reset, so a
+// used one spares the next transfer to the same server the name lookup and a full handshake,
+// while it starts from default options, nothing carried over from the last request.
 class HandlePool {
  public:
   ~HandlePool() {
@@ -284,6 +283,9 @@ HttpResponse Perform(const HttpRequest& request, const Limits& limits, TransferC
   curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  // Each transfer gets a connection of its own. Reusing kept-alive connections measured slower
+  // here, and a kept connection can outlive its server's shutdown and still be answered on.
+  curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
   // The allowed protocols follow the address's own scheme, so that no redirect of a web address
   // can ever reach a local file.
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
@@ -464,7 +466,7 @@ struct SharedState {
 };
 
 // A pool of worker threads, each running one transfer at a time on a handle of the pool of curl
-// handles (which keeps connections open between transfers).
+// handles.
 // Requests start in the order sent. Completion and progress closures go through Host::Post; once
 // the client is destroyed they find it gone and do nothing.
 class CurlHttp : public Http {
