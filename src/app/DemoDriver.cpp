@@ -9,6 +9,7 @@
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
 #include "localization/TextManager.h"
+#include "lobby/UIHallwayReward.h"
 #include "localization/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
@@ -21,6 +22,7 @@
 #include "server/UITitle.h"
 #include "story/StoryManager.h"
 #include "story/UIDistractor.h"
+#include "story/UIDistractorSlot.h"
 
 namespace app {
 
@@ -47,6 +49,17 @@ ui::Node* FirstButton(ui::Node* node) {
   if (node->GetComponent<ui::Button>()) return node;
   for (auto& child : node->Children())
     if (ui::Node* found = FirstButton(child.get())) return found;
+  return nullptr;
+}
+
+// The first option a player would pick: the head row's slot gives the story up instead.
+ui::Node* FirstOption(ui::Node* slots) {
+  if (!slots) return nullptr;
+  for (auto& child : slots->Children()) {
+    auto* slot = child->GetComponent<UIDistractorSlot>();
+    if (!child->ActiveSelf() || (slot && slot->IsHead())) continue;
+    if (ui::Node* button = FirstButton(child.get())) return button;
+  }
   return nullptr;
 }
 
@@ -158,6 +171,14 @@ void DemoDriver::OnFrame() {
   }
   m_PopupSeenFrame = 0;
 
+  // A reward at the end of a story: take it.
+  if (auto* reward = gm.GetObject<UIHallwayReward>(); reward && reward->IsActive()) {
+    Print("reward: confirm");
+    TapNode(reward->GetNode()->Find("Frame/Confirm"));
+    m_WaitUntil = m_Frame + kSETTLE;
+    return;
+  }
+
   if (auto* notice = gm.GetObject<UINotice>(); notice && notice->IsActive()) {
     if (!m_NoticeSeenFrame) m_NoticeSeenFrame = m_Frame;
     if (m_Frame - m_NoticeSeenFrame == 2 * kSETTLE) Shot("03-notice");
@@ -212,7 +233,8 @@ void DemoDriver::OnFrame() {
       m_FirstLineShot = true;
       Shot("05-story-first-line");
     }
-    if (m_Options.tapStory && !m_Options.autoPlay) StepStory();
+    // A story that plays itself still waits for an answer at each choice.
+    if (m_Options.tapStory || m_Options.autoPlay) StepStory();
     return;
   }
   if (m_StoryStarted) {
@@ -229,7 +251,7 @@ void DemoDriver::StepStory() {
     // The options slide in one after another before they can be touched.
     if (!m_ChoiceSeenFrame) m_ChoiceSeenFrame = m_Frame;
     if (m_Frame - m_ChoiceSeenFrame < 3 * kSETTLE) return;
-    if (ui::Node* first = FirstButton(choice->GetNode()->Find("Slots"))) {
+    if (ui::Node* first = FirstOption(choice->GetNode()->Find("Slots"))) {
       Print("choice: the first option");
       TapNode(first);
       m_ChoiceSeenFrame = 0;
@@ -237,6 +259,7 @@ void DemoDriver::StepStory() {
     }
     return;
   }
+  if (m_Options.autoPlay) return;
   TapUi(kSTORY_TAP);
   m_WaitUntil = m_Frame + kLINE_TAP;
 }
