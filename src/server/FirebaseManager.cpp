@@ -184,27 +184,27 @@ void FirebaseManager::SignInWithGoogle(SignInCallback callback) {
     ExecuteConnectedDBCallback(true);
     uint64_t id = Wait(std::move(cb));
     std::shared_ptr<FirebaseMailbox> box = Box();
-    platform::Identity().Authenticate(IdentityProvider::Google, [this, box,
-                                                                 id](const IdentityAnswer& a) {
-      bool ok = a.ok;
-      box->Add([this, id, ok] {
-        SignInCallback done;
-        if (!TakeWait(id, done)) return;
-        if (!ok) {
-          ExecuteConnectedDBCallback(false);
-          if (done) done(false);
-          return;
-        }
-        RequestLoginGoogle([this, done](const std::string& token) {
-          if (token.empty()) {
-            ExecuteConnectedDBCallback(false);
-            if (done) done(false);
-            return;
-          }
-          SignInBackend(static_cast<int>(SignInProvider::Google), token, done);
+    platform::Identity().Authenticate(
+        IdentityProvider::Google, [this, box, id](const IdentityAnswer& a) {
+          bool ok = a.ok;
+          box->Add([this, id, ok] {
+            SignInCallback done;
+            if (!TakeWait(id, done)) return;
+            if (!ok) {
+              ExecuteConnectedDBCallback(false);
+              if (done) done(false);
+              return;
+            }
+            RequestLoginGoogle([this, done](const std::string& token) {
+              if (token.empty()) {
+                ExecuteConnectedDBCallback(false);
+                if (done) done(false);
+                return;
+              }
+              SignInBackend(static_cast<int>(SignInProvider::Google), token, done);
+            });
+          });
         });
-      });
-    });
   });
 }
 
@@ -215,36 +215,24 @@ void FirebaseManager::RequestLoginGoogle(std::function<void(const std::string&)>
 }
 
 void FirebaseManager::SignInWithFacebook(SignInCallback callback) {
-  WithReload(std::move(callback), [this](SignInCallback cb) {
-    ExecuteConnectedDBCallback(true);
-    uint64_t id = Wait(std::move(cb));
-    std::shared_ptr<FirebaseMailbox> box = Box();
-    platform::Identity().Authenticate(IdentityProvider::Facebook, [this, box,
-                                                                   id](const IdentityAnswer& a) {
-      IdentityAnswer answer = a;
-      box->Add([this, id, answer] {
-        SignInCallback done;
-        if (!TakeWait(id, done)) return;
-        if (!answer.ok) {
-          ExecuteConnectedDBCallback(false);
-          if (done) done(false);
-          return;
-        }
-        SignInBackend(static_cast<int>(SignInProvider::Facebook), answer.token, done);
-      });
-    });
-  });
+  SignInWithProvider(IdentityProvider::Facebook, SignInProvider::Facebook, std::move(callback));
 }
 
 void FirebaseManager::SignInWithTwitter(SignInCallback callback) {
-  WithReload(std::move(callback), [this](SignInCallback cb) {
+  SignInWithProvider(IdentityProvider::Twitter, SignInProvider::Twitter, std::move(callback));
+}
+
+// The provider's answer reaches the main thread through the mailbox; the backend checks the
+// signed token itself, so the provider's secret never passes through here.
+void FirebaseManager::SignInWithProvider(IdentityProvider identity, SignInProvider provider,
+                                         SignInCallback callback) {
+  WithReload(std::move(callback), [this, identity, provider](SignInCallback cb) {
     ExecuteConnectedDBCallback(true);
     uint64_t id = Wait(std::move(cb));
     std::shared_ptr<FirebaseMailbox> box = Box();
-    platform::Identity().Authenticate(IdentityProvider::Twitter, [this, box,
-                                                                  id](const IdentityAnswer& a) {
+    platform::Identity().Authenticate(identity, [this, box, id, provider](const IdentityAnswer& a) {
       IdentityAnswer answer = a;
-      box->Add([this, id, answer] {
+      box->Add([this, id, answer, provider] {
         SignInCallback done;
         if (!TakeWait(id, done)) return;
         if (!answer.ok) {
@@ -252,8 +240,7 @@ void FirebaseManager::SignInWithTwitter(SignInCallback callback) {
           if (done) done(false);
           return;
         }
-        // The backend checks the signed token; the secret stays with the provider.
-        SignInBackend(static_cast<int>(SignInProvider::Twitter), answer.token, done);
+        SignInBackend(static_cast<int>(provider), answer.token, done);
       });
     });
   });

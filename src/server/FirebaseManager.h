@@ -24,6 +24,11 @@
 #include "frame/ConnectionListeners.h"
 #include "frame/SingletonSceneObject.h"
 
+namespace platform {
+enum class IdentityProvider;
+enum class SignInProvider;
+}  // namespace platform
+
 // Closures that workers hand to the main thread; drained by the manager's frame.
 struct FirebaseMailbox;
 
@@ -104,6 +109,8 @@ class FirebaseManager : public Tirvex::SingletonSceneObject<FirebaseManager> {
   void WithReload(SignInCallback callback, std::function<void(SignInCallback)> signIn);
   // Signs in at the backend with a provider credential; busy false and the answer after.
   void SignInBackend(int provider, const std::string& credential, SignInCallback callback);
+  void SignInWithProvider(platform::IdentityProvider identity, platform::SignInProvider provider,
+                          SignInCallback callback);
   // Starts waiting on a provider; the returned id names the wait in its answer.
   uint64_t Wait(SignInCallback callback);
   // The answer of wait `id`; false when it has timed out (the answer is then dropped).
