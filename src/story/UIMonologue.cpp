@@ -51,6 +51,12 @@ std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
   return steps;
 }
 
+bool UIMonologue::ApplySetting(const std::string& name, float value) {
+  if (name != "kTYPING_DELAY") return false;
+  kTYPING_DELAY = value;
+  return true;
+}
+
 void UIMonologue::Initialization() {
   TxLayer::Initialization();
   TopCheckable = false;

@@ -19,6 +19,7 @@ class UIMonologue : public Tirvex::TxLayer {
 
   // --- settings
   float kTYPING_DELAY = 0.25f;
+  bool ApplySetting(const std::string& name, float value) override;
 
   ui::Label* m_Label = nullptr;
   // --- state

@@ -115,6 +115,16 @@ std::vector<std::string> UITalkBox::SplitPieces(const std::string& text) {
   return pieces;
 }
 
+bool UITalkBox::ApplySetting(const std::string& name, float value) {
+  if (name == "kTYPING_DELAY")
+    kTYPING_DELAY = value;
+  else if (name == "kTYPING_END_DELAY")
+    kTYPING_END_DELAY = value;
+  else
+    return false;
+  return true;
+}
+
 bool UITalkBox::IsNickInputLine() const {
   const StoryManager& story = StoryManager::Instance();
   return story.GetCurrentIndex() == Constants::kNICK_INPUT_DIRECTION_INDEX &&

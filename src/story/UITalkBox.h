@@ -33,6 +33,7 @@ class UITalkBox : public Tirvex::TxLayer {
   // --- settings
   float kTYPING_DELAY = 0.25f;
   float kTYPING_END_DELAY = 0.25f;
+  bool ApplySetting(const std::string& name, float value) override;
 
   // --- bound to the template
   ui::Node* m_RootOfFrame = nullptr;

@@ -150,8 +150,20 @@ TEST(ScreenGeometry, RatioAndPointerMappingForDeviceSizes) {
 
 class Marker : public ui::Behaviour {};
 
+// A screen class with one numeric setting.
+class Tunable : public ui::Behaviour {
+ public:
+  float kSPEED = 1;
+  bool ApplySetting(const std::string& name, float value) override {
+    if (name != "kSPEED") return false;
+    kSPEED = value;
+    return true;
+  }
+};
+
 TEST(Templates, BadTemplatesAreReportedWithFileAndNodeAndCreateNothing) {
   ui::Factory::Register("Marker", [] { return std::make_unique<Marker>(); });
+  ui::Factory::Register("Tunable", [] { return std::make_unique<Tunable>(); });
   struct Case {
     const char* text;
     const char* expect;  // part of the message
@@ -163,6 +175,10 @@ TEST(Templates, BadTemplatesAreReportedWithFileAndNodeAndCreateNothing) {
       {"{\"screen\": \"NoSuchScreen\", \"root\": {\"name\": \"A\"}}", "unknown screen class"},
       {"{\"name\": \"A\", \"panel\": {\"depth\": \"high\"}}", "'depth' must be an integer"},
       {"{\"name\": \"A\", \"children\": [{\"size\": [1, 2]}]}", "non-empty 'name'"},
+      {"{\"screen\": \"Tunable\", \"settings\": {\"kSLOW\": 2}, \"root\": {\"name\": \"A\"}}",
+       "unknown setting 'kSLOW'"},
+      {"{\"screen\": \"Tunable\", \"settings\": {\"kSPEED\": \"fast\"}, \"root\": {\"name\": \"A\"}}",
+       "setting 'kSPEED' must be a number"},
   };
   for (auto& c : cases) {
     ui::Scene scene;
@@ -181,6 +197,16 @@ TEST(Templates, BadTemplatesAreReportedWithFileAndNodeAndCreateNothing) {
   auto problems = platform::TakeReportedProblems();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("Prefabs/UI/Nowhere/Missing.json"), std::string::npos);
+}
+
+TEST(Templates, SettingsReachTheScreenClass) {
+  ui::Factory::Register("Tunable", [] { return std::make_unique<Tunable>(); });
+  ui::Scene scene;
+  ui::Node* root = ui::Template::InstantiateFromText(
+      scene, R"({"screen": "Tunable", "settings": {"kSPEED": 0.5}, "root": {"name": "A"}})",
+      "t.json", nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetComponent<Tunable>()->kSPEED, 0.5f);
 }
 
 TEST(Templates, GoodTemplateBuildsTreeWithScreenClass) {

@@ -58,6 +58,9 @@ class TalkBox : public Stage {
     Stage::SetUp();
     box_ = Open<UITalkBox>(UITalkBox::kPREFAB);
     ASSERT_NE(box_, nullptr);
+    // The template sets a reading speed; these tests time the class's own defaults.
+    box_->kTYPING_DELAY = 0.25f;
+    box_->kTYPING_END_DELAY = 0.25f;
     story().m_IsTalkEffect = true;
   }
   std::string Text() const { return box_->m_LabelTalk->Text(); }
@@ -240,6 +243,7 @@ class Monologue : public Stage {};
 TEST_F(Monologue, TypesOneStepPerDelayStartingOnTheNextFrame) {
   auto* mono = Open<UIMonologue>(UIMonologue::kPREFAB);
   ASSERT_NE(mono, nullptr);
+  mono->kTYPING_DELAY = 0.25f;
   mono->UpdateUI("a[ff0000]b[-]c");
   EXPECT_EQ(mono->m_Label->Text(), "");
   Frames(1);

@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything attached to a node. A component is updated once per frame while its node
 // is active in the hierarchy; it is destroyed with its node.
+#include <string>
+
 namespace platform {
 struct FrameTime;
 }
@@ -30,6 +32,9 @@ class Behaviour : public Component {
  public:
   // Returns true when the name was handled.
   virtual bool OnEvent(const char* /*name*/) { return false; }
+  // A numeric setting from the template ("settings": {"kNAME": value}), applied before the
+  // behaviour is attached. Returns false for a name the class does not know.
+  virtual bool ApplySetting(const std::string& /*name*/, float /*value*/) { return false; }
 };
 
 // Sends a named event from `from` up the tree; true when some behaviour handled it.

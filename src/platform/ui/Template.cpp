@@ -273,6 +273,22 @@ std::unique_ptr<Node> BuildNode(Scene& scene, const Json& j, LoadContext& ctx,
   return node;
 }
 
+// The screen's "settings": numbers by name, each one the class must know.
+void ApplySettings(const Json& root, Behaviour& behaviour, LoadContext& ctx) {
+  auto it = root.find("settings");
+  if (it == root.end()) return;
+  if (!it->is_object()) {
+    ctx.Error("'settings' must be an object");
+    return;
+  }
+  for (const auto& [name, value] : it->items()) {
+    if (!value.is_number())
+      ctx.Error("setting '" + name + "' must be a number");
+    else if (!behaviour.ApplySetting(name, value.get<float>()))
+      ctx.Error("unknown setting '" + name + "'");
+  }
+}
+
 void Report(const LoadContext& ctx) {
   for (auto& e : ctx.errors) platform::LogError(e);
 }
@@ -283,7 +299,7 @@ std::unique_ptr<Node> Template::Build(Scene& scene, const Json& root, LoadContex
   const Json* top = &root;
   // A template is either a node, or {"screen": "...", "root": node}.
   if (root.is_object() && root.contains("root")) {
-    json_read::CheckKeys(root, {"screen", "root"}, ctx);
+    json_read::CheckKeys(root, {"screen", "settings", "root"}, ctx);
     top = &root["root"];
   }
   auto node = BuildNode(scene, *top, ctx, "");
@@ -292,10 +308,12 @@ std::unique_ptr<Node> Template::Build(Scene& scene, const Json& root, LoadContex
     ctx.nodePath = node ? node->Name() : "";
     if (node && json_read::String(root, "screen", cls, ctx)) {
       auto behaviour = Factory::Create(cls);
-      if (!behaviour)
+      if (!behaviour) {
         ctx.Error("unknown screen class '" + cls + "'");
-      else
+      } else {
+        ApplySettings(root, *behaviour, ctx);
         node->Attach(std::move(behaviour));
+      }
     }
   }
   if (!ctx.Ok()) return nullptr;

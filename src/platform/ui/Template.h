@@ -8,7 +8,8 @@
 //   panel {depth, clip, alpha}, sprite {...}, label {...}, texture {...}, collider {...},
 //   button {...}, scroll {...}, grid {...}, input {...}, particles {...},
 //   animations {name: {...}}, tweens [...], behaviour "ClassName", children [...]
-// The keys of each component are documented in its header.
+// The keys of each component are documented in its header. A screen template may add
+// "settings": {"kNAME": number, ...}, handed to the screen class before it is attached.
 //
 // A template that cannot be read, is not valid JSON, has an unknown key, a value of the wrong
 // type, or names an unknown class is reported with its file and node path, and creates
