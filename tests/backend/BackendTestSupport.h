@@ -1,8 +1,9 @@
 #pragma once
-// Shared fixtures of the backend tests: a scratch folder, a small set of game tables, a
-// player driven through the in-process API, direct reads of the store, and a real
-// ombrelune-backend process on 127.0.0.1.
+// Shared fixtures of the backend tests: a scratch folder, a small set of game tables, a backend
+// opened in process on them, a player driven through the in-process API, direct reads of the
+// store, and a real ombrelune-backend process on 127.0.0.1.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,15 +15,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "backend/Backend.h"
 
 extern char** environ;
@@ -32,34 +33,18 @@ namespace backend_test {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-class TempDir {
+// A scratch folder whose files are named as the backend's options take them (strings).
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrelune-backend-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& Path() const { return m_Path; }
-  std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
-
- private:
-  fs::path m_Path;
+  TempDir() : test_support::TempDir("backend") {}
+  std::string operator/(const std::string& name) const { return (Path() / name).string(); }
 };
 
 inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  test_support::WriteText(path, text);
 }
-
 inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test_support::ReadText(path);
 }
 
 // A small game: prologue 1, episode 2 (two choices, story item 7001), critical 3 (a choice,
@@ -193,6 +178,34 @@ struct ManualClock {
 
 constexpr int64_t kUtcPlus9 = 9LL * 3600 * 1000;
 
+// How OpenBackend sets a backend up.
+struct BackendSetup {
+  std::string secret;              // the sandbox providers' signing secret
+  int ttlSeconds = 0;              // the session lifetime; 0 for the backend's own
+  bool tables = true;              // the small game's tables (WriteGameTables), or none
+  std::function<int64_t()> clock;  // empty: the system clock
+  // Changes a test makes to the tables before the backend reads them.
+  std::function<void(const fs::path& tables)> editTables;
+};
+
+// Opens a backend in process on a fresh store in `dir` (store.db), with a server configuration
+// (config.json) that names the tables (tables/) when there are any; null with `error` when it
+// does not open.
+inline std::unique_ptr<backend::Backend> OpenBackend(const TempDir& dir, const BackendSetup& setup,
+                                                     std::string* error) {
+  if (setup.tables) {
+    WriteGameTables(dir.Path() / "tables");
+    if (setup.editTables) setup.editTables(dir.Path() / "tables");
+  }
+  WriteFile(dir.Path() / "config.json",
+            ServerConfigText(setup.tables ? "tables" : "", setup.secret, setup.ttlSeconds));
+  backend::BackendOptions o;
+  o.databasePath = dir / "store.db";
+  o.serverConfigPath = dir / "config.json";
+  o.clock = setup.clock;
+  return backend::Backend::Open(o, error);
+}
+
 // One signed-in player, driven through the in-process API.
 struct Player {
   backend::Backend* backend = nullptr;
@@ -251,9 +264,11 @@ class Store {
     std::string t = Text(sql, arg);
     return t.empty() ? 0 : std::stoll(t);
   }
-  Json Record(const std::string& uid) {
-    return Json::parse(Text("SELECT record FROM accounts WHERE uid = ?1", uid));
+  // The stored record as stored, to see that a refused change left it exactly as it was.
+  std::string RecordText(const std::string& uid) {
+    return Text("SELECT record FROM accounts WHERE uid = ?1", uid);
   }
+  Json Record(const std::string& uid) { return Json::parse(RecordText(uid)); }
   // Sets fields of a stored record (a fixture for states that take long to play to).
   void Patch(const std::string& uid, const Json& fields) {
     Json record = Record(uid);
@@ -269,6 +284,67 @@ class Store {
 
  private:
   sqlite3* m_Db = nullptr;
+};
+
+// One signed-in player of a backend on a manual clock, sending changes step by step.
+class PlayerChanges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    b = OpenBackend(dir,
+                    {.clock = clock.Function(),
+                     .editTables = [this](const fs::path& tables) { AddTables(tables); }},
+                    &error);
+    ASSERT_TRUE(b) << error;
+    store = std::make_unique<Store>(dir / "store.db");
+    p = Player::SignIn(*b);
+    p.GetAll(L());
+  }
+  // Rows a suite adds to the small game's tables.
+  virtual void AddTables(const fs::path& /*tables*/) {}
+
+  // The player's local time.
+  int64_t L() const { return clock.Get() + kUtcPlus9; }
+  // A log entry of the change, as the client writes it, dated now.
+  Json Log(const char* name, Json get = nullptr, Json qty = nullptr, Json pay = nullptr,
+           Json payQty = nullptr) const {
+    return Json{{"BEFORE_HINT", 0},      {"BEFORE_TICKET", 0},  {"BEFORE_RUBY", 0},
+                {"NAME", name},          {"DT", L()},           {"TAG", nullptr},
+                {"KEY", nullptr},        {"VALUE", nullptr},    {"MAIL_ID", nullptr},
+                {"GET_ITEM", get},       {"GET_ITEM_QTY", qty}, {"PAY_ITEM", pay},
+                {"PAY_ITEM_QTY", payQty}};
+  }
+  Json Record() { return store->Record(p.uid); }
+
+  // Each step: a change and the status it must get ("" = accepted, answering that the player
+  // is not banned). A refused step must leave the stored record exactly as it was.
+  struct Step {
+    const char* what;
+    Json packet;
+    const char* status;
+  };
+  void Run(const std::vector<Step>& steps) {
+    for (const auto& s : steps) {
+      std::string before = store->RecordText(p.uid);
+      auto r = p.Update(s.packet);
+      if (std::string(s.status).empty()) {
+        EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
+        if (r.ok) {
+          EXPECT_EQ(r.result, R"({"IS_BAN":false})") << s.what;
+        }
+      } else {
+        EXPECT_FALSE(r.ok) << s.what;
+        EXPECT_EQ(r.error.status, s.status) << s.what << ": " << r.error.message;
+        EXPECT_EQ(store->RecordText(p.uid), before) << s.what;
+      }
+    }
+  }
+
+  TempDir dir;
+  ManualClock clock;
+  std::unique_ptr<backend::Backend> b;
+  std::unique_ptr<Store> store;
+  Player p;
 };
 
 inline std::string BinaryPath(const char* name) {

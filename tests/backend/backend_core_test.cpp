@@ -10,14 +10,10 @@ namespace {
 
 struct Fixture {
   explicit Fixture(const std::string& secret = "", int ttl = 0, bool tables = true) {
-    if (tables) WriteGameTables(dir.Path() / "tables");
-    WriteFile(dir.Path() / "config.json", ServerConfigText(tables ? "tables" : "", secret, ttl));
-    backend::BackendOptions o;
-    o.databasePath = dir / "store.db";
-    o.serverConfigPath = dir / "config.json";
-    o.clock = clock.Function();
     std::string error;
-    b = backend::Backend::Open(o, &error);
+    b = OpenBackend(
+        dir, {.secret = secret, .ttlSeconds = ttl, .tables = tables, .clock = clock.Function()},
+        &error);
     if (!b) throw std::runtime_error(error);
   }
   int64_t Local() const { return clock.Get() + kUtcPlus9; }

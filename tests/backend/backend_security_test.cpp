@@ -10,13 +10,8 @@ namespace {
 class BackendSecurity : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteGameTables(dir.Path() / "tables");
-    WriteFile(dir.Path() / "config.json", ServerConfigText("tables"));
-    backend::BackendOptions o;
-    o.databasePath = dir / "store.db";
-    o.serverConfigPath = dir / "config.json";
     std::string error;
-    b = backend::Backend::Open(o, &error);
+    b = OpenBackend(dir, {}, &error);
     ASSERT_TRUE(b) << error;
     store = std::make_unique<Store>(dir / "store.db");
     alice = Player::SignIn(*b);
@@ -30,9 +25,7 @@ class BackendSecurity : public ::testing::Test {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
-  std::string StoredRecord(const Player& p) {
-    return store->Text("SELECT record FROM accounts WHERE uid = ?1", p.uid);
-  }
+  std::string StoredRecord(const Player& p) { return store->RecordText(p.uid); }
 
   TempDir dir;
   std::unique_ptr<backend::Backend> b;

@@ -8,63 +8,7 @@
 namespace backend_test {
 namespace {
 
-class BackendValidation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WriteGameTables(dir.Path() / "tables");
-    WriteFile(dir.Path() / "config.json", ServerConfigText("tables"));
-    backend::BackendOptions o;
-    o.databasePath = dir / "store.db";
-    o.serverConfigPath = dir / "config.json";
-    o.clock = clock.Function();
-    std::string error;
-    b = backend::Backend::Open(o, &error);
-    ASSERT_TRUE(b) << error;
-    store = std::make_unique<Store>(dir / "store.db");
-    p = Player::SignIn(*b);
-    p.GetAll(L());
-  }
-  int64_t L() const { return clock.Get() + kUtcPlus9; }
-  Json Log(const char* name, Json get = nullptr, Json qty = nullptr) const {
-    return Json{{"BEFORE_HINT", 0},       {"BEFORE_TICKET", 0},  {"BEFORE_RUBY", 0},
-                {"NAME", name},           {"DT", L()},           {"TAG", nullptr},
-                {"KEY", nullptr},         {"VALUE", nullptr},    {"MAIL_ID", nullptr},
-                {"GET_ITEM", get},        {"GET_ITEM_QTY", qty}, {"PAY_ITEM", nullptr},
-                {"PAY_ITEM_QTY", nullptr}};
-  }
-  Json Record() { return store->Record(p.uid); }
-
-  // Each step: a change and the status it must get ("" = accepted). A refused step must leave
-  // the stored record exactly as it was.
-  struct Step {
-    const char* what;
-    Json packet;
-    const char* status;
-  };
-  void Run(const std::vector<Step>& steps) {
-    for (const auto& s : steps) {
-      std::string before = store->Text("SELECT record FROM accounts WHERE uid = ?1", p.uid);
-      auto r = p.Update(s.packet);
-      if (std::string(s.status).empty()) {
-        EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
-        if (r.ok) {
-          EXPECT_EQ(r.result, R"({"IS_BAN":false})") << s.what;
-        }
-      } else {
-        EXPECT_FALSE(r.ok) << s.what;
-        EXPECT_EQ(r.error.status, s.status) << s.what << ": " << r.error.message;
-        EXPECT_EQ(store->Text("SELECT record FROM accounts WHERE uid = ?1", p.uid), before)
-            << s.what;
-      }
-    }
-  }
-
-  TempDir dir;
-  ManualClock clock;
-  std::unique_ptr<backend::Backend> b;
-  std::unique_ptr<Store> store;
-  Player p;
-};
+class BackendValidation : public PlayerChanges {};
 
 const char* kOk = "";
 const char* kInvalid = "INVALID_ARGUMENT";

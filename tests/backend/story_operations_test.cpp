@@ -9,68 +9,22 @@
 namespace backend_test {
 namespace {
 
-class StoryOperations : public ::testing::Test {
+class StoryOperations : public PlayerChanges {
  protected:
-  void SetUp() override {
-    const fs::path tables = dir.Path() / "tables";
-    WriteGameTables(tables);
+  // A choice sold for 30 rubies (8100) and a chapter to own (700001).
+  void AddTables(const fs::path& tables) override {
     Json select = Json::parse(ReadFile(tables / "Scripts/SELECT.json"));
-    select.push_back(Json{{"INDEX", 0}, {"SELECT_CODE", 8100}, {"VALUE", 0}, {"PRICE", 0},
-                          {"TARGET", 0}, {"INDEX_BUTTON", 1}, {"ADVERTISEMENT", false},
-                          {"TIME", 0}});
-    select.push_back(Json{{"INDEX", 60}, {"SELECT_CODE", 8100}, {"VALUE", 15}, {"PRICE", 30},
-                          {"TARGET", 101}, {"INDEX_BUTTON", 1}, {"ADVERTISEMENT", false},
-                          {"TIME", 0}});
+    auto option = [](int index, int value, int price, int target) {
+      return Json{
+          {"INDEX", index},   {"SELECT_CODE", 8100}, {"VALUE", value},         {"PRICE", price},
+          {"TARGET", target}, {"INDEX_BUTTON", 1},   {"ADVERTISEMENT", false}, {"TIME", 0}};
+    };
+    select.push_back(option(0, 0, 0, 0));
+    select.push_back(option(60, 15, 30, 101));
     WriteFile(tables / "Scripts/SELECT.json", select.dump());
     WriteFile(tables / "Scripts/DLC.json",
               Json::array({Json{{"STRING_TITLE", 700001}, {"PID", "8800"}}}).dump());
-    WriteFile(dir.Path() / "config.json", ServerConfigText("tables"));
-    backend::BackendOptions o;
-    o.databasePath = dir / "store.db";
-    o.serverConfigPath = dir / "config.json";
-    o.clock = clock.Function();
-    std::string error;
-    b = backend::Backend::Open(o, &error);
-    ASSERT_TRUE(b) << error;
-    store = std::make_unique<Store>(dir / "store.db");
-    p = Player::SignIn(*b);
-    p.GetAll(L());
   }
-  int64_t L() const { return clock.Get() + kUtcPlus9; }
-  Json Log(const char* name, Json get, Json qty, Json pay = nullptr, Json payQty = nullptr) const {
-    return Json{{"BEFORE_HINT", 0},       {"BEFORE_TICKET", 0},  {"BEFORE_RUBY", 0},
-                {"NAME", name},           {"DT", L()},           {"TAG", nullptr},
-                {"KEY", nullptr},         {"VALUE", nullptr},    {"MAIL_ID", nullptr},
-                {"GET_ITEM", get},        {"GET_ITEM_QTY", qty}, {"PAY_ITEM", pay},
-                {"PAY_ITEM_QTY", payQty}};
-  }
-  Json Record() { return store->Record(p.uid); }
-
-  struct Step {
-    const char* what;
-    Json packet;
-    const char* status;  // "" = accepted
-  };
-  void Run(const std::vector<Step>& steps) {
-    for (const auto& s : steps) {
-      std::string before = store->Text("SELECT record FROM accounts WHERE uid = ?1", p.uid);
-      auto r = p.Update(s.packet);
-      if (std::string(s.status).empty()) {
-        EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
-      } else {
-        EXPECT_FALSE(r.ok) << s.what;
-        EXPECT_EQ(r.error.status, s.status) << s.what << ": " << r.error.message;
-        EXPECT_EQ(store->Text("SELECT record FROM accounts WHERE uid = ?1", p.uid), before)
-            << s.what;
-      }
-    }
-  }
-
-  TempDir dir;
-  ManualClock clock;
-  std::unique_ptr<backend::Backend> b;
-  std::unique_ptr<Store> store;
-  Player p;
 };
 
 TEST_F(StoryOperations, ABoughtChoiceCostsOneOfItsPricesOnce) {

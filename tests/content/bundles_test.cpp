@@ -17,6 +17,9 @@
 #include <optional>
 #include <thread>
 
+#include "../support/LocalHttpServer.h"
+#include "../support/ManualHost.h"
+#include "../support/TempDir.h"
 #include "content/ContentBuilder.h"
 #include "delivery/BundleManager.h"
 #include "frame/Engine.h"
@@ -42,23 +45,7 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kPrefix = "Assets/Editor Default Resources/BundleResources/";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrelune-bundles-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& Path() const { return m_Path; }
-  fs::path operator/(const std::string& name) const { return m_Path / name; }
-
- private:
-  fs::path m_Path;
-};
+using test_support::TempDir;
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
@@ -523,21 +510,10 @@ TEST(BundleManifest, ParsesInOrderAndRefusesBadFields) {
 
 // ---- the cache
 
-class TestHost : public platform::Host {
- public:
-  int Run(platform::Application&) override { return 0; }
-  bool SaveScreenshot(const std::string&) override { return false; }
-  void SetKeepAwake(bool) override {}
-  bool IsHeadless() const override { return true; }
-  double RealtimeSinceStartup() const override { return 0; }
-};
-
 // A built content version served by a loopback server, and a cache in a fresh folder.
 class BundleCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("NO_PROXY")) m_OldNoProxy = old;
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     Fixture().WriteTo(m_Dir / "src");
     auto built = BuildFixture(m_Dir / "src", m_Dir / "out");
     ASSERT_TRUE(built.ok) << Joined(built.errors);
@@ -567,12 +543,7 @@ class BundleCacheTest : public ::testing::Test {
       Bytes bytes = ReadBytes(m_Served / name);
       res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
     });
-    m_Port = m_Server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(m_Port, 0);
-    m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
-    auto until = Clock::now() + 5s;
-    while (!m_Server.is_running() && Clock::now() < until) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(m_Server.is_running());
+    ASSERT_TRUE(m_Server.Start());
     m_Http = platform::CreateCurlHttp(m_Host, 1);
     m_Cache = std::make_unique<platform::BundleCache>(m_Host, *m_Http, m_Dir / "data/bundles");
   }
@@ -580,18 +551,10 @@ class BundleCacheTest : public ::testing::Test {
   void TearDown() override {
     m_Cache.reset();
     m_Http.reset();
-    m_Server.stop();
-    if (m_Thread.joinable()) m_Thread.join();
-    if (m_OldNoProxy) {
-      setenv("NO_PROXY", m_OldNoProxy->c_str(), 1);
-    } else {
-      unsetenv("NO_PROXY");
-    }
+    m_Server.Shutdown();
   }
 
-  std::string Url(const std::string& name) const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + "/AOS/1/" + name;
-  }
+  std::string Url(const std::string& name) const { return m_Server.Url("/AOS/1/" + name); }
   std::string HashOf(const std::string& name) const { return *m_Manifest.HashOf(name); }
 
   // Get, run to its end on this (the main) thread; the callback must come once, never inside Get.
@@ -631,15 +594,12 @@ class BundleCacheTest : public ::testing::Test {
   TempDir m_Dir;
   fs::path m_Served;
   platform::BundleManifest m_Manifest;
-  TestHost m_Host;
-  httplib::Server m_Server;
-  std::thread m_Thread;
-  int m_Port = 0;
+  test_support::ManualHost m_Host;
+  test_support::LocalHttpServer m_Server;
   std::atomic<int> m_Requests{0};
   std::atomic<Mode> m_Mode{Mode::Normal};
   std::unique_ptr<platform::Http> m_Http;
   std::unique_ptr<platform::BundleCache> m_Cache;
-  std::optional<std::string> m_OldNoProxy;
 };
 
 TEST_F(BundleCacheTest, DownloadsStoresAndThenAnswersFromTheCache) {

@@ -6,15 +6,11 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "content/ContentBuilder.h"
-#include "content/ResourceManager.h"
+#include "../support/BundledContent.h"
+#include "../support/TempDir.h"
 #include "content/TableManager.h"
-#include "delivery/BundleManager.h"
-#include "frame/Engine.h"
 #include "platform/Resources.h"
-#include "platform/headless/HeadlessHost.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/ui/Atlas.h"
 #include "story/SoundManager.h"
@@ -23,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::WriteText;
 
 void WritePng(const fs::path& path, uint32_t rgba) {
   fs::create_directories(path.parent_path());
@@ -36,40 +29,24 @@ void WritePng(const fs::path& path, uint32_t rgba) {
   SDL_FreeSurface(s);
 }
 
-class Idle : public platform::Application {};
-
 TEST(ContentRoundTrip, BuiltBundlesReadBackThroughResourceAccess) {
-  fs::path dir = fs::temp_directory_path() / ("ombrelune-roundtrip-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::path src = dir / "src";
-  Write(src / "scripts/Scripts/ITEM.json",
-        R"([{"ITEM_CODE": 5001, "TYPE": 0, "DUPLICATE": true},
+  test_support::BundledContent content("roundtrip");
+  fs::path src = content.Dir() / "src";
+  WriteText(src / "scripts/Scripts/ITEM.json",
+            R"([{"ITEM_CODE": 5001, "TYPE": 0, "DUPLICATE": true},
             {"ITEM_CODE": 2000, "TYPE": 1, "GIFT_ITEM": {"STORY_INDEX": 3, "TARGET": 101, "QTY": 1}}])");
-  Write(src / "scripts/Scripts/VALUE.json", R"([{"INDEX": 60, "VALUE": 30}])");
-  Write(src / "scripts/Scripts/Story/English/Prologue.json", R"([{"INDEX": 1, "TEXT": "Hello"}])");
+  WriteText(src / "scripts/Scripts/VALUE.json", R"([{"INDEX": 60, "VALUE": 30}])");
+  WriteText(src / "scripts/Scripts/Story/English/Prologue.json",
+            R"([{"INDEX": 1, "TEXT": "Hello"}])");
   WritePng(src / "atlas/Atlas/Icons/ruby.png", 0xff0000ff);
   WritePng(src / "atlas/Atlas/Icons/star.png", 0xff00ffff);
   WritePng(src / "textures/Textures/BG/Hall.png", 0xff336699);
   auto wav = platform::Resources::Instance().ReadBuiltin("Sound/Effect/Touch_01.wav");
   ASSERT_TRUE(wav);
-  Write(src / "sound/Sound/Effect/Bell.wav", std::string(wav->begin(), wav->end()));
+  WriteText(src / "sound/Sound/Effect/Bell.wav", std::string(wav->begin(), wav->end()));
 
-  content::BuildOptions options;
-  options.source = src;
-  options.output = dir / "out";
-  content::BuildResult built = content::ContentBuilder::Build(options);
-  ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
-
-  platform::HeadlessHost host;
-  Idle app;
-  Tirvex::SetHost(&host);
-  host.Start(app);
-  std::string error;
-  ASSERT_TRUE(Tirvex::BundleManager::Instance().LoadContentFolder(built.folder, error)) << error;
+  ASSERT_TRUE(content.Load(src));
   auto& resources = Tirvex::ResourceManager::Instance();
-  // As start-up switches it.
-  resources.SetResourceLoadType(true);
-  resources.SetBundleTargetDirectory(options.targetDirectory);
   resources.SetBundleAtlasDirectory("Atlas");
 
   TableManager::Instance().LoadBundleResource();
@@ -98,11 +75,6 @@ TEST(ContentRoundTrip, BuiltBundlesReadBackThroughResourceAccess) {
   sound.PlayEffect(kBUNDLE_NAME::Sound, "Bell", 1);
   EXPECT_TRUE(audio.HasClip("Sound/Effect/Bell.wav"));
   sound.SetAudio(nullptr);
-
-  host.Scene().Root().DestroyChildren();
-  host.Scene().FlushDestroyed();
-  Tirvex::SetHost(nullptr);
-  fs::remove_all(dir);
 }
 
 }  // namespace

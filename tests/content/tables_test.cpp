@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/DataFolder.h"
 #include "content/AssetBundleConstants.h"
 #include "content/CharacterConstants.h"
 #include "content/Constants.h"
@@ -271,24 +272,7 @@ TEST_F(BindingRules, IntegersOfEveryWidthTakeTheirWholeRangeOnly) {
 
 // --- the local configuration record
 
-class DataFolder {
- public:
-  DataFolder() {
-    char pattern[] = "/tmp/ombrelune-tables-XXXXXX";
-    m_Dir = ::mkdtemp(pattern);
-    platform::Resources::Instance().SetDataDir(m_Dir);
-    platform::Preferences::ResetInstanceForTest();
-  }
-  ~DataFolder() {
-    platform::Preferences::ResetInstanceForTest();
-    platform::Resources::Instance().SetDataDir({});
-    std::error_code ec;
-    fs::remove_all(m_Dir, ec);
-  }
-
- private:
-  fs::path m_Dir;
-};
+using test_support::DataFolder;
 
 class BindingPreferences : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/DataFolder.h"
 #include "frame/DateTime.h"
 #include "frame/EncryptManager.h"
 #include "frame/EnumName.h"
@@ -33,32 +34,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::DataFolder;
 using Tirvex::DateTime;
 using Tirvex::EncryptManager;
 using Tirvex::ExtensionManager;
 using Tirvex::PreferenceManager;
 using Tirvex::UtilManager;
-
-// A fresh data folder (and so a fresh preference store) for one test.
-class DataFolder {
- public:
-  DataFolder() {
-    char pattern[] = "/tmp/ombrelune-utilities-XXXXXX";
-    m_Dir = ::mkdtemp(pattern);
-    platform::Resources::Instance().SetDataDir(m_Dir);
-    platform::Preferences::ResetInstanceForTest();
-  }
-  ~DataFolder() {
-    platform::Preferences::ResetInstanceForTest();
-    platform::Resources::Instance().SetDataDir({});
-    std::error_code ec;
-    fs::remove_all(m_Dir, ec);
-  }
-  const fs::path& Dir() const { return m_Dir; }
-
- private:
-  fs::path m_Dir;
-};
 
 // The process's time zone for one scope. POSIX rule strings, so no zone database is needed:
 // they state the rules those places follow today.

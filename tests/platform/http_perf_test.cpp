@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/LocalHttpServer.h"
+#include "../support/TempDir.h"
 #include "platform/Http.h"
 #include "platform/Md5.h"
 #include "platform/bundles/BundleArchive.h"
@@ -25,29 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrelune-httpperf-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  fs::path operator/(const std::string& name) const { return m_Path / name; }
-  const fs::path& Path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test_support::ReadText;
+using test_support::TempDir;
 
 uint32_t Crc32Of(const std::string& bytes) {
   uint32_t crc = 0xffffffffu;
@@ -77,8 +58,6 @@ std::string BundleBytes() {
 class HttpPerfTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("NO_PROXY")) m_OldNoProxy = old;
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     m_Bundle = BundleBytes();
     // What the server saw: the client's port (one per connection), the method and a header.
     auto who = [](const httplib::Request& req, httplib::Response& res) {
@@ -94,27 +73,10 @@ class HttpPerfTest : public ::testing::Test {
     m_Server.Get("/missing",
                  [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     m_Server.set_keep_alive_timeout(1);  // how long joining the stopped server waits
-    m_Port = m_Server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(m_Port, 0);
-    m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
-    auto until = Clock::now() + 5s;
-    while (!m_Server.is_running() && Clock::now() < until) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(m_Server.is_running());
+    ASSERT_TRUE(m_Server.Start());
   }
 
-  void TearDown() override {
-    m_Server.stop();
-    if (m_Thread.joinable()) m_Thread.join();
-    if (m_OldNoProxy) {
-      setenv("NO_PROXY", m_OldNoProxy->c_str(), 1);
-    } else {
-      unsetenv("NO_PROXY");
-    }
-  }
-
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + path;
-  }
+  std::string Url(const std::string& path) const { return m_Server.Url(path); }
 
   bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
     auto until = Clock::now() + limit;
@@ -134,10 +96,7 @@ class HttpPerfTest : public ::testing::Test {
 
   std::string m_Bundle;
   platform::HeadlessHost m_Host;
-  httplib::Server m_Server;
-  std::thread m_Thread;
-  int m_Port = 0;
-  std::optional<std::string> m_OldNoProxy;
+  test_support::LocalHttpServer m_Server;
 };
 
 TEST(Md5Blocks, PiecesAgreeWithTheWholeAtEveryBlockBoundary) {
@@ -189,8 +148,7 @@ TEST_F(HttpPerfTest, AGoneServerFailsOnAHandleThatReachedIt) {
   platform::HttpRequest plain;
   plain.url = Url("/who");
   ASSERT_TRUE(Fetch(*http, plain).ok);
-  m_Server.stop();
-  m_Thread.join();
+  m_Server.Shutdown();
   auto gone = Fetch(*http, plain);
   EXPECT_FALSE(gone.ok);
   EXPECT_FALSE(gone.error.empty());
@@ -210,7 +168,7 @@ TEST_F(HttpPerfTest, DownloadsHashedWhileReceivedReportTheDigestOfTheFile) {
   EXPECT_EQ(platform::Md5::ToHex(*hashed.bodyMd5),
             platform::Md5Hex(m_Bundle.data(), m_Bundle.size()));
   EXPECT_EQ(hashed.bodyBytes, m_Bundle.size());
-  EXPECT_EQ(ReadAll(dir / "a.bin"), m_Bundle);
+  EXPECT_EQ(ReadText(dir / "a.bin"), m_Bundle);
 
   // Synchronous transfers hash too; without the request, or on failure, there is no digest.
   auto sync = http->SendSync(request);
@@ -223,7 +181,7 @@ TEST_F(HttpPerfTest, DownloadsHashedWhileReceivedReportTheDigestOfTheFile) {
   auto failed = Fetch(*http, request);
   EXPECT_FALSE(failed.ok);
   EXPECT_FALSE(failed.bodyMd5);
-  EXPECT_EQ(ReadAll(dir / "a.bin"), m_Bundle);
+  EXPECT_EQ(ReadText(dir / "a.bin"), m_Bundle);
 }
 
 TEST_F(HttpPerfTest, CacheChecksTheCrcAndLengthOfADownloadHashedOnArrival) {
@@ -245,7 +203,7 @@ TEST_F(HttpPerfTest, CacheChecksTheCrcAndLengthOfADownloadHashedOnArrival) {
   ASSERT_TRUE(Pump([&] { return right->IsFinished(); }));
   ASSERT_TRUE(right->IsDone()) << right->Error();
   EXPECT_TRUE(right->Bundle()->Has("Assets/Pictures/B.png"));
-  EXPECT_EQ(ReadAll(cache.PathOf("perf", md5)), m_Bundle);
+  EXPECT_EQ(ReadText(cache.PathOf("perf", md5)), m_Bundle);
 
   // A file that is not the length that was hashed is not opened.
   platform::BundleArchive::OpenError why;

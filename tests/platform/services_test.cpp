@@ -14,6 +14,10 @@
 #include <optional>
 #include <thread>
 
+#include "../support/LocalHttpServer.h"
+#include "../support/ManualHost.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempDir.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Http.h"
@@ -29,29 +33,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A fresh folder removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrelune-services-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& Path() const { return m_Path; }
-  fs::path operator/(const std::string& name) const { return m_Path / name; }
-
- private:
-  fs::path m_Path;
-};
-
-void WriteText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::TempDir;
+using test_support::WriteText;
 
 std::string ReadText(const fs::path& path) {
   auto text = platform::ReadTextFile(path);
@@ -78,29 +61,7 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
   return names;
 }
 
-// Sets an environment variable for the scope of a test and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : m_Name(std::move(name)) {
-    if (const char* old = std::getenv(m_Name.c_str())) m_Old = old;
-    if (value) {
-      setenv(m_Name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(m_Name.c_str());
-    }
-  }
-  ~ScopedEnv() {
-    if (m_Old) {
-      setenv(m_Name.c_str(), m_Old->c_str(), 1);
-    } else {
-      unsetenv(m_Name.c_str());
-    }
-  }
-
- private:
-  std::string m_Name;
-  std::optional<std::string> m_Old;
-};
+using test_support::ScopedEnv;
 
 // ---- Preferences ----
 
@@ -415,20 +376,10 @@ TEST_F(SettingsFixture, ResourceDirsSettingReplacesTheFolders) {
 
 // ---- HTTP ----
 
-class TestHost : public platform::Host {
- public:
-  int Run(platform::Application&) override { return 0; }
-  bool SaveScreenshot(const std::string&) override { return false; }
-  void SetKeepAwake(bool) override {}
-  bool IsHeadless() const override { return true; }
-  double RealtimeSinceStartup() const override { return 0; }
-};
-
 // A loopback server with the answers the client is tried against.
 class HttpFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_NoProxy = std::make_unique<ScopedEnv>("NO_PROXY", "127.0.0.1,localhost");
     m_Server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("hello " + req.get_header_value("X-Token"), "text/plain");
     });
@@ -462,18 +413,12 @@ class HttpFixture : public ::testing::Test {
     m_Server.Get("/redirect-echo", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/echo");
     });
-    m_Port = m_Server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(m_Port, 0);
-    m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
-    auto until = Clock::now() + 5s;
-    while (!m_Server.is_running() && Clock::now() < until) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(m_Server.is_running());
+    ASSERT_TRUE(m_Server.Start());
   }
 
   void TearDown() override {
-    m_Stop = true;
-    m_Server.stop();
-    if (m_Thread.joinable()) m_Thread.join();
+    m_Stop = true;  // ends a stalled answer, so the server's thread can finish
+    m_Server.Shutdown();
   }
 
   static const std::string& BigBody() {
@@ -485,9 +430,7 @@ class HttpFixture : public ::testing::Test {
     return body;
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + path;
-  }
+  std::string Url(const std::string& path) const { return m_Server.Url(path); }
 
   // Runs the host's posted work until `done` holds, for at most `limit`.
   bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
@@ -536,12 +479,9 @@ class HttpFixture : public ::testing::Test {
     return request;
   }
 
-  TestHost m_Host;
-  httplib::Server m_Server;
-  std::thread m_Thread;
+  test_support::ManualHost m_Host;
+  test_support::LocalHttpServer m_Server;
   std::atomic<bool> m_Stop{false};
-  int m_Port = 0;
-  std::unique_ptr<ScopedEnv> m_NoProxy;
 };
 
 TEST_F(HttpFixture, GetsAndPostsAndReportsStatus) {

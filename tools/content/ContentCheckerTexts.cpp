@@ -13,30 +13,23 @@ namespace {
 // Codes the game reads from the built-in table, before any content is loaded or explicitly
 // as local texts: button captions, the download and error popups, the support mail.
 const std::pair<int32_t, const char*> kLocalCodes[] = {
-    {600001, "the confirm button"},
-    {600002, "the cancel button"},
-    {600021, "the download question"},
-    {600081, "the support mail address"},
-    {600223, "the network error"},
-    {600246, "the new-version notice"},
-    {600274, "the support mail body"},
-    {600275, "the support mail body"},
-    {600276, "the support mail body"},
-    {600277, "the support mail body"},
-    {600278, "the support mail body"},
-    {600279, "the support mail body"},
-    {900034, "the download progress"},
-    {900035, "the loading progress"},
+    {600001, "the confirm button"},    {600002, "the cancel button"},
+    {600021, "the download question"}, {600081, "the support mail address"},
+    {600223, "the network error"},     {600246, "the new-version notice"},
+    {600274, "the support mail body"}, {600275, "the support mail body"},
+    {600276, "the support mail body"}, {600277, "the support mail body"},
+    {600278, "the support mail body"}, {600279, "the support mail body"},
+    {900034, "the download progress"}, {900035, "the loading progress"},
 };
 
 // Bundle codes the story screens read whenever the content has what they show.
 const std::pair<int32_t, const char*> kStoryCodes[] = {
-    {600037, "the give-up question"},          {600075, "the hint offer"},
-    {600188, "the advertisement not loaded"},  {600043, "the first critical tip"},
-    {600204, "the second critical tip"},       {600205, "the critical tip"},
-    {600061, "the finished ending"},           {600063, "the finished ending tip"},
-    {600085, "the finished ending talk"},      {600086, "the normal ending talk"},
-    {600250, "the empty nickname"},            {600307, "the invalid nickname"},
+    {600037, "the give-up question"},         {600075, "the hint offer"},
+    {600188, "the advertisement not loaded"}, {600043, "the first critical tip"},
+    {600204, "the second critical tip"},      {600205, "the critical tip"},
+    {600061, "the finished ending"},          {600063, "the finished ending tip"},
+    {600085, "the finished ending talk"},     {600086, "the normal ending talk"},
+    {600250, "the empty nickname"},           {600307, "the invalid nickname"},
 };
 
 }  // namespace
@@ -79,58 +72,57 @@ void ContentChecker::CheckTexts() {
         need(line.NAME_CODE, story->file, story->elementOf.at(index), "NAME_CODE",
              "a speaker's name");
   }
-  const SourceFile* items = fileOf("Scripts/ITEM.json");
-  for (size_t i = 0; i < m_Items.size(); ++i) {
-    need(m_Items[i].ITEM_CODE, items, i, "ITEM_CODE", "an item's name");
-    if (m_Items[i].ITEM_CODE <= INT32_MAX / 100)
-      need(m_Items[i].ITEM_CODE * 100 + 2, items, i, "ITEM_CODE", "an item's description");
-  }
-  const SourceFile* costumes = fileOf("Scripts/COSTUME.json");
-  for (size_t i = 0; i < m_Costumes.size(); ++i) {
-    need(m_Costumes[i].ITEM_CODE, costumes, i, "ITEM_CODE", "a costume's name");
-    if (m_Costumes[i].ITEM_CODE <= INT32_MAX / 100)
-      need(m_Costumes[i].ITEM_CODE * 100 + 2, costumes, i, "ITEM_CODE",
-           "a costume's description");
-  }
-  const SourceFile* dlc = fileOf("Scripts/DLC.json");
-  for (size_t i = 0; i < m_DLC.size(); ++i) {
-    need(m_DLC[i].STRING_TITLE, dlc, i, "STRING_TITLE", "a chapter's title");
-    need(m_DLC[i].STRING_SYNOPSIS, dlc, i, "STRING_SYNOPSIS", "a chapter's synopsis");
-  }
-  const SourceFile* events = fileOf("Scripts/EVENT.json");
-  for (size_t i = 0; i < m_Events.size(); ++i) {
-    need(m_Events[i].TITLE_INDEX, events, i, "TITLE_INDEX", "an event's title");
-    need(m_Events[i].DESC_INDEX, events, i, "DESC_INDEX", "an event's description");
-    if (m_Events[i].IMAGE_NAME.empty())
-      need(m_Events[i].CONTENT_INDEX, events, i, "CONTENT_INDEX", "an event's text");
-  }
-  const SourceFile* quests = fileOf("Scripts/QUEST.json");
-  for (size_t i = 0; i < m_Quests.size(); ++i)
-    need(m_Quests[i].INDEX, quests, i, "INDEX", "a hallway place's name");
-  const SourceFile* dmStories = fileOf("Scripts/DM/DM_STORY_SEQ.json");
-  for (size_t i = 0; i < m_DMStories.size(); ++i)
-    need(m_DMStories[i].INDEX, dmStories, i, "INDEX", "a chat's title");
-  const SourceFile* dmCharacters = fileOf("Scripts/DM/DM_CHARACTER.json");
-  for (size_t i = 0; i < m_DMCharacters.size(); ++i)
-    need(m_DMCharacters[i].CHAR_CODE, dmCharacters, i, "CHAR_CODE", "a chat character's name");
-  const SourceFile* dmTutorial = fileOf("Scripts/DM/DM_TUTORIAL.json");
-  for (size_t i = 0; i < m_DMTutorial.size(); ++i)
-    need(m_DMTutorial[i].SCRIPT, dmTutorial, i, "SCRIPT", "a tutorial page");
-  const SourceFile* cardTutorial = fileOf("Scripts/Card/CARD_TUTORIAL.json");
-  for (size_t i = 0; i < m_CardTutorial.size(); ++i)
-    need(m_CardTutorial[i].SCRIPT, cardTutorial, i, "SCRIPT", "a tutorial page");
-  const SourceFile* cardStories = fileOf("Scripts/Card/CARD_STORY_SEQ.json");
-  for (size_t i = 0; i < m_CardStories.size(); ++i)
-    need(m_CardStories[i].INDEX, cardStories, i, "INDEX", "a card story's title");
-  const SourceFile* cardInfo = fileOf("Scripts/Card/CARD_INFO.json");
-  for (size_t i = 0; i < m_CardInfo.size(); ++i)
-    need(m_CardInfo[i].ITEM_CODE, cardInfo, i, "ITEM_CODE", "a card's name");
+  // Walks a table file's rows; `names(row, name)` calls name(code, key, why) for each text the
+  // row names, so a row's texts are needed in the order it names them.
+  auto eachRow = [&](const char* path, const auto& rows, const auto& names) {
+    const SourceFile* file = fileOf(path);
+    for (size_t i = 0; i < rows.size(); ++i)
+      names(rows[i], [&](int32_t code, const char* key, const std::string& why) {
+        need(code, file, i, key, why);
+      });
+  };
+  // A catalogue entry's name, and its description (code * 100 + 2) when that code exists.
+  auto namedAndDescribed = [](const std::string& what) {
+    return [what](const auto& row, const auto& name) {
+      name(row.ITEM_CODE, "ITEM_CODE", what + "'s name");
+      if (row.ITEM_CODE <= INT32_MAX / 100)
+        name(row.ITEM_CODE * 100 + 2, "ITEM_CODE", what + "'s description");
+    };
+  };
+  eachRow("Scripts/ITEM.json", m_Items, namedAndDescribed("an item"));
+  eachRow("Scripts/COSTUME.json", m_Costumes, namedAndDescribed("a costume"));
+  eachRow("Scripts/DLC.json", m_DLC, [](const auto& row, const auto& name) {
+    name(row.STRING_TITLE, "STRING_TITLE", "a chapter's title");
+    name(row.STRING_SYNOPSIS, "STRING_SYNOPSIS", "a chapter's synopsis");
+  });
+  eachRow("Scripts/EVENT.json", m_Events, [](const auto& row, const auto& name) {
+    name(row.TITLE_INDEX, "TITLE_INDEX", "an event's title");
+    name(row.DESC_INDEX, "DESC_INDEX", "an event's description");
+    if (row.IMAGE_NAME.empty()) name(row.CONTENT_INDEX, "CONTENT_INDEX", "an event's text");
+  });
+  // Tables whose rows name one text each.
+  auto oneText = [](auto code, const char* key, const char* why) {
+    return [=](const auto& row, const auto& name) { name(row.*code, key, why); };
+  };
+  eachRow("Scripts/QUEST.json", m_Quests,
+          oneText(&QuestData::INDEX, "INDEX", "a hallway place's name"));
+  eachRow("Scripts/DM/DM_STORY_SEQ.json", m_DMStories,
+          oneText(&DMStorySeqData::INDEX, "INDEX", "a chat's title"));
+  eachRow("Scripts/DM/DM_CHARACTER.json", m_DMCharacters,
+          oneText(&DMCharacterData::CHAR_CODE, "CHAR_CODE", "a chat character's name"));
+  eachRow("Scripts/DM/DM_TUTORIAL.json", m_DMTutorial,
+          oneText(&DMTutorialData::SCRIPT, "SCRIPT", "a tutorial page"));
+  eachRow("Scripts/Card/CARD_TUTORIAL.json", m_CardTutorial,
+          oneText(&CardTutorialData::SCRIPT, "SCRIPT", "a tutorial page"));
+  eachRow("Scripts/Card/CARD_STORY_SEQ.json", m_CardStories,
+          oneText(&CardStorySeqData::INDEX, "INDEX", "a card story's title"));
+  eachRow("Scripts/Card/CARD_INFO.json", m_CardInfo,
+          oneText(&CardInfoData::ITEM_CODE, "ITEM_CODE", "a card's name"));
   // The characters' names (code mod 10) of the endings and gifts.
-  const SourceFile* catalogue = fileOf("Scripts/DIRECTION_SEQ.json");
-  for (size_t i = 0; i < m_Catalogue.size(); ++i) {
-    int32_t code = m_Catalogue[i].CHAR_CODE;
-    if (code >= 101 && code <= 105) need(code % 10, catalogue, i, "CHAR_CODE", "a character's name");
-  }
+  eachRow("Scripts/DIRECTION_SEQ.json", m_Catalogue, [](const auto& row, const auto& name) {
+    int32_t code = row.CHAR_CODE;
+    if (code >= 101 && code <= 105) name(code % 10, "CHAR_CODE", "a character's name");
+  });
   for (const auto& [code, why] : kStoryCodes) need(code, nullptr, 0, "", why);
 
   size_t bundleCount = 0;

@@ -15,6 +15,9 @@ void FillQuad(Canvas& c, Vec a, Vec b, Vec d, Vec e, const Paint& p);
 void Light(Canvas& c, float x, float y, float rx, float ry, Rgba color);
 // The sky inside `area`, with its sun, moon, stars or clouds when `bodies` is set.
 void Sky(Canvas& c, Box area, TimeOfDay t, uint32_t seed, bool bodies = true);
+// The sky seen through `opening` (in `c`'s coordinates), painted over the w x h box at (x, y).
+void SkyThrough(Canvas& c, const Shape& opening, float x, float y, float w, float h, TimeOfDay t,
+                uint32_t seed);
 // Darkens an interior for the evening or night.
 void Grade(Canvas& c, TimeOfDay t);
 void Vignette(Canvas& c, float strength);

@@ -136,6 +136,20 @@ void Motes(Canvas& c, uint32_t seed, int count, Rgba color) {
 }
 
 // A window onto the sky with a cream frame, mullions and a sill.
+void SkyThrough(Canvas& c, const Shape& opening, float x, float y, float w, float h, TimeOfDay t,
+                uint32_t seed) {
+  Canvas sky(static_cast<int>(w) + 2, static_cast<int>(h) + 2);
+  Sky(sky, {0, 0, sky.Width(), sky.Height()}, t, seed);
+  Shape local = Translate(opening, -x, -y);
+  for (int yy = 0; yy < sky.Height(); ++yy)
+    for (int xx = 0; xx < sky.Width(); ++xx) {
+      Rgba p = sky.Get(xx, yy);
+      p.a *= Clamp01(0.5f - local(xx + 0.5f, yy + 0.5f));
+      sky.Set(xx, yy, p);
+    }
+  c.Draw(sky, static_cast<int>(x), static_cast<int>(y));
+}
+
 void Window(Canvas& c, float x, float y, float w, float h, TimeOfDay t, uint32_t seed,
             bool arched) {
   Shape outer =
@@ -144,17 +158,7 @@ void Window(Canvas& c, float x, float y, float w, float h, TimeOfDay t, uint32_t
   Box box = BoxAround(x + w / 2, y + h / 2, w / 2 + 14, h / 2 + 14);
   c.FillWithin(art::Inflate(box, 6), Grow(outer, 10), paint::Solid(Hex(0xF3E9DA)));
   c.FillWithin(art::Inflate(box, 6), Outline(Grow(outer, 10), 1.2f), paint::Solid(Hex(0xBFA88A)));
-  Canvas sky(static_cast<int>(w) + 2, static_cast<int>(h) + 2);
-  Sky(sky, {0, 0, sky.Width(), sky.Height()}, t, seed);
-  Canvas clipped(sky.Width(), sky.Height());
-  Shape local = Translate(outer, -x, -y);
-  for (int yy = 0; yy < sky.Height(); ++yy)
-    for (int xx = 0; xx < sky.Width(); ++xx) {
-      Rgba p = sky.Get(xx, yy);
-      p.a *= Clamp01(0.5f - local(xx + 0.5f, yy + 0.5f));
-      clipped.Set(xx, yy, p);
-    }
-  c.Draw(clipped, static_cast<int>(x), static_cast<int>(y));
+  SkyThrough(c, outer, x, y, w, h, t, seed);
   const Rgba frame = Hex(0xF7EFE2);
   c.FillWithin(box, Segment({x + w / 2, y}, {x + w / 2, y + h}, 4), paint::Solid(frame));
   for (float f : {0.36f, 0.68f})

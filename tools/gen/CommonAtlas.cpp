@@ -13,6 +13,24 @@ namespace {
 using namespace shape;
 namespace pal = palette;
 
+// A body raised off what lies behind it: a soft ink shadow `drop` below, then its fill.
+void Raised(Canvas& c, const Shape& body, float drop, float blur, float shadowAlpha,
+            const Paint& fill) {
+  c.Shadow(body, 0, drop, blur, WithAlpha(pal::Ink(), shadowAlpha));
+  c.Fill(body, fill);
+}
+
+// A line along the inside of a shape's edge, `inset` in from it.
+void Rim(Canvas& c, const Shape& shape, float inset, float halfWidth, Rgba color) {
+  c.Fill(Outline(Grow(shape, -inset), halfWidth), color);
+}
+
+// Light from above: white from `topAlpha` at `top` to `bottomAlpha` at `bottom`.
+Paint WhiteFade(float top, float topAlpha, float bottom, float bottomAlpha) {
+  return paint::Vertical(top, WithAlpha(pal::White(), topAlpha), bottom,
+                         WithAlpha(pal::White(), bottomAlpha));
+}
+
 Sprite Solid(const char* name, Rgba color) {
   Sprite s{name, Canvas(8, 8), {2, 2, 2, 2}};
   for (int y = 0; y < 8; ++y)
@@ -24,11 +42,10 @@ Sprite Frame() {
   Sprite s{"frame", Canvas(96, 96), {32, 32, 32, 32}};
   Canvas& c = s.picture;
   Shape outer = RoundRect(3, 2, 90, 89, 24);
-  c.Shadow(outer, 0, 1.5f, 2.5f, WithAlpha(pal::Ink(), 0.45f));
-  c.Fill(outer, paint::Vertical(2, pal::Plum(), 91, pal::PlumDeep()));
+  Raised(c, outer, 1.5f, 2.5f, 0.45f, paint::Vertical(2, pal::Plum(), 91, pal::PlumDeep()));
   // A lighter rim on the outer edge and a fine gold line inside it.
-  c.Fill(Outline(Grow(outer, -0.9f), 0.6f), WithAlpha(pal::PlumLight(), 0.9f));
-  c.Fill(Outline(Grow(outer, -5.5f), 0.6f), WithAlpha(pal::Gold(), 0.8f));
+  Rim(c, outer, 0.9f, 0.6f, WithAlpha(pal::PlumLight(), 0.9f));
+  Rim(c, outer, 5.5f, 0.6f, WithAlpha(pal::Gold(), 0.8f));
   Shape inner = RoundRect(15, 14, 66, 65, 13);
   c.Fill(Grow(inner, 1.2f), WithAlpha(pal::Ink(), 0.5f));
   c.Fill(inner, paint::Vertical(14, pal::Cream(), 79, pal::CreamShade()));
@@ -40,9 +57,8 @@ Sprite Panel() {
   Sprite s{"panel", Canvas(64, 64), {24, 24, 24, 24}};
   Canvas& c = s.picture;
   Shape body = RoundRect(1, 1, 62, 61, 16);
-  c.Shadow(body, 0, 1, 1.2f, WithAlpha(pal::Ink(), 0.18f));
-  c.Fill(body, paint::Vertical(1, pal::Cream(), 62, pal::CreamShade()));
-  c.Fill(Outline(Grow(body, -0.6f), 0.6f), WithAlpha(pal::CreamLine(), 0.9f));
+  Raised(c, body, 1, 1.2f, 0.18f, paint::Vertical(1, pal::Cream(), 62, pal::CreamShade()));
+  Rim(c, body, 0.6f, 0.6f, WithAlpha(pal::CreamLine(), 0.9f));
   return s;
 }
 
@@ -51,15 +67,13 @@ Sprite Button(const char* name, Rgba top, Rgba mid, Rgba bottom, Rgba deep) {
   Canvas& c = s.picture;
   Shape body = RoundRect(4, 3, 88, 78, 28);
   Shape face = RoundRect(4, 3, 88, 74, 28);
-  c.Shadow(body, 0, 2.5f, 3.f, WithAlpha(pal::Ink(), 0.35f));
-  c.Fill(body, paint::Vertical(40, deep, 81, Darken(deep, 0.15f)));
+  Raised(c, body, 2.5f, 3.f, 0.35f, paint::Vertical(40, deep, 81, Darken(deep, 0.15f)));
   c.Fill(face, paint::Linear({0, 3}, {0, 77}, {{0, top}, {0.55f, mid}, {1, bottom}}));
   // Gloss on the upper half and a bright hairline along the top edge.
   Shape gloss = Intersect(Grow(face, -4), RoundRect(4, 3, 88, 34, 24));
-  c.Fill(gloss, paint::Vertical(7, WithAlpha(pal::White(), 0.30f), 37, WithAlpha(pal::White(), 0)));
+  c.Fill(gloss, WhiteFade(7, 0.30f, 37, 0));
   Shape hairline = Intersect(Outline(Grow(face, -1.2f), 0.6f), RoundRect(0, 0, 96, 30, 0));
-  c.Fill(hairline,
-         paint::Vertical(3, WithAlpha(pal::White(), 0.6f), 30, WithAlpha(pal::White(), 0)));
+  c.Fill(hairline, WhiteFade(3, 0.6f, 30, 0));
   c.Fill(Outline(face, 0.5f), WithAlpha(deep, 0.5f));
   return s;
 }
@@ -74,7 +88,7 @@ Sprite RoundButton() {
   c.Fill(face, paint::Vertical(3, pal::PlumLight(), 80, pal::PlumDeep()));
   c.Fill(Outline(Circle(44, 41.5f, 34.5f), 1.1f), WithAlpha(pal::Cream(), 0.85f));
   Shape gloss = Intersect(Circle(44, 41.5f, 32), Ellipse(44, 22, 30, 17));
-  c.Fill(gloss, paint::Vertical(8, WithAlpha(pal::White(), 0.28f), 40, WithAlpha(pal::White(), 0)));
+  c.Fill(gloss, WhiteFade(8, 0.28f, 40, 0));
   return s;
 }
 
@@ -98,8 +112,7 @@ Sprite BarFill() {
          paint::Linear({0, 2.5f}, {0, 21.5f},
                        {{0, pal::AccentTop()}, {0.6f, pal::Accent()}, {1, pal::AccentBottom()}}));
   Shape gloss = Intersect(Grow(body, -2), RoundRect(0, 0, 64, 11, 0));
-  c.Fill(gloss,
-         paint::Vertical(4, WithAlpha(pal::White(), 0.45f), 11, WithAlpha(pal::White(), 0.05f)));
+  c.Fill(gloss, WhiteFade(4, 0.45f, 11, 0.05f));
   c.Fill(Outline(body, 0.5f), WithAlpha(pal::AccentDeep(), 0.6f));
   return s;
 }
@@ -130,7 +143,7 @@ Sprite Toast() {
   Shape body = RoundRect(0.5f, 0.5f, 71, 63, 28);
   c.Fill(body,
          paint::Vertical(0, WithAlpha(Hex(0x2A1A37), 0.88f), 64, WithAlpha(Hex(0x1C1127), 0.88f)));
-  c.Fill(Outline(Grow(body, -0.6f), 0.6f), WithAlpha(pal::PlumLight(), 0.45f));
+  Rim(c, body, 0.6f, 0.6f, WithAlpha(pal::PlumLight(), 0.45f));
   return s;
 }
 
@@ -138,8 +151,7 @@ Sprite Slot() {
   Sprite s{"slot", Canvas(64, 64), {20, 20, 20, 20}};
   Canvas& c = s.picture;
   Shape body = RoundRect(2, 2, 60, 60, 14);
-  c.Shadow(body, 0, 1, 1.2f, WithAlpha(pal::Ink(), 0.2f));
-  c.Fill(body, paint::Vertical(2, Hex(0xFBEFDD), 62, Hex(0xF2DFC4)));
+  Raised(c, body, 1, 1.2f, 0.2f, paint::Vertical(2, Hex(0xFBEFDD), 62, Hex(0xF2DFC4)));
   c.InnerShadow(Grow(body, -3), 2, 1.5f, WithAlpha(pal::GoldDeep(), 0.25f));
   c.Fill(Outline(Grow(body, -1.5f), 1.5f), paint::Vertical(2, Hex(0xD9B98C), 62, Hex(0xC49E70)));
   return s;

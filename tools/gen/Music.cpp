@@ -16,55 +16,12 @@ namespace gen {
 
 namespace {
 
-constexpr int kMusicRate = 22050;
-constexpr int kEffectRate = 44100;
-
-const std::vector<Partial> kBell = {
-    {1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
 const std::vector<Partial> kPiano = {
     {1, 1, 1}, {2, 0.5f, 0.6f}, {3, 0.22f, 0.4f}, {4, 0.1f, 0.3f}, {5, 0.05f, 0.25f}};
 const std::vector<Partial> kPad = {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.12f, 1}, {4, 0.05f, 1}};
 const std::vector<Partial> kString = {{1, 1, 1},    {2, 0.5f, 1},  {3, 0.33f, 1},
                                       {4, 0.2f, 1}, {5, 0.12f, 1}, {6, 0.08f, 1}};
 const std::vector<Partial> kBass = {{1, 1, 1}, {2, 0.35f, 0.6f}, {3, 0.1f, 0.4f}};
-
-// Writes 16-bit mono PCM WAVE.
-std::vector<uint8_t> Wav(const std::vector<float>& samples, int rate) {
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes), 0);
-  size_t at = 0;
-  auto put = [&](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
-  };
-  tag("RIFF");
-  put(36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(static_cast<uint32_t>(rate), 4);
-  put(static_cast<uint32_t>(rate) * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("data");
-  put(dataBytes, 4);
-  for (float s : samples) {
-    long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
-    put(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
-  }
-  return out;
-}
-
-void Normalize(std::vector<float>& s, float peak) {
-  float loudest = 0;
-  for (float v : s) loudest = std::max(loudest, std::abs(v));
-  if (loudest > 0)
-    for (float& v : s) v *= peak / loudest;
-}
 
 // Filtered noise bursts: a shaker, a soft snare, a hand drum or wind, added into `out`
 // (wrapping round its end when `loop`).
@@ -117,7 +74,7 @@ struct Song {
   std::vector<Chord> chords;  // one per bar
   int beatsPerBar = 4;
   float padLevel = 0.06f, bassLevel = 0.2f, arpLevel = 0.05f, melodyLevel = 0.15f;
-  const std::vector<Partial>* lead = &kBell;
+  const std::vector<Partial>* lead = &kBellPartials;
   const std::vector<Partial>* padVoice = &kPad;
   int arpPattern = 0;     // 0 none, 1 eighths up, 2 broken, 3 sixteenths
   int melodyDensity = 2;  // notes per bar, roughly
@@ -146,7 +103,7 @@ std::vector<float> Render(const Song& song) {
   bass.release = 0.3f;
   bass.amplitude = song.bassLevel;
   Voice arp;
-  arp.partials = kBell;
+  arp.partials = kBellPartials;
   arp.attack = 0.004f;
   arp.decay = 0.3f;
   arp.release = 0.2f;
@@ -273,218 +230,243 @@ std::vector<int> Triad(int root, bool minor, int seventh = 0) {
   return tones;
 }
 
-// Picks the song for a music name from the words in it; unknown names get a gentle daily tune
-// whose melody is seeded by the name, so two unknown names still sound different.
+// The story's own pieces, by name; each says only where it differs from a plain Song.
+struct NamedSong {
+  const char* name;
+  Song song;
+};
+const NamedSong kStorySongs[] = {
+    // Light plucks for the chat room.
+    {"bgm_chat",
+     {.bpm = 104,
+      .chords = {{41, Triad(65, false)},
+                 {43, Triad(67, true)},
+                 {45, Triad(69, true)},
+                 {46, Triad(70, false, 11)}},
+      .padLevel = 0.04f,
+      .arpLevel = 0.06f,
+      .arpPattern = 1,
+      .melodyDensity = 4}},
+    // Brisk fencing: a driving bass, running sixteenths, strings.
+    {"bgm_duel",
+     {.bpm = 132,
+      .chords = {{38, Triad(62, true)},
+                 {34, Triad(58, false)},
+                 {36, Triad(60, false)},
+                 {33, {57, 61, 64}}},
+      .arpLevel = 0.04f,
+      .melodyLevel = 0.11f,
+      .lead = &kString,
+      .arpPattern = 3,
+      .melodyDensity = 4,
+      .drums = Drums::Beat,
+      .bassPulse = true}},
+    // The festival's climax: bells over a swelling choir of pads and a heartbeat drum.
+    {"bgm_eclipse",
+     {.bpm = 96,
+      .chords = {{45, Triad(69, true)},
+                 {41, Triad(65, false)},
+                 {36, Triad(72, false)},
+                 {43, Triad(67, false)},
+                 {45, Triad(69, true)},
+                 {41, Triad(65, false, 11)},
+                 {38, Triad(62, true)},
+                 {40, {64, 68, 71}}},
+      .padLevel = 0.08f,
+      .melodyLevel = 0.17f,
+      .padVoice = &kString,
+      .arpPattern = 1,
+      .melodyDensity = 2,
+      .drums = Drums::Pulse}},
+    // A slow music-box waltz in E minor.
+    {"bgm_ghost",
+     {.bpm = 96,
+      .chords = {{40, Triad(64, true)},
+                 {45, Triad(69, true)},
+                 {47, {71, 75, 78}},
+                 {40, Triad(64, true)},
+                 {36, Triad(72, false)},
+                 {45, Triad(69, true)},
+                 {47, {71, 75, 78, 81}},
+                 {40, Triad(64, true)}},
+      .beatsPerBar = 3,
+      .padLevel = 0.03f,
+      .arpLevel = 0.05f,
+      .melodyDensity = 3,
+      .waltz = true,
+      .melodyShift = 24}},
+    // A grand ballroom waltz in D major.
+    {"bgm_masquerade",
+     {.bpm = 150,
+      .chords = {{38, Triad(62, false)},
+                 {45, {57, 61, 64, 67}},
+                 {38, Triad(62, false)},
+                 {43, Triad(67, false)},
+                 {40, Triad(64, true)},
+                 {45, {57, 61, 64, 67}},
+                 {43, Triad(67, false)},
+                 {38, Triad(62, false)}},
+      .beatsPerBar = 3,
+      .padLevel = 0.05f,
+      .arpLevel = 0.06f,
+      .melodyLevel = 0.12f,
+      .lead = &kString,
+      .padVoice = &kString,
+      .melodyDensity = 3,
+      .waltz = true}},
+    // Arrival in the fog: low strings and a far bell.
+    {"bgm_mist",
+     {.bpm = 66,
+      .chords = {{38, Triad(50, true)},
+                 {34, Triad(46, false)},
+                 {36, Triad(48, false, 10)},
+                 {33, {45, 49, 52}}},
+      .padLevel = 0.09f,
+      .melodyLevel = 0.1f,
+      .padVoice = &kString,
+      .melodyDensity = 1,
+      .melodyShift = 24}},
+    // Dreamy stargazing: celesta over pads in E major.
+    {"bgm_stars",
+     {.bpm = 76,
+      .chords = {{40, Triad(64, false, 11)},
+                 {45, Triad(69, false, 11)},
+                 {37, Triad(61, true, 10)},
+                 {47, {59, 63, 66, 69}}},
+      .padLevel = 0.07f,
+      .arpLevel = 0.045f,
+      .arpPattern = 3,
+      .melodyDensity = 2,
+      .melodyShift = 24}},
+    // Calm and warm, a music box over soft chords.
+    {"lobby",
+     {.bpm = 84,
+      .chords = {{41, Triad(65, false, 11)},
+                 {38, Triad(62, true, 10)},
+                 {46, Triad(58, false, 11)},
+                 {48, {60, 64, 67, 70}}},
+      .arpLevel = 0.05f,
+      .arpPattern = 2,
+      .melodyDensity = 3,
+      .melodyShift = 24}},
+};
+
+// Moods, by words in a name, tried in this order.
+struct MoodSong {
+  std::vector<const char*> words;
+  Song song;
+};
+const MoodSong kMoodSongs[] = {
+    {{"title", "main", "theme"},
+     {.bpm = 76,
+      .chords = {{41, Triad(65, false, 11)},
+                 {38, Triad(62, true, 10)},
+                 {46, Triad(58, false, 11)},
+                 {48, {60, 64, 67, 65}},
+                 {41, Triad(65, false, 11)},
+                 {45, Triad(57, true, 10)},
+                 {46, Triad(58, false, 11)},
+                 {48, {60, 62, 67, 64}}},
+      .arpPattern = 1,
+      .melodyDensity = 3}},
+    {{"tens", "danger", "critical", "suspense", "chase", "crisis"},
+     {.bpm = 112,
+      .chords = {{45, Triad(57, true)},
+                 {41, Triad(53, false)},
+                 {38, Triad(62, true)},
+                 {40, {56, 59, 64}}},
+      .padLevel = 0.05f,
+      .arpLevel = 0.035f,
+      .melodyLevel = 0.1f,
+      .lead = &kString,
+      .padVoice = &kString,
+      .arpPattern = 3,
+      .melodyDensity = 2,
+      .drums = Drums::Pulse,
+      .bassPulse = true}},
+    {{"sad", "tear", "farewell", "rain", "lonely"},
+     {.bpm = 64,
+      .chords = {{38, Triad(62, true)},
+                 {46, Triad(58, false)},
+                 {43, Triad(55, true)},
+                 {45, {57, 61, 64}}},
+      .arpLevel = 0.03f,
+      .lead = &kPiano,
+      .arpPattern = 2,
+      .melodyDensity = 3}},
+    {{"roman", "love", "heart", "date", "sweet"},
+     {.bpm = 72,
+      .chords = {{41, Triad(65, false, 11)},
+                 {40, Triad(64, true, 10)},
+                 {38, Triad(62, true, 10)},
+                 {46, Triad(58, false, 11)}},
+      .lead = &kPiano,
+      .arpPattern = 2,
+      .melodyDensity = 4}},
+    {{"end", "finale", "credit", "true"},
+     {.bpm = 84,
+      .chords = {{43, Triad(67, false)},
+                 {42, {62, 66, 69}},
+                 {40, Triad(64, true)},
+                 {36, Triad(60, false, 11)},
+                 {43, Triad(67, false)},
+                 {47, Triad(59, true)},
+                 {36, Triad(60, false)},
+                 {38, {62, 66, 69, 72}}},
+      .padLevel = 0.07f,
+      .arpPattern = 1,
+      .melodyDensity = 2,
+      .drums = Drums::Shaker}},
+    {{"night", "myst", "moon", "ghost", "secret"},
+     {.bpm = 80,
+      .chords = {{40, Triad(64, true)},
+                 {36, Triad(60, false, 11)},
+                 {45, Triad(57, true, 10)},
+                 {47, {59, 63, 66, 69}}},
+      .arpLevel = 0.04f,
+      .arpPattern = 3,
+      .melodyDensity = 2}},
+    {{"fun", "comic", "happy", "festival", "event"},
+     {.bpm = 120,
+      .chords = {{43, Triad(67, false)},
+                 {40, Triad(64, true)},
+                 {36, Triad(60, false)},
+                 {38, Triad(62, false)}},
+      .arpPattern = 1,
+      .melodyDensity = 4,
+      .drums = Drums::Beat,
+      .bassPulse = true}},
+};
+
+// Daily life, and any name no mood claims.
+const Song kDailySong = {.bpm = 96,
+                         .chords = {{36, Triad(60, false)},
+                                    {45, Triad(57, true, 10)},
+                                    {41, Triad(65, false, 11)},
+                                    {43, {62, 67, 71, 65}}},
+                         .arpPattern = 1,
+                         .melodyDensity = 4,
+                         .drums = Drums::Shaker};
+
+// Picks the song for a music name: the story's own pieces by name, then by the words in it;
+// the melody is seeded by the name, so two names of one mood still sound different.
 Song SongFor(const std::string& name) {
   std::string n;
   for (char ch : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   uint32_t hash = 2166136261u;
   for (char ch : n) hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
-  Song s;
-  s.seed = hash;
-  // The story's own pieces first, by name.
-  if (n == "bgm_chat") {
-    // Light plucks for the chat room.
-    s.bpm = 104;
-    s.chords = {{41, Triad(65, false)},
-                {43, Triad(67, true)},
-                {45, Triad(69, true)},
-                {46, Triad(70, false, 11)}};
-    s.arpPattern = 1;
-    s.arpLevel = 0.06f;
-    s.melodyDensity = 4;
-    s.padLevel = 0.04f;
-    s.lead = &kBell;
+  auto seeded = [hash](Song s) {
+    s.seed = hash;
     return s;
-  }
-  if (n == "bgm_duel") {
-    // Brisk fencing: a driving bass, running sixteenths, strings.
-    s.bpm = 132;
-    s.chords = {
-        {38, Triad(62, true)}, {34, Triad(58, false)}, {36, Triad(60, false)}, {33, {57, 61, 64}}};
-    s.bassPulse = true;
-    s.arpPattern = 3;
-    s.arpLevel = 0.04f;
-    s.melodyDensity = 4;
-    s.lead = &kString;
-    s.melodyLevel = 0.11f;
-    s.drums = Drums::Beat;
-    return s;
-  }
-  if (n == "bgm_eclipse") {
-    // The festival's climax: bells over a swelling choir of pads and a heartbeat drum.
-    s.bpm = 96;
-    s.chords = {{45, Triad(69, true)},  {41, Triad(65, false)}, {36, Triad(72, false)},
-                {43, Triad(67, false)}, {45, Triad(69, true)},  {41, Triad(65, false, 11)},
-                {38, Triad(62, true)},  {40, {64, 68, 71}}};
-    s.padVoice = &kString;
-    s.padLevel = 0.08f;
-    s.arpPattern = 1;
-    s.melodyDensity = 2;
-    s.lead = &kBell;
-    s.melodyLevel = 0.17f;
-    s.drums = Drums::Pulse;
-    return s;
-  }
-  if (n == "bgm_ghost") {
-    // A slow music-box waltz in E minor.
-    s.bpm = 96;
-    s.beatsPerBar = 3;
-    s.waltz = true;
-    s.chords = {{40, Triad(64, true)},  {45, Triad(69, true)},  {47, {71, 75, 78}},
-                {40, Triad(64, true)},  {36, Triad(72, false)}, {45, Triad(69, true)},
-                {47, {71, 75, 78, 81}}, {40, Triad(64, true)}};
-    s.padLevel = 0.03f;
-    s.arpLevel = 0.05f;
-    s.melodyDensity = 3;
-    s.lead = &kBell;
-    s.melodyShift = 24;
-    return s;
-  }
-  if (n == "bgm_masquerade") {
-    // A grand ballroom waltz in D major.
-    s.bpm = 150;
-    s.beatsPerBar = 3;
-    s.waltz = true;
-    s.chords = {{38, Triad(62, false)}, {45, {57, 61, 64, 67}}, {38, Triad(62, false)},
-                {43, Triad(67, false)}, {40, Triad(64, true)},  {45, {57, 61, 64, 67}},
-                {43, Triad(67, false)}, {38, Triad(62, false)}};
-    s.padVoice = &kString;
-    s.padLevel = 0.05f;
-    s.arpLevel = 0.06f;
-    s.melodyDensity = 3;
-    s.lead = &kString;
-    s.melodyLevel = 0.12f;
-    return s;
-  }
-  if (n == "bgm_mist") {
-    // Arrival in the fog: low strings and a far bell.
-    s.bpm = 66;
-    s.chords = {{38, Triad(50, true)},
-                {34, Triad(46, false)},
-                {36, Triad(48, false, 10)},
-                {33, {45, 49, 52}}};
-    s.padVoice = &kString;
-    s.padLevel = 0.09f;
-    s.melodyDensity = 1;
-    s.lead = &kBell;
-    s.melodyShift = 24;
-    s.melodyLevel = 0.1f;
-    return s;
-  }
-  if (n == "bgm_stars") {
-    // Dreamy stargazing: celesta over pads in E major.
-    s.bpm = 76;
-    s.chords = {{40, Triad(64, false, 11)},
-                {45, Triad(69, false, 11)},
-                {37, Triad(61, true, 10)},
-                {47, {59, 63, 66, 69}}};
-    s.arpPattern = 3;
-    s.arpLevel = 0.045f;
-    s.padLevel = 0.07f;
-    s.melodyDensity = 2;
-    s.lead = &kBell;
-    s.melodyShift = 24;
-    return s;
-  }
+  };
   if (n == "bgm_tender") n = "romance";
   if (n == "bgm_dawn") n = "ending";
-  if (n == "lobby") {
-    // Calm and warm, a music box over soft chords.
-    s.bpm = 84;
-    s.chords = {{41, Triad(65, false, 11)},
-                {38, Triad(62, true, 10)},
-                {46, Triad(58, false, 11)},
-                {48, {60, 64, 67, 70}}};
-    s.arpPattern = 2;
-    s.arpLevel = 0.05f;
-    s.melodyDensity = 3;
-    s.lead = &kBell;
-    s.melodyShift = 24;
-    s.drums = Drums::None;
-    return s;
-  }
-  if (has("title") || has("main") || has("theme")) {
-    s.bpm = 76;
-    s.chords = {{41, Triad(65, false, 11)}, {38, Triad(62, true, 10)},  {46, Triad(58, false, 11)},
-                {48, {60, 64, 67, 65}},     {41, Triad(65, false, 11)}, {45, Triad(57, true, 10)},
-                {46, Triad(58, false, 11)}, {48, {60, 62, 67, 64}}};
-    s.arpPattern = 1;
-    s.melodyDensity = 3;
-    s.lead = &kBell;
-  } else if (has("tens") || has("danger") || has("critical") || has("suspense") || has("chase") ||
-             has("crisis")) {
-    s.bpm = 112;
-    s.chords = {
-        {45, Triad(57, true)}, {41, Triad(53, false)}, {38, Triad(62, true)}, {40, {56, 59, 64}}};
-    s.padVoice = &kString;
-    s.padLevel = 0.05f;
-    s.bassPulse = true;
-    s.arpPattern = 3;
-    s.arpLevel = 0.035f;
-    s.melodyDensity = 2;
-    s.melodyLevel = 0.1f;
-    s.lead = &kString;
-    s.drums = Drums::Pulse;
-  } else if (has("sad") || has("tear") || has("farewell") || has("rain") || has("lonely")) {
-    s.bpm = 64;
-    s.chords = {
-        {38, Triad(62, true)}, {46, Triad(58, false)}, {43, Triad(55, true)}, {45, {57, 61, 64}}};
-    s.lead = &kPiano;
-    s.melodyDensity = 3;
-    s.arpPattern = 2;
-    s.arpLevel = 0.03f;
-    s.melodyShift = 12;
-  } else if (has("roman") || has("love") || has("heart") || has("date") || has("sweet")) {
-    s.bpm = 72;
-    s.chords = {{41, Triad(65, false, 11)},
-                {40, Triad(64, true, 10)},
-                {38, Triad(62, true, 10)},
-                {46, Triad(58, false, 11)}};
-    s.lead = &kPiano;
-    s.melodyDensity = 4;
-    s.arpPattern = 2;
-  } else if (has("end") || has("finale") || has("credit") || has("true")) {
-    s.bpm = 84;
-    s.chords = {{43, Triad(67, false)},     {42, {62, 66, 69}},     {40, Triad(64, true)},
-                {36, Triad(60, false, 11)}, {43, Triad(67, false)}, {47, Triad(59, true)},
-                {36, Triad(60, false)},     {38, {62, 66, 69, 72}}};
-    s.arpPattern = 1;
-    s.melodyDensity = 2;
-    s.padLevel = 0.07f;
-    s.drums = Drums::Shaker;
-  } else if (has("night") || has("myst") || has("moon") || has("ghost") || has("secret")) {
-    s.bpm = 80;
-    s.chords = {{40, Triad(64, true)},
-                {36, Triad(60, false, 11)},
-                {45, Triad(57, true, 10)},
-                {47, {59, 63, 66, 69}}};
-    s.arpPattern = 3;
-    s.arpLevel = 0.04f;
-    s.melodyDensity = 2;
-    s.lead = &kBell;
-  } else if (has("fun") || has("comic") || has("happy") || has("festival") || has("event")) {
-    s.bpm = 120;
-    s.chords = {{43, Triad(67, false)},
-                {40, Triad(64, true)},
-                {36, Triad(60, false)},
-                {38, Triad(62, false)}};
-    s.bassPulse = true;
-    s.arpPattern = 1;
-    s.melodyDensity = 4;
-    s.drums = Drums::Beat;
-  } else {  // daily life, the lobby
-    s.bpm = 96;
-    s.chords = {{36, Triad(60, false)},
-                {45, Triad(57, true, 10)},
-                {41, Triad(65, false, 11)},
-                {43, {62, 67, 71, 65}}};
-    s.arpPattern = 1;
-    s.melodyDensity = 4;
-    s.drums = Drums::Shaker;
-  }
-  return s;
+  for (const NamedSong& named : kStorySongs)
+    if (n == named.name) return seeded(named.song);
+  for (const MoodSong& mood : kMoodSongs)
+    if (std::any_of(mood.words.begin(), mood.words.end(), has)) return seeded(mood.song);
+  return seeded(kDailySong);
 }
 
 // --- Effects -------------------------------------------------------------------------------
@@ -502,18 +484,19 @@ std::vector<uint8_t> Finish(std::vector<float> s, float peak, int rate = kEffect
   Normalize(s, peak);
   const size_t fade = std::min(s.size(), static_cast<size_t>(rate * 0.01f));
   for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / fade;
-  return Wav(s, rate);
+  return WavBytes(s, rate);
+}
+std::vector<uint8_t> Finish(const Track& t, float peak) {
+  return Finish(t.Samples(), peak);
 }
 
 Voice BellVoice(int note, float amp, float decay) {
-  Voice v;
-  v.frequency = NoteFrequency(note);
-  v.partials = kBell;
-  v.attack = 0.003f;
-  v.decay = decay;
-  v.release = 0.08f;
-  v.amplitude = amp;
-  return v;
+  return {.frequency = NoteFrequency(note),
+          .partials = kBellPartials,
+          .amplitude = amp,
+          .attack = 0.003f,
+          .decay = decay,
+          .release = 0.08f};
 }
 
 std::vector<uint8_t> Arpeggio(const std::vector<int>& notes, float step, float decay, float tail,
@@ -523,8 +506,7 @@ std::vector<uint8_t> Arpeggio(const std::vector<int>& notes, float step, float d
   for (size_t i = 0; i < notes.size(); ++i)
     t.Add(BellVoice(notes[i], 0.4f, i + 1 == notes.size() ? decay * 1.6f : decay), i * step,
           i + 1 == notes.size() ? tail : step * 1.5f);
-  std::vector<float> s = t.Samples();
-  return Finish(std::move(s), peak);
+  return Finish(t, peak);
 }
 
 std::vector<uint8_t> Sparkle(float length, int seed, float peak) {
@@ -535,8 +517,7 @@ std::vector<uint8_t> Sparkle(float length, int seed, float peak) {
     Voice v = BellVoice(notes[static_cast<int>(rng.Next() * 6)], 0.18f, 0.12f);
     t.Add(v, i * length / 10, 0.1f);
   }
-  std::vector<float> s = t.Samples();
-  return Finish(std::move(s), peak);
+  return Finish(t, peak);
 }
 
 std::vector<uint8_t> StoryEffect(const std::string& name) {
@@ -558,17 +539,16 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
     // A creak of the handle, then the soft whoosh of the flame catching.
     std::vector<float> s = Silence(1.2f);
     Track creak(kEffectRate, 1.2f);
-    Voice v;
-    v.frequency = 420;
-    v.glideTo = 360;
-    v.glideTime = 0.25f;
-    v.partials = {{1, 1, 1}, {2.1f, 0.5f, 1}, {3.3f, 0.3f, 1}};
-    v.attack = 0.02f;
-    v.release = 0.05f;
-    v.amplitude = 0.08f;
-    v.tremoloRate = 40;
-    v.tremoloDepth = 0.7f;
-    creak.Add(v, 0.02f, 0.25f);
+    creak.Add({.frequency = 420,
+               .glideTo = 360,
+               .glideTime = 0.25f,
+               .partials = {{1, 1, 1}, {2.1f, 0.5f, 1}, {3.3f, 0.3f, 1}},
+               .amplitude = 0.08f,
+               .attack = 0.02f,
+               .release = 0.05f,
+               .tremoloRate = 40,
+               .tremoloDepth = 0.7f},
+              0.02f, 0.25f);
     Mix(s, creak);
     AddNoise(s, kEffectRate, {0.35f, 0.8f, 0.12f, 0.25f, 0.5f, 0.15f, 0.2f}, 141, false);
     return Finish(std::move(s), 0.6f);
@@ -576,37 +556,34 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
   if (has("owl")) {
     // Two soft hoots, the second lower and longer.
     Track t(kEffectRate, 1.6f);
-    Voice v;
-    v.partials = {{1, 1, 1}, {2, 0.12f, 1}};
-    v.attack = 0.05f;
-    v.release = 0.12f;
-    v.amplitude = 0.4f;
-    v.vibratoRate = 6;
-    v.vibratoDepth = 0.01f;
-    v.frequency = 410;
-    v.glideTo = 380;
-    v.glideTime = 0.2f;
+    Voice v{.frequency = 410,
+            .glideTo = 380,
+            .glideTime = 0.2f,
+            .partials = {{1, 1, 1}, {2, 0.12f, 1}},
+            .amplitude = 0.4f,
+            .attack = 0.05f,
+            .release = 0.12f,
+            .vibratoRate = 6,
+            .vibratoDepth = 0.01f};
     t.Add(v, 0.05f, 0.18f);
     v.frequency = 390;
     v.glideTo = 340;
     v.glideTime = 0.5f;
     t.Add(v, 0.55f, 0.5f);
-    std::vector<float> s = t.Samples();
-    return Finish(std::move(s), 0.55f);
+    return Finish(t, 0.55f);
   }
   if (has("sword") || has("clash") || has("foil") || has("blade")) {
     // Two blades meeting: a bright scrape and an inharmonic ring.
     std::vector<float> s = Silence(1.0f);
     AddNoise(s, kEffectRate, {0, 0.08f, 0.001f, 0.02f, 0.5f, 0.95f, 0.9f}, 151, false);
     Track t(kEffectRate, 1.0f);
-    Voice v;
-    v.frequency = 1850;
-    v.partials = {{1, 1, 1}, {1.47f, 0.6f, 0.8f}, {2.31f, 0.4f, 0.6f}, {3.6f, 0.25f, 0.4f}};
-    v.attack = 0.001f;
-    v.decay = 0.18f;
-    v.release = 0.1f;
-    v.amplitude = 0.3f;
-    t.Add(v, 0.005f, 0.6f);
+    t.Add({.frequency = 1850,
+           .partials = {{1, 1, 1}, {1.47f, 0.6f, 0.8f}, {2.31f, 0.4f, 0.6f}, {3.6f, 0.25f, 0.4f}},
+           .amplitude = 0.3f,
+           .attack = 0.001f,
+           .decay = 0.18f,
+           .release = 0.1f},
+          0.005f, 0.6f);
     Mix(s, t);
     return Finish(std::move(s), 0.6f);
   }
@@ -621,17 +598,16 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
   if (has("door") || has("open") || has("close")) {
     std::vector<float> s = Silence(1.2f);
     Track creak(kEffectRate, 1.2f);
-    Voice v;
-    v.frequency = 180;
-    v.glideTo = 320;
-    v.glideTime = 0.7f;
-    v.partials = {{1, 1, 1}, {2, 0.6f, 1}, {3, 0.4f, 1}, {5, 0.2f, 1}};
-    v.attack = 0.1f;
-    v.release = 0.2f;
-    v.amplitude = 0.12f;
-    v.tremoloRate = 30;
-    v.tremoloDepth = 0.6f;
-    creak.Add(v, 0.05f, 0.7f);
+    creak.Add({.frequency = 180,
+               .glideTo = 320,
+               .glideTime = 0.7f,
+               .partials = {{1, 1, 1}, {2, 0.6f, 1}, {3, 0.4f, 1}, {5, 0.2f, 1}},
+               .amplitude = 0.12f,
+               .attack = 0.1f,
+               .release = 0.2f,
+               .tremoloRate = 30,
+               .tremoloDepth = 0.6f},
+              0.05f, 0.7f);
     Mix(s, creak);
     AddNoise(s, kEffectRate, {0.85f, 0.3f, 0.002f, 0.08f, 0.6f, 0.2f, 0.1f, 80, 0.6f}, 5, false);
     return Finish(std::move(s), 0.7f);
@@ -658,8 +634,7 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
                     {5.2f, 0.1f, 0.2f}};
       t.Add(v, i * 0.5f, 1.2f);
     }
-    std::vector<float> s = t.Samples();
-    return Finish(std::move(s), 0.7f);
+    return Finish(t, 0.7f);
   }
   if (has("heart")) {
     std::vector<float> s = Silence(1.6f);
@@ -712,8 +687,7 @@ std::vector<uint8_t> StoryEffect(const std::string& name) {
     v.glideTo = NoteFrequency(91);
     v.glideTime = 0.08f;
     t.Add(v, 0, 0.4f);
-    std::vector<float> s = t.Samples();
-    return Finish(std::move(s), 0.6f);
+    return Finish(t, 0.6f);
   }
   // Anything else: a soft two-note chime.
   return Arpeggio({79, 84}, 0.12f, 0.25f, 0.5f, 0.55f);
@@ -729,8 +703,7 @@ std::vector<uint8_t> InterfaceEffect(const std::string& name) {
     const int run[] = {83, 88, 91, 95, 100};
     for (int i = 0; i < 5; ++i) t.Add(BellVoice(run[i], 0.35f, 0.15f), i * 0.05f, 0.12f);
     for (int n : {76, 83, 88}) t.Add(BellVoice(n, 0.2f, 0.35f), 0.25f, 0.5f);
-    std::vector<float> s = t.Samples();
-    return Finish(std::move(s), 0.6f);
+    return Finish(t, 0.6f);
   }
   if (name == "ChoiceConfirm") return Arpeggio({81, 88}, 0.07f, 0.12f, 0.25f, 0.55f);
   if (name == "ChoiceSuccess") return Arpeggio({72, 76, 79, 84, 88}, 0.07f, 0.18f, 0.5f, 0.6f);
@@ -743,8 +716,7 @@ std::vector<uint8_t> InterfaceEffect(const std::string& name) {
     v.glideTo = NoteFrequency(64);
     v.glideTime = 0.3f;
     t.Add(v, 0.22f, 0.45f);
-    std::vector<float> s = t.Samples();
-    return Finish(std::move(s), 0.55f);
+    return Finish(t, 0.55f);
   }
   if (name == "EnterEpisode") {
     // A soft swell of air and a bell chord, as the title card slides in.
@@ -778,14 +750,15 @@ std::vector<uint8_t> IntroSound(float seconds) {
   for (size_t i = 0; i < std::min(out, s.size()); ++i)
     s[s.size() - 1 - i] *= static_cast<float>(i) / out;
   Normalize(s, 0.7f);
-  return Wav(s, kMusicRate);
+  return WavBytes(s, kMusicRate);
 }
 
 std::vector<SoundFile> BuildMusic(const std::vector<std::string>& names) {
   std::vector<SoundFile> out(names.size());
   art::ParallelFor(static_cast<int>(names.size()), [&](int i) {
-    out[static_cast<size_t>(i)] = {names[static_cast<size_t>(i)],
-                                   Wav(Render(SongFor(names[static_cast<size_t>(i)])), kMusicRate)};
+    out[static_cast<size_t>(i)] = {
+        names[static_cast<size_t>(i)],
+        WavBytes(Render(SongFor(names[static_cast<size_t>(i)])), kMusicRate)};
   });
   return out;
 }

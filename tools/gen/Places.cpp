@@ -77,16 +77,7 @@ void Arch(Canvas& c, float x, float y, float w, float h, TimeOfDay t, uint32_t s
   Box box = Rect(x - 30, y - 30, x + w + 30, y + h + 10);
   c.FillWithin(box, Grow(opening, 18), paint::Solid(Lighten(stone, 0.1f)));
   c.FillWithin(box, Outline(Grow(opening, 18), 1.2f), paint::Solid(Darken(stone, 0.4f)));
-  Canvas sky(static_cast<int>(w) + 2, static_cast<int>(h) + 2);
-  Sky(sky, {0, 0, sky.Width(), sky.Height()}, t, seed);
-  Shape local = Translate(opening, -x, -y);
-  for (int yy = 0; yy < sky.Height(); ++yy)
-    for (int xx = 0; xx < sky.Width(); ++xx) {
-      Rgba p = sky.Get(xx, yy);
-      p.a *= Clamp01(0.5f - local(xx + 0.5f, yy + 0.5f));
-      sky.Set(xx, yy, p);
-    }
-  c.Draw(sky, static_cast<int>(x), static_cast<int>(y));
+  SkyThrough(c, opening, x, y, w, h, t, seed);
 }
 
 void Candle(Canvas& c, float x, float y, float s) {

@@ -8,72 +8,67 @@ namespace gen {
 
 namespace {
 
-constexpr int kEffectRate = 44100;
-constexpr int kMusicRate = 22050;
-
-// A glassy bell: octave and upper partials that die away faster than the fundamental.
-const std::vector<Partial> kBell = {
-    {1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
-
-std::vector<uint8_t> ConfirmBlip() {
-  Track t(kEffectRate, 0.08f);
-  Voice v;
-  v.frequency = 1320;
-  v.glideTo = 1760;
-  v.glideTime = 0.025f;
-  v.partials = {{1, 1, 1}, {2, 0.2f, 0.5f}};
-  v.attack = 0.002f;
-  v.decay = 0.028f;
-  v.release = 0.02f;
-  t.Add(v, 0, 0.055f);
-  t.Normalize(0.6f);
-  t.FadeEdges(0.001f, 0.004f);
+// An effect's last steps: to `peak`, a click-free start and a fade of `fadeOut` seconds.
+std::vector<uint8_t> Finish(Track& t, float peak, float fadeOut) {
+  t.Normalize(peak);
+  t.FadeEdges(0.001f, fadeOut);
   return t.ToWav();
 }
 
+// A short pitch sweep with a soft octave, played from the start.
+std::vector<uint8_t> Blip(float seconds, const Voice& voice, float length, float peak) {
+  Track t(kEffectRate, seconds);
+  t.Add(voice, 0, length);
+  return Finish(t, peak, 0.004f);
+}
+
+std::vector<uint8_t> ConfirmBlip() {
+  return Blip(0.08f,
+              {.frequency = 1320,
+               .glideTo = 1760,
+               .glideTime = 0.025f,
+               .partials = {{1, 1, 1}, {2, 0.2f, 0.5f}},
+               .attack = 0.002f,
+               .decay = 0.028f,
+               .release = 0.02f},
+              0.055f, 0.6f);
+}
+
 std::vector<uint8_t> CancelBlip() {
-  Track t(kEffectRate, 0.09f);
-  Voice v;
-  v.frequency = 880;
-  v.glideTo = 587;
-  v.glideTime = 0.05f;
-  v.partials = {{1, 1, 1}, {2, 0.15f, 0.5f}};
-  v.attack = 0.002f;
-  v.decay = 0.035f;
-  v.release = 0.025f;
-  t.Add(v, 0, 0.06f);
-  t.Normalize(0.55f);
-  t.FadeEdges(0.001f, 0.004f);
-  return t.ToWav();
+  return Blip(0.09f,
+              {.frequency = 880,
+               .glideTo = 587,
+               .glideTime = 0.05f,
+               .partials = {{1, 1, 1}, {2, 0.15f, 0.5f}},
+               .attack = 0.002f,
+               .decay = 0.035f,
+               .release = 0.025f},
+              0.06f, 0.55f);
 }
 
 std::vector<uint8_t> Caution() {
   Track t(kEffectRate, 0.25f);
-  Voice v;
   // Odd harmonics give a soft square, a reedy buzz without harshness.
-  v.partials = {{1, 1, 1}, {3, 0.33f, 1}, {5, 0.18f, 1}, {7, 0.1f, 1}, {9, 0.05f, 1}};
-  v.attack = 0.006f;
-  v.release = 0.025f;
-  v.tremoloRate = 28;
-  v.tremoloDepth = 0.25f;
-  v.frequency = 311.13f;  // E flat 4
+  Voice v{.frequency = 311.13f,  // E flat 4
+          .partials = {{1, 1, 1}, {3, 0.33f, 1}, {5, 0.18f, 1}, {7, 0.1f, 1}, {9, 0.05f, 1}},
+          .attack = 0.006f,
+          .release = 0.025f,
+          .tremoloRate = 28,
+          .tremoloDepth = 0.25f};
   t.Add(v, 0, 0.095f);
   v.frequency = 233.08f;  // B flat 3
   t.Add(v, 0.12f, 0.1f);
   // The square is dense, so it peaks lower to sound as loud as the other effects.
-  t.Normalize(0.34f);
-  t.FadeEdges(0.001f, 0.005f);
-  return t.ToWav();
+  return Finish(t, 0.34f, 0.005f);
 }
 
 std::vector<uint8_t> GetItem() {
   Track t(kEffectRate, 0.4f);
-  Voice v;
-  v.partials = kBell;
-  v.attack = 0.003f;
-  v.decay = 0.12f;
-  v.release = 0.05f;
-  v.amplitude = 0.4f;
+  Voice v{.partials = kBellPartials,
+          .amplitude = 0.4f,
+          .attack = 0.003f,
+          .decay = 0.12f,
+          .release = 0.05f};
   const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6, rising
   for (int i = 0; i < 4; ++i) {
     v.frequency = NoteFrequency(notes[i] + 12);
@@ -81,28 +76,24 @@ std::vector<uint8_t> GetItem() {
     t.Add(v, i * 0.055f, i == 3 ? 0.17f : 0.1f);
   }
   // A quiet high glint on top of the last note.
-  Voice glint;
-  glint.frequency = NoteFrequency(103);  // G7
-  glint.amplitude = 0.12f;
-  glint.attack = 0.002f;
-  glint.decay = 0.06f;
-  glint.release = 0.03f;
+  const Voice glint{.frequency = NoteFrequency(103),  // G7
+                    .amplitude = 0.12f,
+                    .attack = 0.002f,
+                    .decay = 0.06f,
+                    .release = 0.03f};
   t.Add(glint, 0.2f, 0.12f);
   t.Add(glint, 0.26f, 0.1f);
-  t.Normalize(0.6f);
-  t.FadeEdges(0.001f, 0.02f);
-  return t.ToWav();
+  return Finish(t, 0.6f, 0.02f);
 }
 
 std::vector<uint8_t> Purchase() {
   Track t(kEffectRate, 0.5f);
-  Voice v;
-  v.partials = {{1, 1, 1}, {2, 0.45f, 0.6f}, {3, 0.2f, 0.45f}, {5.4f, 0.08f, 0.25f}};
-  v.attack = 0.002f;
-  v.release = 0.06f;
-  v.amplitude = 0.45f;
-  v.frequency = NoteFrequency(83);  // B5
-  v.decay = 0.08f;
+  Voice v{.frequency = NoteFrequency(83),  // B5
+          .partials = {{1, 1, 1}, {2, 0.45f, 0.6f}, {3, 0.2f, 0.45f}, {5.4f, 0.08f, 0.25f}},
+          .amplitude = 0.45f,
+          .attack = 0.002f,
+          .decay = 0.08f,
+          .release = 0.06f};
   t.Add(v, 0, 0.07f);
   v.frequency = NoteFrequency(88);  // E6
   v.decay = 0.22f;
@@ -112,9 +103,7 @@ std::vector<uint8_t> Purchase() {
   shimmer.amplitude = 0.1f;
   shimmer.decay = 0.1f;
   t.Add(shimmer, 0.09f, 0.2f);
-  t.Normalize(0.6f);
-  t.FadeEdges(0.001f, 0.03f);
-  return t.ToWav();
+  return Finish(t, 0.6f, 0.03f);
 }
 
 // Eight seconds at 120 beats per minute: four bars, one chord each (Fmaj7, Dm7, B-flat maj7,
@@ -131,25 +120,22 @@ std::vector<uint8_t> TitleLoop() {
                            {38, {50, 53, 57, 60}},
                            {46, {50, 53, 57, 62}},
                            {48, {52, 55, 60, 62}}};
-  Voice pad;
-  pad.partials = {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.1f, 1}, {4, 0.04f, 1}};
-  pad.attack = 0.45f;
-  pad.release = 0.9f;
-  pad.amplitude = 0.07f;
-  pad.vibratoRate = 4.5f;
-  pad.vibratoDepth = 0.0015f;
-  Voice bass;
-  bass.partials = {{1, 1, 1}, {2, 0.35f, 0.6f}, {3, 0.1f, 0.4f}};
-  bass.attack = 0.02f;
-  bass.decay = 1.4f;
-  bass.release = 0.4f;
-  bass.amplitude = 0.22f;
-  Voice arp;
-  arp.partials = kBell;
-  arp.attack = 0.004f;
-  arp.decay = 0.3f;
-  arp.release = 0.2f;
-  arp.amplitude = 0.05f;
+  Voice pad{.partials = {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.1f, 1}, {4, 0.04f, 1}},
+            .amplitude = 0.07f,
+            .attack = 0.45f,
+            .release = 0.9f,
+            .vibratoRate = 4.5f,
+            .vibratoDepth = 0.0015f};
+  Voice bass{.partials = {{1, 1, 1}, {2, 0.35f, 0.6f}, {3, 0.1f, 0.4f}},
+             .amplitude = 0.22f,
+             .attack = 0.02f,
+             .decay = 1.4f,
+             .release = 0.4f};
+  Voice arp{.partials = kBellPartials,
+            .amplitude = 0.05f,
+            .attack = 0.004f,
+            .decay = 0.3f,
+            .release = 0.2f};
 
   for (int b = 0; b < 4; ++b) {
     const Chord& c = chords[b];
@@ -185,14 +171,13 @@ std::vector<uint8_t> TitleLoop() {
       {74, 8, 1.5f}, {72, 9.5f, 0.5f}, {69, 10, 2},                    // bar 3
       {67, 12, 1},   {69, 13, 1},      {72, 14, 1},      {67, 15, 1},  // bar 4, leading back
   };
-  Voice bell;
-  bell.partials = kBell;
-  bell.attack = 0.006f;
-  bell.decay = 0.7f;
-  bell.release = 0.35f;
-  bell.amplitude = 0.16f;
-  bell.vibratoRate = 5;
-  bell.vibratoDepth = 0.002f;
+  Voice bell{.partials = kBellPartials,
+             .amplitude = 0.16f,
+             .attack = 0.006f,
+             .decay = 0.7f,
+             .release = 0.35f,
+             .vibratoRate = 5,
+             .vibratoDepth = 0.002f};
   for (const Note& n : melody) {
     bell.frequency = NoteFrequency(n.pitch);
     t.Add(bell, n.beat * beat, n.beats * beat * 0.9f);

@@ -60,14 +60,6 @@ void Track::Add(const Voice& v, float start, float length) {
   }
 }
 
-void Track::Normalize(float peak) {
-  float loudest = 0;
-  for (float s : m_Samples) loudest = std::max(loudest, std::abs(s));
-  if (loudest <= 0) return;
-  const float gain = peak / loudest;
-  for (float& s : m_Samples) s *= gain;
-}
-
 void Track::FadeEdges(float inSeconds, float outSeconds) {
   const size_t n = m_Samples.size();
   const size_t in = std::min(n, static_cast<size_t>(inSeconds * m_Rate));
@@ -76,8 +68,20 @@ void Track::FadeEdges(float inSeconds, float outSeconds) {
   for (size_t i = 0; i < out; ++i) m_Samples[n - 1 - i] *= static_cast<float>(i) / out;
 }
 
-std::vector<uint8_t> Track::ToWav() const {
-  const uint32_t dataBytes = static_cast<uint32_t>(m_Samples.size() * 2);
+float NoteFrequency(int midiNote) {
+  return static_cast<float>(440.0 * std::pow(2.0, (midiNote - 69) / 12.0));
+}
+
+void Normalize(std::vector<float>& samples, float peak) {
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  if (loudest <= 0) return;
+  const float gain = peak / loudest;
+  for (float& s : samples) s *= gain;
+}
+
+std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int sampleRate) {
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> out(44 + dataBytes, 0);
   size_t at = 0;
   auto put = [&](uint32_t v, int bytes) {
@@ -93,21 +97,17 @@ std::vector<uint8_t> Track::ToWav() const {
   put(16, 4);
   put(1, 2);  // PCM
   put(1, 2);  // mono
-  put(static_cast<uint32_t>(m_Rate), 4);
-  put(static_cast<uint32_t>(m_Rate) * 2, 4);  // bytes per second
-  put(2, 2);                                  // bytes per frame
-  put(16, 2);                                 // bits per sample
+  put(static_cast<uint32_t>(sampleRate), 4);
+  put(static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
+  put(2, 2);                                      // bytes per frame
+  put(16, 2);                                     // bits per sample
   tag("data");
   put(dataBytes, 4);
-  for (float s : m_Samples) {
+  for (float s : samples) {
     long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
     put(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
   }
   return out;
-}
-
-float NoteFrequency(int midiNote) {
-  return static_cast<float>(440.0 * std::pow(2.0, (midiNote - 69) / 12.0));
 }
 
 }  // namespace gen

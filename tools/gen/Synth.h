@@ -30,6 +30,19 @@ struct Voice {
   float tremoloDepth = 0;  // fraction of the level
 };
 
+// Effects are 44.1 kHz; music is 22.05 kHz to stay small.
+constexpr int kEffectRate = 44100;
+constexpr int kMusicRate = 22050;
+
+// A glassy bell: octave and upper partials that die away faster than the fundamental.
+inline const std::vector<Partial> kBellPartials = {
+    {1, 1, 1}, {2, 0.35f, 0.55f}, {3, 0.12f, 0.35f}, {4.2f, 0.06f, 0.25f}};
+
+// Scales `samples` so that the loudest reaches `peak` (of full scale); silence stays silent.
+void Normalize(std::vector<float>& samples, float peak);
+// RIFF WAVE bytes of `samples` (clamped to full scale): PCM, 16-bit, mono.
+std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int sampleRate);
+
 class Track {
  public:
   Track(int sampleRate, float seconds, bool loop = false);
@@ -37,14 +50,14 @@ class Track {
   // Plays `voice` from `start` for `length` seconds, then its release.
   void Add(const Voice& voice, float start, float length);
   // Scales the track so that its loudest sample reaches `peak` (of full scale).
-  void Normalize(float peak);
+  void Normalize(float peak) { gen::Normalize(m_Samples, peak); }
   // Short fades at the ends so a one-shot sound starts and stops without a click.
   void FadeEdges(float inSeconds, float outSeconds);
 
   int SampleRate() const { return m_Rate; }
   const std::vector<float>& Samples() const { return m_Samples; }
   // RIFF WAVE bytes: PCM, 16-bit, mono.
-  std::vector<uint8_t> ToWav() const;
+  std::vector<uint8_t> ToWav() const { return WavBytes(m_Samples, m_Rate); }
 
  private:
   int m_Rate;
