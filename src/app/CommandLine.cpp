@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace app {
 
@@ -22,7 +23,12 @@ const char* UsageText() {
          "  --screenshot-dir DIR  with --demo or --play-episode: pictures of each step\n"
          "  --play-episode N    sign in as a guest and play story N directly, printing each\n"
          "                      line (index, speaker, text); --headless exits at its end\n"
-         "  --auto              with --play-episode: the story plays itself\n"
+         "                      (a main-line story ahead of the player is reached by\n"
+         "                      playing the main line up to it; an earlier or other\n"
+         "                      story plays as a replay); at the end prints the record\n"
+         "  --pace P            with --play-episode: tap (default), auto, auto2x (the\n"
+         "                      story plays itself) or skip (fast-forward to each choice)\n"
+         "  --auto              the same as --pace auto\n"
          "  --stall-frames N    frames without progress before a run counts as stalled\n"
          "                      (default 5400)\n"
          "  --help              this text\n";
@@ -35,12 +41,25 @@ bool PositiveNumber(const std::string& v, uint64_t& out) {
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
   return ec == std::errc() && p == v.data() + v.size() && out > 0;
 }
+bool ParsePace(const std::string& v, StoryPace& out) {
+  static const std::pair<const char*, StoryPace> kNames[] = {{"tap", StoryPace::Tap},
+                                                            {"auto", StoryPace::Auto},
+                                                            {"auto2x", StoryPace::Auto2X},
+                                                            {"skip", StoryPace::FastForward}};
+  for (const auto& [name, pace] : kNames)
+    if (v == name) {
+      out = pace;
+      return true;
+    }
+  return false;
+}
 }  // namespace
 
 const CommandLine& ParsedCommandLine() { return g_Parsed; }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
   CommandLine cl;
+  bool paced = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -92,7 +111,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       else
         cl.stallFrames = n;
     } else if (a == "--auto") {
-      cl.autoPlay = true;
+      cl.pace = StoryPace::Auto;
+      paced = true;
+    } else if (a == "--pace") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!ParsePace(v, cl.pace)) {
+        error = "--pace is tap, auto, auto2x or skip, not '" + v + "'";
+        return std::nullopt;
+      }
+      paced = true;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
@@ -106,8 +134,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     error = "--screenshot-dir needs --demo or --play-episode";
     return std::nullopt;
   }
-  if (cl.autoPlay && !cl.playEpisode) {
-    error = "--auto needs --play-episode";
+  if (paced && !cl.playEpisode) {
+    error = "--auto and --pace need --play-episode";
     return std::nullopt;
   }
   g_Parsed = cl;

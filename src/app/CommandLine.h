@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/DemoDriver.h"
+
 namespace app {
 
 struct CommandLine {
@@ -19,9 +21,9 @@ struct CommandLine {
   // --demo: the start of the game, played unattended.
   bool demo = false;
   std::string screenshotDir;
-  // --play-episode INDEX: one story directly after a guest sign-in; --auto plays it itself.
+  // --play-episode INDEX: a story directly after a guest sign-in; --pace how it advances.
   int playEpisode = 0;
-  bool autoPlay = false;
+  StoryPace pace = StoryPace::Tap;
   // Frames without progress after which a --demo or --play-episode run has stalled.
   uint64_t stallFrames = 5400;
 };

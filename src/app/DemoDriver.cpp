@@ -13,16 +13,23 @@
 #include "localization/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
 #include "server/UITitle.h"
+#include "server/DataManager.h"
+#include "server/FirebaseManager.h"
 #include "story/StoryManager.h"
+#include "story/StoryPresenters.h"
+#include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
+#include "story/UIInputNickName.h"
 
 namespace app {
 
@@ -40,6 +47,8 @@ constexpr uint64_t kFIRST_LINE_FRAMES = 300;
 constexpr uint64_t kLEFT_FRAMES = 30;
 // Where a tap advances the story: the scene, away from the options bar and the talk box.
 constexpr platform::Vec2 kSTORY_TAP{0, 150};
+// The name the driver gives when the story asks for one.
+constexpr const char* kNICKNAME = "Mina";
 // Where a tap starts the game: the start area below the characters.
 constexpr platform::Vec2 kSTART_TAP{0, -300};
 
@@ -49,6 +58,15 @@ ui::Node* FirstButton(ui::Node* node) {
   if (node->GetComponent<ui::Button>()) return node;
   for (auto& child : node->Children())
     if (ui::Node* found = FirstButton(child.get())) return found;
+  return nullptr;
+}
+
+// The first active node named `name` at or below `node`.
+ui::Node* FindNamed(ui::Node* node, const std::string& name) {
+  if (!node || !node->ActiveSelf()) return nullptr;
+  if (node->Name() == name) return node;
+  for (auto& child : node->Children())
+    if (ui::Node* found = FindNamed(child.get(), name)) return found;
   return nullptr;
 }
 
@@ -82,7 +100,13 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
           speaker = TextManager::Instance().GetBundleText(line.NAME_CODE);
           if (speaker.empty()) speaker = std::to_string(line.NAME_CODE);
         }
-        Print("line " + std::to_string(line.INDEX) + " [" + speaker + "] " + text);
+        // As the talk box shows it: "{0}" is the player's name.
+        std::string shown = text;
+        const std::string& nick = DataManager::Instance().UserData().NICK;
+        for (size_t at = shown.find("{0}"); at != std::string::npos && !nick.empty();
+             at = shown.find("{0}", at + nick.size()))
+          shown.replace(at, 3, nick);
+        Print("line " + std::to_string(line.INDEX) + " [" + speaker + "] " + shown);
         if (m_Lines++ == 0) m_FirstLineFrame = m_Frame;
         Progress();
       });
@@ -124,6 +148,7 @@ void DemoDriver::Shot(const std::string& name) {
 }
 
 void DemoDriver::Finish(Result result, const std::string& why) {
+  if (result == Result::Stalled) Shot("stalled");
   m_Result = result;
   m_Why = why;
   Print(result == Result::Done ? "done: " + why : "stalled: " + why);
@@ -144,7 +169,7 @@ std::string DemoDriver::Signature() const {
 
 void DemoDriver::OnFrame() {
   ++m_Frame;
-  if (m_Result != Result::Running) return;
+  if (m_Result != Result::Running || m_RecordAsked) return;
   std::string signature = Signature();
   if (signature != m_LastSignature) {
     m_LastSignature = signature;
@@ -234,19 +259,41 @@ void DemoDriver::OnFrame() {
       Shot("05-story-first-line");
     }
     // A story that plays itself still waits for an answer at each choice.
-    if (m_Options.tapStory || m_Options.autoPlay) StepStory();
+    if (m_Options.tapStory || m_Options.pace != StoryPace::Tap) StepStory();
     return;
   }
   if (m_StoryStarted) {
     if (!m_LeftSince) m_LeftSince = m_Frame;
     if (m_Frame - m_LeftSince < kLEFT_FRAMES) return;
+    m_StoryStarted = false;
+    m_LeftSince = 0;
+    if (!m_Stories.empty()) {
+      StartStory(m_Stories.front());
+      return;
+    }
     Shot("06-end");
-    Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");
+    if (m_Options.playEpisode)
+      PrintRecordAndFinish();
+    else
+      Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");
   }
 }
 
 void DemoDriver::StepStory() {
   auto& gm = GameManager::Instance();
+  // The name prompt stands over everything, a choice included.
+  if (auto* nick = gm.GetObject<UIInputNickName>(); nick && nick->IsActive()) {
+    auto* field = nick->GetNode()->Find("Frame/Input");
+    auto* input = field ? field->GetComponent<ui::InputField>() : nullptr;
+    if (!input) return;
+    Print("nickname: " + std::string(kNICKNAME));
+    input->SetValue(kNICKNAME);
+    TapNode(FindNamed(nick->GetNode(), "Confirm"));
+    m_WaitUntil = m_Frame + kSETTLE;
+    // The prompt turned auto-play off; a player turns it on again.
+    m_ReapplyPace = true;
+    return;
+  }
   if (auto* choice = gm.GetObject<UIDistractor>(); choice && choice->IsActive()) {
     // The options slide in one after another before they can be touched.
     if (!m_ChoiceSeenFrame) m_ChoiceSeenFrame = m_Frame;
@@ -259,26 +306,126 @@ void DemoDriver::StepStory() {
     }
     return;
   }
-  if (m_Options.autoPlay) return;
+  if (AnswerCritical()) return;
+  if (m_ReapplyPace) {
+    m_ReapplyPace = false;
+    ApplyPace();
+  }
+  switch (m_Options.pace) {
+    case StoryPace::Auto:
+    case StoryPace::Auto2X:
+      // Auto-play turns itself off at the end; the end then waits for a tap.
+      if (StoryManager::Instance().Auto() != StoryManager::kAUTO::None) return;
+      break;
+    case StoryPace::FastForward: {
+      // Once from each line it stands on, after the title card (as the talk box's skip button
+      // can); at the end of the story it taps like a player.
+      auto& story = StoryManager::Instance();
+      if (story::IsEntryCardActive() || m_Lines == 0) return;
+      if (story.m_Index != m_SkippedFrom) {
+        m_SkippedFrom = story.m_Index;
+        Print("fast-forward from line " + std::to_string(m_SkippedFrom));
+        story.SkipToDistractor();
+        m_WaitUntil = m_Frame + kSETTLE;
+        return;
+      }
+      break;
+    }
+    case StoryPace::Tap:
+      break;
+  }
   TapUi(kSTORY_TAP);
   m_WaitUntil = m_Frame + kLINE_TAP;
+}
+
+bool DemoDriver::AnswerCritical() {
+  auto* critical = GameManager::Instance().GetObject<UICriticalSituation>();
+  if (!critical || !critical->IsActive()) {
+    m_CriticalSeenFrame = 0;
+    return false;
+  }
+  if (!m_CriticalSeenFrame) m_CriticalSeenFrame = m_Frame;
+  if (m_Frame - m_CriticalSeenFrame < kSETTLE) return true;
+  m_CriticalSeenFrame = 0;
+  ui::Node* warning = FindNamed(critical->GetNode(), "Warning");
+  if (warning) {
+    Print("critical: continue without the outfit");
+    TapNode(FindNamed(warning, "Ignore"));
+  } else {
+    Shot("05-critical");
+    Print("critical: continue");
+    TapNode(FindNamed(critical->GetNode(), "Continue"));
+  }
+  m_WaitUntil = m_Frame + kSETTLE;
+  return true;
 }
 
 void DemoDriver::StartEpisodeDirectly() {
   auto& gm = GameManager::Instance();
   auto* title = gm.GetObject<UITitle>();
   if (!title) return;
-  Print("episode " + std::to_string(m_Options.playEpisode) + ": start");
   NetworkManager::Instance().Initialization();
   title->LoadInGameResources({});
   gm.Pop<UITitle>();
+
+  // The main line from the player's next story up to the asked one; the server takes
+  // nothing out of order.
   auto& story = StoryManager::Instance();
-  if (story.PrepareEpisode(m_Options.playEpisode) == kEPISODE_TYPE::None) {
-    Finish(Result::Stalled, "there is no episode " + std::to_string(m_Options.playEpisode));
+  const int target = m_Options.playEpisode;
+  for (int index = DataManager::Instance().GetNextEpisodeIndex();;) {
+    m_Stories.push_back(index);
+    if (index == target) break;
+    const int next = story.GetNextEpisodeIndex(index);
+    if (next <= index || next > target) {
+      m_Stories.assign({target});
+      m_Replay = true;
+      break;
+    }
+    index = next;
+  }
+  StartStory(m_Stories.front());
+}
+
+void DemoDriver::StartStory(int index) {
+  m_Stories.pop_front();
+  m_SkippedFrom = 0;
+  auto& story = StoryManager::Instance();
+  if (story.PrepareEpisode(index) == kEPISODE_TYPE::None) {
+    Finish(Result::Stalled, "there is no episode " + std::to_string(index));
     return;
   }
+  Print("episode " + std::to_string(index) + ": start" +
+        (m_Replay ? " (a replay: nothing is reported)" : ""));
+  story.m_IsReplay = m_Replay;
   story.StartEpisode();
-  if (m_Options.autoPlay) story.Auto(StoryManager::kAUTO::Fast);
+  ApplyPace();
+}
+
+void DemoDriver::ApplyPace() {
+  auto& story = StoryManager::Instance();
+  if (m_Options.pace == StoryPace::Auto) story.Auto(StoryManager::kAUTO::Fast);
+  if (m_Options.pace == StoryPace::Auto2X) story.Auto(StoryManager::kAUTO::Fast2X);
+}
+
+void DemoDriver::PrintRecordAndFinish() {
+  m_RecordAsked = true;
+  auto& net = NetworkManager::Instance();
+  NetworkManager::Dictionary dic = {{"UUID", FirebaseManager::Instance().UserId()},
+                                    {"COUNTRY", "English"},
+                                    {"LOCAL_DT", std::to_string(net.GetCurrentUTCTime())}};
+  net.RequestFunction("onGetAllV2", dic, [this](const std::string& result, bool isError) {
+    platform::Json all = isError ? platform::Json() : platform::Json::parse(result, nullptr, false);
+    if (!all.is_object()) {
+      Finish(Result::Stalled, "the player record could not be read");
+      return;
+    }
+    platform::Json shown = platform::Json::object();
+    for (const char* key : {"LAST_EPISODE_INDEX", "ROUND_OF_EPISODE", "ENDING_LIST",
+                            "CRITICAL_LIST", "RND_BOX_LIST", "TRUE_ENDING", "ITEM_LIST"})
+      if (all.contains(key)) shown[key] = all[key];
+    Print("record: " + shown.dump());
+    Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");
+  });
 }
 
 }  // namespace app

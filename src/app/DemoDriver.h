@@ -6,14 +6,20 @@
 // standard output; with a screenshot folder it keeps a picture of the title, the guest popup,
 // the notices, the first story line and the end.
 //
-// In episode mode it starts one story directly once the guest is signed in (for content
-// authors) and prints every line as it plays: index, speaker and text. With `autoPlay` the
-// story plays itself; otherwise the driver taps, unless `tapStory` is off (a player at the
-// window does).
+// In episode mode it starts a story directly once the guest is signed in (for content
+// authors) and prints every line as it plays: index, speaker and text. A main-line story
+// ahead of the player is reached by playing the main line up to it, as the player would,
+// since the server takes the main line only in order; an earlier or any other story plays as
+// a replay, which reports nothing. The pace says how the story advances: taps (unless
+// `tapStory` is off: a player at the window taps), auto-play at normal or double speed, or
+// fast-forward to each choice. Choices take the first option; the critical situation is
+// answered with "Continue" (and its warning ignored). When the last story is left, the
+// player's record as the server holds it is printed ("record: {...}").
 //
 // A run that makes no progress for `stallFrames` frames (no step, no new line, no change of
 // the open screens) has stalled. The result is Running until the run is done or stalled.
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -28,10 +34,12 @@ class Node;
 
 namespace app {
 
+enum class StoryPace { Tap, Auto, Auto2X, FastForward };
+
 struct DemoOptions {
   std::string screenshotDir;  // empty: no pictures
   int playEpisode = 0;        // 0: the start of the game; else that story directly
-  bool autoPlay = false;
+  StoryPace pace = StoryPace::Tap;
   bool tapStory = true;
   uint64_t stallFrames = 5400;
 };
@@ -61,7 +69,15 @@ class DemoDriver {
   void Shot(const std::string& name);
   // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
   void StepStory();
+  // Answers the critical situation; true when it was showing.
+  bool AnswerCritical();
+  // Plans the stories that lead to the asked one and starts the first.
   void StartEpisodeDirectly();
+  void StartStory(int index);
+  // Turns auto-play on when the pace asks for it.
+  void ApplyPace();
+  // Asks the server for the player's record and finishes once it is printed.
+  void PrintRecordAndFinish();
   void Finish(Result result, const std::string& why);
   std::string Signature() const;
 
@@ -83,6 +99,12 @@ class DemoDriver {
   uint64_t m_ChoiceSeenFrame = 0;
   uint64_t m_LeftSince = 0;
   int m_Lines = 0;
+  std::deque<int> m_Stories;  // episode mode: the stories still to play, in order
+  bool m_Replay = false;
+  bool m_RecordAsked = false;
+  bool m_ReapplyPace = false;
+  int m_SkippedFrom = 0;  // the line the last fast-forward started from
+  uint64_t m_CriticalSeenFrame = 0;
 };
 
 }  // namespace app

@@ -28,7 +28,7 @@ std::optional<DemoOptions> DemoFromCommandLine() {
   DemoOptions options;
   options.screenshotDir = cl.screenshotDir;
   options.playEpisode = cl.playEpisode;
-  options.autoPlay = cl.autoPlay;
+  options.pace = cl.pace;
   // At a window the content author reads and taps; headless, the driver taps.
   options.tapStory = cl.demo || cl.headless;
   options.stallFrames = cl.stallFrames;

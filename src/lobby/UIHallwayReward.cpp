@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Enums.h"
+#include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
 #include "frame/FrameSounds.h"
@@ -92,6 +93,7 @@ void UIHallwayReward::UpdateUI(const std::vector<Tirvex::ITEM_DATA>& list,
 void UIHallwayReward::ShowItem(const Tirvex::ITEM_DATA& item) {
   const int code = item.ITEM_CODE;
   if (code >= 9000 && code <= 9999) {
+    Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kPUZZLE_ATLAS);
     m_SpriteIcon->Set(kPUZZLE_ATLAS, Tirvex::SpriteManager::ItemIconName(code));
     float w = m_SpriteIcon->ContentSize().x, h = m_SpriteIcon->ContentSize().y;
     if (w > 0 && h > 0) {

@@ -185,6 +185,8 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   void Skip();
   // Fast-forwards to the next choice or critical situation (or to the end).
   void SkipToDistractor();
+  // Whether a tap or a fast-forward must wait (a fade, the title card, a request, a popup).
+  bool IsAdvanceHeld() const;
   kAUTO Auto() const { return m_Auto; }
   void Auto(kAUTO value);
   bool IsPlay() const { return m_State != kSTATE::None; }

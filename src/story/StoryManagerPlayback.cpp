@@ -43,12 +43,16 @@ bool StoryManager::IsStoryTap() const {
     if (!Tirvex::Scene().HitTestAll(Tirvex::Scene().PixelToUi(e.position)).empty())
       overWidget = true;
   }
-  if (!pressed || overWidget) return false;
-  // While a fade runs, the title card plays or a request is on its way, nothing advances: a
-  // tap then would play a line early or send the completion twice.
-  if (story::IsFadeRegistered() || story::IsEntryCardActive()) return false;
-  if (NetworkManager::Exists() && NetworkManager::Instance().PendingCallCount() > 0) return false;
-  return true;
+  return pressed && !overWidget && !IsAdvanceHeld();
+}
+
+bool StoryManager::IsAdvanceHeld() const {
+  // While a fade runs, the title card plays, a request is on its way or the reward popup is
+  // open, nothing advances: a tap or a fast-forward then would play a line early or send the
+  // completion twice.
+  if (story::IsFadeRegistered() || story::IsEntryCardActive() || story::IsRewardPopupOpen())
+    return true;
+  return NetworkManager::Exists() && NetworkManager::Instance().PendingCallCount() > 0;
 }
 
 void StoryManager::EndOfStory() {
@@ -243,7 +247,10 @@ void StoryManager::DisableEffectProgress() {
 }
 
 void StoryManager::SkipToDistractor() {
-  while (m_State != kSTATE::SelectDistractor && m_State != kSTATE::None) {
+  if (IsAdvanceHeld()) return;
+  // It also stops where the story asks for the player's name: the prompt holds the line.
+  while (m_State != kSTATE::SelectDistractor && m_State != kSTATE::None &&
+         !story::IsNicknamePromptOpen()) {
     if (!MoveToNext(true, true)) {
       // The same end as a tap past the last line: a replay reports nothing and a reward
       // popup comes first.

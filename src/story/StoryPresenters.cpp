@@ -25,6 +25,7 @@ class UICardList;
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIEntryEffect.h"
+#include "story/UIInputNickName.h"
 #include "story/UIFinishedEnding.h"
 #include "story/UIScreenEffect.h"
 #include "story/UIStoryOption.h"
@@ -121,6 +122,14 @@ void OpenStoryStart(StoryManager& story, int32_t episodeNo, int32_t dlcTitle,
 
 bool IsEntryCardActive() {
   return Screens().HasKey<UIEntryEffect>();
+}
+
+bool IsNicknamePromptOpen() {
+  return Screens().IsActive<UIInputNickName>();
+}
+
+bool IsRewardPopupOpen() {
+  return Screens().IsActive<UIHallwayReward>();
 }
 
 void CloseOptions() {

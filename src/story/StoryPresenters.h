@@ -48,6 +48,9 @@ void HideAsset();
 void OpenStoryStart(StoryManager& story, int32_t episodeNo, int32_t dlcTitle,
                     int32_t cardStoryIndex);
 bool IsEntryCardActive();
+// The nickname prompt is waiting for a name.
+bool IsNicknamePromptOpen();
+bool IsRewardPopupOpen();
 void CloseOptions();
 // Auto-play changed: the options bar and the talk box update.
 void NotifyAutoChanged();

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "content/CharacterConstants.h"
 #include "content/Enums.h"
+#include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
@@ -55,7 +57,7 @@ void UICriticalSituation::Initialization() {
   };
   if (auto* n = find("Tip")) m_LabelTip = n->GetComponent<ui::Label>();
   if (auto* n = find("Character/Body")) m_SpriteCharacter = n->GetComponent<ui::Sprite>();
-  if (auto* n = find("Character/Face")) m_SpriteFace = n->GetComponent<ui::Sprite>();
+  if (auto* n = find("Character/Body/Face")) m_SpriteFace = n->GetComponent<ui::Sprite>();
   m_RootOfWarning = find("Warning");
   if (!m_LabelTip || !m_SpriteCharacter || !m_SpriteFace) ReportBindFailure("Tip/Character");
   BindHandler("OnBtnWardrobe", [this] { OnBtnWardrobe(); });
@@ -64,6 +66,11 @@ void UICriticalSituation::Initialization() {
   BindHandler("OnBtnIgnore", [this] { OnBtnIgnore(); });
   if (!BindFailed()) node->SetActive(false);
 }
+
+namespace {
+constexpr int32_t kINSPECTOR = 102;
+constexpr const char* kINSPECTOR_ATLAS = "Cha_102";
+}  // namespace
 
 void UICriticalSituation::UpdateUI(const Tirvex::SELECT_CRITICAL_DATA& data) {
   m_Data = data;
@@ -76,8 +83,14 @@ void UICriticalSituation::UpdateUI(const Tirvex::SELECT_CRITICAL_DATA& data) {
     textCode = kTEXT_TIP_SECOND;
   m_LabelTip->SetText(
       FormatFirst(Tirvex::FrameTexts::Get(textCode, true), std::to_string(data.ITEM_CODE)));
-  m_SpriteCharacter->Set("Cha_102", "1");
-  m_SpriteFace->Set("Cha_102", "Surprise");
+  // The prefect of discipline checks the outfit: his body, with his surprised face where
+  // his character places it.
+  Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kINSPECTOR_ATLAS);
+  m_SpriteCharacter->Set(kINSPECTOR_ATLAS, "1");
+  m_SpriteCharacter->MakePixelPerfect();
+  m_SpriteFace->Set(kINSPECTOR_ATLAS, "Surprise");
+  m_SpriteFace->MakePixelPerfect();
+  m_SpriteFace->GetNode()->position = CharacterConstants::Instance().GetFacePos(kINSPECTOR);
   Show();
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "content/Enums.h"
+#include "content/ResourceManager.h"
 #include "frame/GameManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Node.h"
@@ -94,7 +96,11 @@ void UIPreferenceDegreeEffect::UpdateUI(int charCode, int addValue, int heldDegr
   const int digit = charCode % 10;
   const bool character = digit >= 1 && digit <= 5 && charCode != 0;
   m_SpriteFace->GetNode()->SetActive(character);
-  if (character) m_SpriteFace->Set(kFACE_ATLAS, "MAP_FACE_" + std::to_string(digit));
+  if (character) {
+    // The portraits come with the content bundles, not with the built-in pictures.
+    Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kFACE_ATLAS);
+    m_SpriteFace->Set(kFACE_ATLAS, "MAP_FACE_" + std::to_string(digit));
+  }
 
   int endingValue = 0;
   if (StoryManager::Exists()) {
