@@ -192,6 +192,22 @@ TEST_F(StoryEngine, AFailedCompletionStaysOnTheLastLineAndTheNextTapSendsItAgain
   EXPECT_EQ(StoredRecord()["LAST_EPISODE_INDEX"], 1);
 }
 
+TEST_F(StoryEngine, FastForwardAfterTheEndWasReachedSendsTheCompletionOnce) {
+  auto& s = story();
+  s.PrepareEpisode(1);
+  Start();
+  s.SkipToDistractor();  // to the end: the completion is on its way
+  EXPECT_EQ(TakePlayed(), (std::vector<int>{1, 2}));
+  // Pressed again while the request, then the fade, are still running.
+  for (int i = 0; i < 120 && s.IsPlay(); ++i) {
+    s.SkipToDistractor();
+    host_.Step(1);
+  }
+  ASSERT_TRUE(TapToEnd());
+  EXPECT_EQ(recorder_->UpdateCount(), 1u);
+  EXPECT_EQ(StoredRecord()["LAST_EPISODE_INDEX"], 1);
+}
+
 TEST_F(StoryEngine, AReplayEndsWithTheFadeAndNoRequest) {
   auto& s = story();
   s.m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
