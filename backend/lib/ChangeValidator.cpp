@@ -624,6 +624,13 @@ void CheckFinishedDLC(const Json& p, const ChangeContext& c) {
   if (PlayerRecord::ItemCount(c.record, "ITEM_LIST", item) < 1) NotNow("the chapter is not owned");
 }
 
+// Wearing a costume: one the player owns, or none (0).
+void CheckEquipClothes(const Json& p, const ChangeContext& c) {
+  const int64_t code = NeedInt(p, "EQUIP_CLOTHES_CODE");
+  if (code != 0 && PlayerRecord::ItemCount(c.record, "ITEM_LIST", int(code)) < 1)
+    NotNow("costume " + std::to_string(code) + " is not owned");
+}
+
 void CheckCancelBan(const Json& p, const ChangeContext& c) {
   RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
   if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
@@ -679,6 +686,8 @@ const char* ChangeValidator::Name(Operation operation) {
       return "ChangeNick";
     case Operation::RegistReview:
       return "RegistReview";
+    case Operation::EquipClothes:
+      return "EquipClothes";
     case Operation::PushToken:
       return "PushToken";
     case Operation::Drop:
@@ -774,6 +783,9 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     CheckFinishedDLC(p, c);
   } else if (only("IS_REVIEW")) {
     out.operation = Operation::RegistReview;
+  } else if (only("EQUIP_CLOTHES_CODE")) {
+    out.operation = Operation::EquipClothes;
+    CheckEquipClothes(p, c);
   } else if (only("PUSH_TOKEN") && p["PUSH_TOKEN"].is_string()) {
     out.operation = Operation::PushToken;
     CheckText(p, "PUSH_TOKEN", 4096, 4096, true);

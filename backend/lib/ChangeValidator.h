@@ -30,6 +30,7 @@ enum class Operation {
   CancelBan,
   ChangeNick,
   RegistReview,
+  EquipClothes,
   PushToken,
   Drop,
 };

@@ -346,6 +346,18 @@ bool DemoDriver::AnswerCritical() {
   }
   if (!m_CriticalSeenFrame) m_CriticalSeenFrame = m_Frame;
   if (m_Frame - m_CriticalSeenFrame < kSETTLE) return true;
+  // A player who owns the outfit the scene asks for wears it first (the wardrobe's part).
+  const int32_t costume = critical->m_Data.ITEM_CODE;
+  auto& data = DataManager::Instance();
+  if (m_Options.wearOwnedOutfit && data.EquipClothesCode() != costume &&
+      data.HasItem(costume, 1)) {
+    if (!m_Wearing) {
+      m_Wearing = true;
+      Print("critical: wear costume " + std::to_string(costume));
+      NetworkManager::Instance().ReqEquipClothes(costume, [this] { m_Wearing = false; });
+    }
+    return true;
+  }
   m_CriticalSeenFrame = 0;
   ui::Node* warning = FindNamed(critical->GetNode(), "Warning");
   if (warning) {

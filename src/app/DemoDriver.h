@@ -12,8 +12,9 @@
 // since the server takes the main line only in order; an earlier or any other story plays as
 // a replay, which reports nothing. The pace says how the story advances: taps (unless
 // `tapStory` is off: a player at the window taps), auto-play at normal or double speed, or
-// fast-forward to each choice. Choices take the first option; the critical situation is
-// answered with "Continue" (and its warning ignored). When the last story is left, the
+// fast-forward to each choice. Choices take the first option; at the critical situation the
+// driver wears the asked-for outfit when the player owns it, then answers "Continue" (and
+// ignores the warning when the outfit is not worn). When the last story is left, the
 // player's record as the server holds it is printed ("record: {...}").
 //
 // A run that makes no progress for `stallFrames` frames (no step, no new line, no change of
@@ -41,6 +42,8 @@ struct DemoOptions {
   int playEpisode = 0;        // 0: the start of the game; else that story directly
   StoryPace pace = StoryPace::Tap;
   bool tapStory = true;
+  // At a critical situation, wear the asked-for outfit when it is owned.
+  bool wearOwnedOutfit = true;
   uint64_t stallFrames = 5400;
 };
 
@@ -105,6 +108,7 @@ class DemoDriver {
   bool m_ReapplyPace = false;
   int m_SkippedFrom = 0;  // the line the last fast-forward started from
   uint64_t m_CriticalSeenFrame = 0;
+  bool m_Wearing = false;  // a costume change is on its way
 };
 
 }  // namespace app

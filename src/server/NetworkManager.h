@@ -169,6 +169,8 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void ReqBuyDistractor(int32_t selectCode, int32_t price, Action callback);
   void ReqChangeNick(const std::string& nick, Action callback);
   void ReqRegistReview(Action callback);
+  // Wears a costume the player owns (the critical situation's outfit check reads it).
+  void ReqEquipClothes(int32_t code, Action callback = {});
   void ReqFinishedCard(int32_t storyIndex, Action callback);
   void ReqUseItem(int32_t itemCode, int32_t itemCount, Action callback);
   void ReqObtainItem(int32_t rndBoxCode, const Tirvex::ITEM_DATA& data, Action callback);

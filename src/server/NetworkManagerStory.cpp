@@ -174,6 +174,13 @@ void NetworkManager::ReqRegistReview(Action callback) {
   ReqUpdateUserData(Json{{"IS_REVIEW", true}}, [callback] { Run(callback); });
 }
 
+void NetworkManager::ReqEquipClothes(int32_t code, Action callback) {
+  ReqUpdateUserData(Json{{"EQUIP_CLOTHES_CODE", code}}, [code, callback] {
+    Data().EquipClothesCode(code);
+    Run(callback);
+  });
+}
+
 // ==== cards
 
 void NetworkManager::ReqFinishedCard(int32_t storyIndex, Action callback) {

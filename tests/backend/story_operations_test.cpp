@@ -1,6 +1,6 @@
 // The reference backend's checks of the story player's smaller operations: a bought choice, a
-// spent hint, the advertisement counters, an episode's advertisement bonus and a finished
-// chapter. Each step is accepted or refused with the status given; a refused step leaves the
+// spent hint, the advertisement counters, an episode's advertisement bonus, a finished
+// chapter and a worn costume. Each step is accepted or refused with the status given; a refused step leaves the
 // stored record as it was.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,17 @@ TEST_F(StoryOperations, ABoughtChoiceCostsOneOfItsPricesOnce) {
   EXPECT_EQ(record["ITEM_LIST"]["8100"], 1);
   EXPECT_EQ(record["ITEM_LIST"]["5001"], 70);
   EXPECT_EQ(record["USED_ITEM"]["5001"], 30);
+}
+
+TEST_F(StoryOperations, OnlyAnOwnedCostumeCanBeWorn) {
+  store->Patch(p.uid, Json{{"ITEM_LIST", Json{{"1000", 1}}}});
+  Run({
+      {"a costume not owned", Json{{"EQUIP_CLOTHES_CODE", 1001}}, "FAILED_PRECONDITION"},
+      {"not a number", Json{{"EQUIP_CLOTHES_CODE", "1000"}}, "INVALID_ARGUMENT"},
+      {"the owned uniform", Json{{"EQUIP_CLOTHES_CODE", 1000}}, ""},
+      {"none", Json{{"EQUIP_CLOTHES_CODE", 0}}, ""},
+  });
+  EXPECT_EQ(Record()["EQUIP_CLOTHES_CODE"], 0);
 }
 
 TEST_F(StoryOperations, ASpentHintFallsByWhatItsUseRises) {
