@@ -15,13 +15,17 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/headless/RecordingAudio.h"
+#include "platform/sandbox/SandboxAchievements.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
+#include "services/AchievementManager.h"
 #include "story/SoundManager.h"
 
 namespace app {
 
 namespace {
+constexpr const char* kACHIEVEMENTS_FILE = "sandbox-achievements.json";
+
 std::optional<DemoOptions> DemoFromCommandLine() {
   const CommandLine& cl = ParsedCommandLine();
   if (!cl.demo && !cl.playEpisode) return std::nullopt;
@@ -53,6 +57,9 @@ void GameApplication::Disconnect() {
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::TxDebug::SetToastHook({});
   Tirvex::TxDebug::SetPopupHook({});
+  if (m_Achievements && platform::Achievements::Instance() == m_Achievements.get())
+    platform::Achievements::SetInstance(nullptr);
+  m_Achievements.reset();
 }
 
 void GameApplication::OnStart(platform::Host& host) {
@@ -61,6 +68,14 @@ void GameApplication::OnStart(platform::Host& host) {
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
+  // The title initializes the achievements once the content is loaded; the service lists the
+  // identifiers the content names, as the game's entry at the real service would.
+  if (!platform::Achievements::Instance()) {
+    m_Achievements = std::make_unique<platform::SandboxAchievements>(
+        (platform::Resources::Instance().DataDir() / kACHIEVEMENTS_FILE).string(),
+        [] { return AchievementManager::LoadAchievementIds(); });
+    platform::Achievements::SetInstance(m_Achievements.get());
+  }
 
   // Developer messages reach the player's screens once those exist.
   Tirvex::TxDebug::SetToastHook([](const std::string& text) {

@@ -15,6 +15,9 @@
 namespace Tirvex {
 class Initialization;
 }
+namespace platform {
+class Achievements;
+}
 
 namespace app {
 
@@ -50,6 +53,9 @@ class GameApplication : public platform::Application {
   std::unique_ptr<DemoDriver> m_Demo;
   platform::Host* m_Host = nullptr;
   std::unique_ptr<platform::Audio> m_Audio;
+  // The device's achievements service on this machine, installed while the game runs unless
+  // one was installed before it.
+  std::unique_ptr<platform::Achievements> m_Achievements;
 };
 
 }  // namespace app

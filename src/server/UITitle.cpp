@@ -109,6 +109,8 @@ void UITitle::Initialization() {
   if (BindFailed()) return;
 
   m_bValidated = false;
+  m_bNoticesDue = false;
+  m_bNoticeAfterAd = false;
   Tirvex::SoundManager::Instance().PlayBGM(kTITLE_MUSIC);
   m_Camera = Tirvex::Scene().Root().FindWithTag("MainCamera");
   SetActive(m_RootOfButtons, false);
@@ -205,6 +207,7 @@ void UITitle::UpdateLoginState() {
   if (DataManager::Instance().IsReviewVersion()) {
     Notify(static_cast<int>(kNOTIFY::ExitNotice));
   } else {
+    m_bNoticesDue = true;
     std::weak_ptr<bool> alive = Alive();
     Tirvex::Host().Invoke(OneFrame(), [alive] {
       if (alive.expired()) return;
@@ -215,6 +218,12 @@ void UITitle::UpdateLoginState() {
 }
 
 void UITitle::ShowNotice() {
+  // An advertisement shown before the sign-in ended (after a restart) closes first.
+  if (m_bShowingAppOpenAd) {
+    m_bNoticeAfterAd = true;
+    return;
+  }
+  m_bNoticeAfterAd = false;
   Step("notices");
   auto& gm = GameManager::Instance();
   gm.Push<UINotice>(Constants::kPREFAB_UI_NOTICE);
@@ -238,16 +247,28 @@ void UITitle::UpdateEndingCharacter() {
 }
 
 void UITitle::UpdateExitNotice() {
+  m_bNoticesDue = false;
+  m_bPromptNew = true;
   SetActive(m_RootOfStartGame, true);
   SetActive(m_RootOfButtons, true);
   Step("ready: touch to start");
+  if (m_bAppOpenAdWanted) ShowAppOpenAd();
 }
 
 // ==== the start of the game
 
 void UITitle::Update(const platform::FrameTime& time) {
   TxLayer::Update(time);
+  // A manager disposed meanwhile never reports the close: nothing holds the notices then.
+  if (m_bShowingAppOpenAd && !AppLovinManager::Exists()) m_bShowingAppOpenAd = false;
+  if (m_bNoticeAfterAd && !m_bShowingAppOpenAd) ShowNotice();
   if (!m_RootOfStartGame || !m_RootOfStartGame->ActiveInHierarchy()) return;
+  // A tap that closes the notices ends in the frame the prompt appears, and its press may
+  // belong to that frame too.
+  if (m_bPromptNew) {
+    m_bPromptNew = false;
+    return;
+  }
   auto& host = Tirvex::Host();
   const platform::PointerEvent* down = nullptr;
   for (const auto& e : host.GetInput().PointerEvents())
@@ -328,13 +349,21 @@ void UITitle::MoveToLobby() {
 
 void UITitle::ShowAppOpenAd() {
   if (m_IsAlreadyShowAppOpenAd) return;
+  m_bAppOpenAdWanted = true;
   auto& ads = AppLovinManager::Instance();
-  if (ads.IsReadyInterstitialAd()) {
+  // Ready while the notices are due: the closing of the notices comes back here.
+  if (ads.IsReadyInterstitialAd() && !m_bNoticesDue) {
     if (m_AdLoadedListener) ads.RemoveInterstitialAdLoadedEvent(m_AdLoadedListener);
     m_AdLoadedListener = 0;
+    m_bAppOpenAdWanted = false;
     // needs AppEventManager: the analytics event of the start-up advertisement.
     m_IsAlreadyShowAppOpenAd = true;
-    ads.ShowInterstitial([] { m_IsAlreadyShowAppOpenAd = true; });
+    m_bShowingAppOpenAd = true;
+    Step("start-up advertisement");
+    ads.ShowInterstitial([] {
+      m_IsAlreadyShowAppOpenAd = true;
+      m_bShowingAppOpenAd = false;
+    });
     return;
   }
   if (m_AdLoadedListener) return;

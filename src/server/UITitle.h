@@ -12,6 +12,12 @@
 // indicator) -> choosing a sign-in (buttons) -> reading notices -> ready (prompt) ->
 // starting (busy indicator, then the title closes).
 //
+// The start-up advertisement is asked for by validation and shows once per process, as soon
+// as an interstitial is ready, but the advertisement and the notices never overlap: the
+// advertisements start with the sign-in, just before the notices open, so one that is ready
+// while they are due or open waits until they close; one already showing (after a restart)
+// holds the notices until it closes.
+//
 // Template "Prefabs/UI/Title/UITitle": "Logo" (texture), "Characters/101".."105" (sprites),
 // "Prompt", "TouchArea" (the start area, tagged "InputTouchObject"), and "Buttons" holding
 // "Google", "Guest", "Facebook", "Twitter", "Apple" and "Config".
@@ -88,6 +94,8 @@ class UITitle : public Tirvex::TxLayer {
   bool IsValidated() const { return m_bValidated; }
   bool IsReady() const;             // the start prompt shows
   bool IsChoosingSignIn() const;    // the sign-in buttons show
+  // The start-up advertisement is on the screen.
+  static bool IsShowingAppOpenAd() { return m_bShowingAppOpenAd; }
   // Called whenever the title moves on (for tools that follow the start of the game).
   static void SetStepListener(std::function<void(const char* step)> listener);
 
@@ -98,6 +106,15 @@ class UITitle : public Tirvex::TxLayer {
   std::weak_ptr<bool> Alive() const { return m_Alive; }
 
   bool m_bValidated = false;
+  // The start prompt has just appeared: the press that closed the notices is not a touch on it.
+  bool m_bPromptNew = false;
+  // From the sign-in until the notices close (or are skipped).
+  bool m_bNoticesDue = false;
+  // Validation asked for the start-up advertisement and it has not been shown yet.
+  bool m_bAppOpenAdWanted = false;
+  static inline bool m_bShowingAppOpenAd = false;
+  // The notices were due while the advertisement showed: they open once it has closed.
+  bool m_bNoticeAfterAd = false;
   // Expires with the screen, so a delayed step never reaches a closed title.
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_AdLoadedListener = 0;

@@ -1,7 +1,7 @@
 // The start of the game on the headless host with the backend in the process: validation, the
 // title, the guest sign-in and the automatic one on the next start, a refused sign-in, the
-// presence report, the restore identifier check, and the unattended demo from an empty data
-// folder.
+// presence report, the restore identifier check, notices and their pictures, the start-up
+// advertisement, and the unattended demo from an empty data folder.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -16,13 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "TitleSession.h"
 #include "app/DemoDriver.h"
 #include "app/GameApplication.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "localization/RestartHook.h"
 #include "localization/UINotice.h"
 #include "localization/UINoticeSlot.h"
+#include "platform/Achievements.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/Preferences.h"
@@ -30,6 +33,7 @@
 #include "platform/Settings.h"
 #include "platform/backend/InProcessBackendPlatform.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/sandbox/SandboxAds.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
@@ -40,124 +44,14 @@
 #include "server/UIGuestLoginPopup.h"
 #include "server/UIRestoreAccount.h"
 #include "server/UITitle.h"
+#include "services/AchievementManager.h"
+#include "services/AppLovinManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Tirvex::GameManager;
+using namespace title_test;
 
-platform::HeadlessOptions Small() {
-  platform::HeadlessOptions o;
-  o.screen = {360, 640};
-  return o;
-}
-
-template <typename T>
-T* Showing() {
-  if (!GameManager::Exists()) return nullptr;
-  T* screen = GameManager::Instance().GetObject<T>();
-  return screen && screen->IsActive() ? screen : nullptr;
-}
-
-UITitle* Title() {
-  return GameManager::Exists() ? GameManager::Instance().GetObject<UITitle>() : nullptr;
-}
-
-// One run of the game; `demo` makes it the unattended run.
-struct Session {
-  platform::HeadlessHost host{Small()};
-  app::GameApplication game;
-  std::vector<std::string> steps;
-
-  explicit Session(std::optional<app::DemoOptions> demo = std::nullopt)
-      : game({}, std::move(demo)) {
-    if (!game.Demo())
-      UITitle::SetStepListener([this](const char* step) { steps.emplace_back(step); });
-    host.Start(game);
-  }
-  ~Session() { UITitle::SetStepListener({}); }
-
-  template <typename F>
-  bool StepUntil(F done, double seconds = 120) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      host.Step(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
-  void Settle(int frames = 40) {
-    for (int i = 0; i < frames; ++i) host.Step(1);
-  }
-  void Tap(ui::Node* node) {
-    ASSERT_TRUE(node && node->ActiveInHierarchy());
-    platform::Vec2 pixel = host.Scene().UiToPixel(node->WorldPosition());
-    host.GetInput().QueuePointer({0, platform::PointerPhase::Began, pixel});
-    host.GetInput().QueuePointer({0, platform::PointerPhase::Ended, pixel});
-    host.Step(1);
-  }
-  // Steps through validation (agreeing to the download) until the title has moved on to the
-  // sign-in buttons, the notices or the start prompt.
-  bool ReachSignIn() {
-    return StepUntil([this] {
-      if (auto* popup = Showing<UIPopup>()) {
-        Settle();
-        Tap(popup->GetNode()->Find("Frame/Confirm"));
-        Settle();
-      }
-      UITitle* title = Title();
-      return title && title->IsActive() &&
-             (title->IsChoosingSignIn() || title->IsReady() || Showing<UINotice>());
-    });
-  }
-  bool Saw(const std::string& step) const {
-    return std::find(steps.begin(), steps.end(), step) != steps.end();
-  }
-  // Plays as a guest from the sign-in buttons up to the notices or the start prompt.
-  void SignInAsGuest() {
-    ASSERT_TRUE(Title()->IsChoosingSignIn());
-    Tap(Title()->GetNode()->Find("Buttons/Guest"));
-    ASSERT_TRUE(StepUntil([] { return Showing<UIGuestLoginPopup>() != nullptr; }, 10));
-    Settle();
-    Tap(Showing<UIGuestLoginPopup>()->GetNode()->Find("Frame/Guest"));
-    ASSERT_TRUE(StepUntil([] { return Showing<UINotice>() || Title()->IsReady(); }, 60));
-  }
-};
-
-class TitleFlow : public ::testing::Test {
- protected:
-  void SetUp() override { UseBackend({}); }
-  void UseBackend(const std::string& serverConfig) {
-    work_ = fs::temp_directory_path() /
-            ("ombrelune-title-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    if (!fs::exists(work_ / "data")) {
-      fs::remove_all(work_);
-      fs::create_directories(work_ / "data");
-    }
-    platform::Resources::Instance().SetDataDir(work_ / "data");
-    platform::Preferences::ResetInstanceForTest();
-    platform::SetBackend(nullptr);
-    backend_.reset();
-    platform::InProcessBackendOptions options;
-    options.serverConfigPath = serverConfig;
-    options.databasePath = (work_ / "backend.sqlite").string();
-    backend_ = std::make_unique<platform::InProcessBackendPlatform>(options);
-    platform::SetBackend(backend_.get());
-  }
-  void TearDown() override {
-    platform::SetBackend(nullptr);
-    backend_.reset();
-    platform::Settings::Instance().Set("sandbox.identity.google.answer", "success");
-    fs::remove_all(work_);
-  }
-  // A second start reads the preferences the first one wrote.
-  static void Restart() { platform::Preferences::ResetInstanceForTest(); }
-
-  fs::path work_;
-  std::unique_ptr<platform::InProcessBackendPlatform> backend_;
-};
+class TitleFlow : public TitleFixture {};
 
 TEST_F(TitleFlow, FreshStartSignsInAsGuestAndTheNextStartSignsInAutomatically) {
   std::string uid;
@@ -318,6 +212,141 @@ TEST_F(TitleFlow, DemoPlaysTheStartOfTheGameFromAnEmptyDataFolder) {
     EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
   for (const char* shot : {"01-title.png", "02-guest-popup.png", "05-story-first-line.png"})
     EXPECT_TRUE(fs::exists(work_ / "shots" / shot)) << shot;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace title_test;
+
+TEST_F(TitleFlow, BuiltInNoticePicturesAreFilesOfThisInstallation) {
+  fs::path dir = work_ / "resources";
+  fs::create_directories(dir / "Texture");
+  std::ofstream(dir / "Texture" / "English.png") << "png";
+  std::ofstream(dir / "Texture" / "A b.png") << "png";
+  platform::Json config = {
+      {"NOTICE",
+       {{"English",
+         {{"found", {{"IMAGE_PATH", "Texture/English.png"}}},
+          {"escaped", {{"IMAGE_PATH", "Texture/A b.png"}}},
+          {"missing", {{"IMAGE_PATH", "Texture/Korean.png"}}},
+          {"climbing", {{"IMAGE_PATH", "../resources/Texture/English.png"}}},
+          {"absolute", {{"IMAGE_PATH", (dir / "Texture/English.png").string()}}},
+          {"address", {{"IMAGE_PATH", "http://127.0.0.1:1/English.png"}}}}}}},
+      {"CUSTOM_BANNER", {{"English", {{"banner_1", {{"IMAGE_PATH", "Texture/English.png"}}}}}}},
+      {"DT", 5}};
+  platform::Json out =
+      platform::Json::parse(platform::InProcessBackendPlatform::ResolveBuiltinPictures(
+          config.dump(), {work_ / "elsewhere", dir}));
+  auto image = [&](const char* list, const char* key) {
+    return out[list]["English"][key]["IMAGE_PATH"].get<std::string>();
+  };
+  const std::string file = "file://" + (dir / "Texture").lexically_normal().string();
+  EXPECT_EQ(image("NOTICE", "found"), file + "/English.png");
+  EXPECT_EQ(image("NOTICE", "escaped"), file + "/A%20b.png");
+  EXPECT_EQ(image("CUSTOM_BANNER", "banner_1"), file + "/English.png");
+  // Anything else stays as the operator wrote it.
+  for (const char* key : {"missing", "climbing", "absolute", "address"})
+    EXPECT_EQ(image("NOTICE", key), config["NOTICE"]["English"][key]["IMAGE_PATH"]) << key;
+  EXPECT_EQ(out["DT"], 5);
+  EXPECT_EQ(NoticeCache::FileName(image("NOTICE", "found")), "English");
+}
+
+TEST_F(TitleFlow, StartUpAdvertisementAndNoticesNeverOverlapAndTheAdShowsOncePerProcess) {
+  platform::SandboxAdsOptions options;
+  options.countdownSeconds = 1;
+  platform::SandboxAds ads(options);
+  platform::SetAdService(&ads);
+  UITitle::m_IsAlreadyShowAppOpenAd = false;
+  auto notice = [] { return Showing<UINotice>(); };
+  {
+    Session s;
+    ASSERT_TRUE(s.ReachSignIn());
+    s.SignInAsGuest();
+    // The built-in configuration's notice, with its picture from this installation.
+    ASSERT_NE(notice(), nullptr);
+    ASSERT_FALSE(notice()->m_ListSlot.empty());
+    EXPECT_EQ(notice()->m_ListSlot[0]->m_Data.IMAGE_PATH.rfind("file://", 0), 0u);
+    EXPECT_TRUE(s.StepUntil([&] { return notice()->m_ListSlot[0]->HasPicture(); }, 30));
+
+    // The advertisements start with the sign-in: the interstitial is ready while the notices
+    // show, and waits.
+    s.Settle(120);
+    ASSERT_TRUE(AppLovinManager::Instance().IsReadyInterstitialAd());
+    EXPECT_FALSE(ads.IsFullScreenShowing()) << "no advertisement over the notices";
+    EXPECT_FALSE(s.Saw("start-up advertisement"));
+
+    s.Tap(notice()->GetNode()->Find("Frame/Close"));
+    ASSERT_TRUE(s.StepUntil([&] { return ads.IsFullScreenShowing(); }, 10));
+    EXPECT_TRUE(UITitle::IsShowingAppOpenAd());
+    EXPECT_EQ(notice(), nullptr);
+    EXPECT_TRUE(Title()->IsReady());
+    ASSERT_TRUE(s.StepUntil([&] { return !ads.IsFullScreenShowing(); }, 20));
+    EXPECT_FALSE(UITitle::IsShowingAppOpenAd());
+    EXPECT_TRUE(UITitle::m_IsAlreadyShowAppOpenAd);
+
+    // A restart signs in again and shows the notices, but no second advertisement.
+    s.steps.clear();
+    Tirvex::RestartHook::Request();
+    ASSERT_TRUE(s.StepUntil([&] {
+      s.ConfirmPopup();
+      return notice() != nullptr;
+    }));
+    s.Settle(120);
+    s.Tap(notice()->GetNode()->Find("Frame/Close"));
+    ASSERT_TRUE(s.StepUntil([] { return Title() && Title()->IsReady(); }, 10));
+    s.Settle(120);
+    EXPECT_FALSE(ads.IsFullScreenShowing());
+    EXPECT_FALSE(s.Saw("start-up advertisement"));
+
+    // A restart before any advertisement was shown: the advertisements run already, so it
+    // shows at validation, and the notices wait until it closes.
+    UITitle::m_IsAlreadyShowAppOpenAd = false;
+    ads.Options().countdownSeconds = 10;  // longer than the sign-in
+    s.steps.clear();
+    Tirvex::RestartHook::Request();
+    bool overlapped = false;
+    ASSERT_TRUE(s.StepUntil([&] {
+      s.ConfirmPopup();
+      overlapped = overlapped || (ads.IsFullScreenShowing() && notice());
+      return notice() != nullptr;
+    }));
+    EXPECT_TRUE(s.Saw("start-up advertisement"));
+    EXPECT_TRUE(s.Saw("signed in"));
+    EXPECT_FALSE(overlapped);
+    s.CloseNotices();
+    ASSERT_TRUE(s.StepUntil([] { return Title() && Title()->IsReady(); }, 10));
+    s.Settle(120);
+    EXPECT_FALSE(ads.IsFullScreenShowing());
+  }
+  platform::SetAdService(nullptr);
+}
+
+TEST_F(TitleFlow, StartOfTheGameInitializesTheAchievementsOfTheDevicesService) {
+  UITitle::m_IsInit = false;
+  auto& achievements = AchievementManager::Instance().m_DicOfAchievementID;
+  achievements.clear();
+  {
+    Session s;
+    ASSERT_NE(platform::Achievements::Instance(), nullptr) << "installed at start-up";
+    ASSERT_TRUE(s.ReachSignIn());
+    s.SignInAsGuest();
+    if (Showing<UINotice>()) s.CloseNotices();
+    ASSERT_TRUE(s.StepUntil(
+        [] { return Title() && Title()->IsReady() && !UITitle::IsShowingAppOpenAd(); }, 30));
+    EXPECT_TRUE(achievements.empty()) << "not before the game starts";
+    s.Tap(Title()->GetNode()->Find("TouchArea"));
+    ASSERT_TRUE(s.StepUntil([] { return Title() == nullptr; }, 30));
+    const std::vector<std::string> ids = AchievementManager::LoadAchievementIds();
+    const std::vector<std::string> names = AchievementManager::AchievementNames();
+    ASSERT_EQ(ids.size(), names.size());
+    EXPECT_EQ(achievements.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(achievements[names[i]].ACHIEVEMENT_ID, ids[i]) << names[i];
+  }
+  EXPECT_EQ(platform::Achievements::Instance(), nullptr) << "the game's service goes with it";
+  achievements.clear();
 }
 
 }  // namespace

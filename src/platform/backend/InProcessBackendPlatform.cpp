@@ -1,8 +1,10 @@
 #include "platform/backend/InProcessBackendPlatform.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "backend/Backend.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -14,6 +16,22 @@ namespace {
 
 std::string ErrorText(const backend::CallError& e) {
   return e.message.empty() ? e.status : e.status + ": " + e.message;
+}
+
+// A file:// address of an absolute path, every byte but the unreserved ones and "/" escaped.
+std::string FileAddress(const std::filesystem::path& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -52,6 +70,7 @@ void InProcessBackendPlatform::Prepare() {
   // nothing is configured).
   t.providerSecret =
       m_Options.providerSecret.empty() ? SandboxProviderSecret() : m_Options.providerSecret;
+  t.resourceDirs = resources.ResourceDirs();
   std::lock_guard<std::mutex> lock(m_TargetMutex);
   m_Target = std::move(t);
 }
@@ -97,6 +116,37 @@ backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
   return m_Backend.get();
 }
 
+std::string InProcessBackendPlatform::ResolveBuiltinPictures(
+    const std::string& serverConfig, const std::vector<std::filesystem::path>& dirs) {
+  Json config = Json::parse(serverConfig, nullptr, false);
+  if (!config.is_object()) return serverConfig;
+  bool changed = false;
+  auto resolve = [&](Json& entry) {
+    if (!entry.is_object()) return;
+    auto it = entry.find("IMAGE_PATH");
+    if (it == entry.end() || !it->is_string()) return;
+    const std::string& path = it->get_ref<const std::string&>();
+    if (path.find(':') != std::string::npos || !Resources::IsSafeRelativePath(path)) return;
+    for (const auto& dir : dirs) {
+      std::error_code ec;
+      std::filesystem::path file = dir / path;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      *it = FileAddress(std::filesystem::absolute(file, ec).lexically_normal());
+      changed = true;
+      return;
+    }
+  };
+  // {"NOTICE": {language: {key: entry}}}, and the banners alike.
+  for (const char* list : {"NOTICE", "CUSTOM_BANNER"}) {
+    auto it = config.find(list);
+    if (it == config.end() || !it->is_object()) continue;
+    for (Json& entries : *it)
+      if (entries.is_object())
+        for (Json& entry : entries) resolve(entry);
+  }
+  return changed ? config.dump() : serverConfig;
+}
+
 bool InProcessBackendPlatform::Check(std::string* why) {
   return Open(why) != nullptr;
 }
@@ -107,6 +157,14 @@ CallResult InProcessBackendPlatform::Call(const std::string& token, const std::s
   backend::Backend* b = Open(&why);
   if (!b) return {false, {}, why, "UNAVAILABLE"};
   backend::CallResult r = b->CallFunction(token, name, jsonData.empty() ? "null" : jsonData);
+  if (r.ok && name == "onGetServerDataV2") {
+    std::vector<std::filesystem::path> dirs;
+    {
+      std::lock_guard<std::mutex> lock(m_TargetMutex);
+      dirs = m_Target.resourceDirs;
+    }
+    return {true, ResolveBuiltinPictures(r.result, dirs), {}, {}};
+  }
   if (r.ok) return {true, r.result, {}, {}};
   return {false, {}, ErrorText(r.error), r.error.status};
 }

@@ -4,6 +4,12 @@
 // data folder ("backend.sqlite") and answers "onGetServerDataV2" from the operator
 // configuration built into the application (the resource "backend/server-config.json").
 //
+// The pictures of the configuration's notices and banners ("IMAGE_PATH") may be named by the
+// path of a built-in resource ("Texture/English.png") instead of an address: the server
+// configuration then carries the file:// address of that resource in this installation, so the
+// game shows operator pictures without any server. A path that names no built-in resource is
+// passed on as it stands.
+//
 // The store is opened on first use and opened again when the data folder changes. Settings:
 //   backend.serverConfig             an operator configuration file to use instead of the
 //                                    built-in one (empty: the built-in one)
@@ -17,10 +23,12 @@
 //                                    environment's OMBRELUNE_SANDBOX_PROVIDER_SECRET, else
 //                                    the data folder's own, see SandboxIdentity.h)
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/SessionBackendPlatform.h"
 
@@ -53,6 +61,11 @@ class InProcessBackendPlatform : public SessionBackendPlatform {
   explicit InProcessBackendPlatform(InProcessBackendOptions options = {});
   ~InProcessBackendPlatform() override;
 
+  // The server configuration's text with its built-in picture paths, looked up in `dirs` in
+  // order, made file:// addresses.
+  static std::string ResolveBuiltinPictures(const std::string& serverConfig,
+                                            const std::vector<std::filesystem::path>& dirs);
+
  protected:
   bool Check(std::string* why) override;
   CallResult Call(const std::string& token, const std::string& name,
@@ -71,6 +84,7 @@ class InProcessBackendPlatform : public SessionBackendPlatform {
     std::string tablesDir;
     bool tablesFound = false;  // found beside the resources rather than configured
     std::string providerSecret;
+    std::vector<std::filesystem::path> resourceDirs;  // where built-in pictures are found
   };
   // The open backend for the current target (opening it when needed), or null with why.
   backend::Backend* Open(std::string* why);

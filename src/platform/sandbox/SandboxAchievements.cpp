@@ -24,11 +24,16 @@ struct SandboxAchievements::State {
 SandboxAchievements::SandboxAchievements(std::string path, std::vector<std::string> knownIds)
     : m_Path(std::move(path)), m_KnownIds(std::move(knownIds)) {}
 
+SandboxAchievements::SandboxAchievements(std::string path,
+                                         std::function<std::vector<std::string>()> knownIdsSource)
+    : m_Path(std::move(path)), m_KnownIdsSource(std::move(knownIdsSource)) {}
+
 SandboxAchievements::State SandboxAchievements::Read() const {
   State state;
   auto bytes = ReadFile(m_Path);
   if (!bytes) {
-    for (const auto& id : m_KnownIds) state.list.push_back({id, false, 0});
+    std::vector<std::string> ids = m_KnownIdsSource ? m_KnownIdsSource() : m_KnownIds;
+    for (const auto& id : ids) state.list.push_back({id, false, 0});
     return state;
   }
   Json root = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
