@@ -13,6 +13,11 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/SdlHost.h"
 
+namespace {
+// Frames an unattended headless run may take: about two days of game time at 60 frames a second.
+constexpr uint64_t kUNATTENDED_FRAMES = 10'000'000;
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string error;
   auto cl = app::ParseCommandLine(argc, argv, error);
@@ -50,6 +55,9 @@ int main(int argc, char** argv) {
   if (cl->headless) {
     platform::HeadlessOptions options;
     options.frames = cl->frames;
+    // An unattended run ends itself, or stalls and says so: no frame limit cuts a long
+    // play-through short.
+    if (!options.frames && (cl->demo || cl->playEpisode)) options.frames = kUNATTENDED_FRAMES;
     options.screenshotPath = cl->screenshot;
     options.script = script;
     host = std::make_unique<platform::HeadlessHost>(options);

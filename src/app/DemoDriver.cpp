@@ -27,6 +27,8 @@
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
+#include "story/UIEndingSelector.h"
+#include "story/UIFinishedEnding.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIInputNickName.h"
@@ -70,15 +72,27 @@ ui::Node* FindNamed(ui::Node* node, const std::string& name) {
   return nullptr;
 }
 
-// The first option a player would pick: the head row's slot gives the story up instead.
+bool IsMainLineType(kEPISODE_TYPE type) {
+  return type == kEPISODE_TYPE::Prologue || type == kEPISODE_TYPE::Episode ||
+         type == kEPISODE_TYPE::Critical || type == kEPISODE_TYPE::Patrol ||
+         type == kEPISODE_TYPE::NightWatch;
+}
+
+// The first option a player would pick: the head row's slot gives the story up instead, and
+// an option that costs rubies or an advertisement comes only when no free one is left.
 ui::Node* FirstOption(ui::Node* slots) {
   if (!slots) return nullptr;
+  ui::Node* paid = nullptr;
   for (auto& child : slots->Children()) {
     auto* slot = child->GetComponent<UIDistractorSlot>();
     if (!child->ActiveSelf() || (slot && slot->IsHead())) continue;
-    if (ui::Node* button = FirstButton(child.get())) return button;
+    ui::Node* button = FirstButton(child.get());
+    if (!button) continue;
+    if (!slot || (slot->m_SelectData.PRICE == 0 && !slot->m_SelectData.ADVERTISEMENT))
+      return button;
+    if (!paid) paid = button;
   }
-  return nullptr;
+  return paid;
 }
 
 }  // namespace
@@ -234,6 +248,8 @@ void DemoDriver::OnFrame() {
       m_WaitUntil = m_Frame + kSETTLE;
       return;
     }
+    // The start-up advertisement closes itself; the start waits for it.
+    if (UITitle::IsShowingAppOpenAd()) return;
     if (title->IsReady()) {
       Shot("04-ready");
       if (m_Options.playEpisode) {
@@ -244,6 +260,23 @@ void DemoDriver::OnFrame() {
       }
       m_WaitUntil = m_Frame + kSETTLE;
     }
+    return;
+  }
+
+  if (auto* selector = gm.GetObject<UIEndingSelector>(); selector && selector->IsActive()) {
+    PickEnding(*selector);
+    return;
+  }
+  if (auto* ending = gm.GetObject<UIFinishedEnding>(); ending && ending->IsActive()) {
+    if (!m_EndingSeenFrame) m_EndingSeenFrame = m_Frame;
+    if (m_Frame - m_EndingSeenFrame < 3 * kSETTLE || m_EndingClosed) return;
+    Shot("07-finished-ending");
+    // The ending stays on screen with its restart panel: the run is over.
+    Print("finished ending: back");
+    TapNode(FindNamed(ending->GetNode(), "Back"));
+    m_EndingClosed = true;
+    m_StoryStarted = false;
+    PrintRecordAndFinish();
     return;
   }
 
@@ -338,6 +371,27 @@ void DemoDriver::StepStory() {
   m_WaitUntil = m_Frame + kLINE_TAP;
 }
 
+void DemoDriver::PickEnding(UIEndingSelector& selector) {
+  if (!m_SelectorSeenFrame) m_SelectorSeenFrame = m_Frame;
+  if (m_Frame - m_SelectorSeenFrame < kSETTLE) return;
+  m_SelectorSeenFrame = 0;
+  if (!m_EndingPicked) Shot("06-ending-selector");
+  // The first character whose ending is open: one touch selects, the second starts it.
+  ui::Node* pick = nullptr;
+  if (ui::Node* characters = selector.GetNode()->Find("Characters"))
+    pick = FirstButton(characters);
+  if (!pick) {
+    Print("ending selector: the normal ending");
+    TapNode(selector.GetNode()->Find("Normal"));
+  } else {
+    Print(std::string("ending selector: ") + (m_EndingPicked ? "start " : "select ") +
+          pick->Name());
+    TapNode(pick);
+    m_EndingPicked = true;
+  }
+  m_WaitUntil = m_Frame + kSETTLE;
+}
+
 bool DemoDriver::AnswerCritical() {
   auto* critical = GameManager::Instance().GetObject<UICriticalSituation>();
   if (!critical || !critical->IsActive()) {
@@ -380,20 +434,20 @@ void DemoDriver::StartEpisodeDirectly() {
   title->LoadInGameResources({});
   gm.Pop<UITitle>();
 
-  // The main line from the player's next story up to the asked one; the server takes
-  // nothing out of order.
+  // The main line from the player's next story up to the asked one, one index after the
+  // other as the player's record counts it, ending with the ending step past the last
+  // episode; the server takes nothing out of order. Anything else plays as a replay.
   auto& story = StoryManager::Instance();
   const int target = m_Options.playEpisode;
-  for (int index = DataManager::Instance().GetNextEpisodeIndex();;) {
+  for (int index = DataManager::Instance().GetNextEpisodeIndex(); index <= target; ++index) {
+    const kEPISODE_TYPE type = story.GetEpisodeType(index);
+    const bool endingStep = type == kEPISODE_TYPE::Ending && !story.GetDirectionSeqData(index);
+    if (!IsMainLineType(type) && !(endingStep && index == target)) break;
     m_Stories.push_back(index);
-    if (index == target) break;
-    const int next = story.GetNextEpisodeIndex(index);
-    if (next <= index || next > target) {
-      m_Stories.assign({target});
-      m_Replay = true;
-      break;
-    }
-    index = next;
+  }
+  if (m_Stories.empty() || m_Stories.back() != target) {
+    m_Stories.assign({target});
+    m_Replay = true;
   }
   StartStory(m_Stories.front());
 }
@@ -405,6 +459,15 @@ void DemoDriver::StartStory(int index) {
   if (story.PrepareEpisode(index) == kEPISODE_TYPE::None) {
     Finish(Result::Stalled, "there is no episode " + std::to_string(index));
     return;
+  }
+  if (story.GetCurrentType() == kEPISODE_TYPE::Ending) {
+    if (!m_Replay) {
+      // The ending step: the player picks whose ending in the selector.
+      Print("episode " + std::to_string(index) + ": the ending selector");
+      UIEndingSelector::Open();
+      return;
+    }
+    if (const auto* row = story.GetDirectionSeqData(index)) story.m_SpinOffCharCode = row->CHAR_CODE;
   }
   Print("episode " + std::to_string(index) + ": start" +
         (m_Replay ? " (a replay: nothing is reported)" : ""));

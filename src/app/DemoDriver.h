@@ -32,6 +32,7 @@ class Host;
 namespace ui {
 class Node;
 }
+class UIEndingSelector;
 
 namespace app {
 
@@ -72,6 +73,8 @@ class DemoDriver {
   void Shot(const std::string& name);
   // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
   void StepStory();
+  // Picks the first open character ending (two touches), else the normal ending.
+  void PickEnding(UIEndingSelector& selector);
   // Answers the critical situation; true when it was showing.
   bool AnswerCritical();
   // Plans the stories that lead to the asked one and starts the first.
@@ -109,6 +112,10 @@ class DemoDriver {
   int m_SkippedFrom = 0;  // the line the last fast-forward started from
   uint64_t m_CriticalSeenFrame = 0;
   bool m_Wearing = false;  // a costume change is on its way
+  uint64_t m_SelectorSeenFrame = 0;
+  bool m_EndingPicked = false;
+  uint64_t m_EndingSeenFrame = 0;
+  bool m_EndingClosed = false;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "story/UITalkLogSlot.h"
 
+#include <algorithm>
+
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "localization/TextManager.h"
@@ -57,10 +59,18 @@ void UITalkLogSlot::UpdateUI(const Tirvex::TALK_LOG_DATA& data) {
   UpdateLayout();
 }
 
-float UITalkLogSlot::Height() const {
+float UITalkLogSlot::ContentHeight() const {
   float text = m_LabelText ? m_LabelText->ContentSize().y : 0;
-  return text + kINTERVAL_HEIGHT;
+  // A speaker's row is at least as tall as the portrait with the name under it.
+  float speaker = 0;
+  if (m_nNameCode != 0 && m_SpriteIcon && m_SpriteIcon->GetNode()->ActiveSelf()) {
+    speaker = m_SpriteIcon->GetNode()->size.y / 2 - m_vLeftNamePos.y;
+    if (m_LabelName) speaker += m_LabelName->ContentSize().y;
+  }
+  return std::max(text, speaker);
 }
+
+float UITalkLogSlot::Height() const { return ContentHeight() + kINTERVAL_HEIGHT; }
 
 void UITalkLogSlot::UpdateLayout() {
   if (!m_LabelText) return;
@@ -76,15 +86,15 @@ void UITalkLogSlot::UpdateLayout() {
   platform::Vec2 textPos =
       !hasSpeaker ? m_vRightMonologueTextPos : right ? m_vRightTextPos : m_vLeftTextPos;
   place(m_LabelText->GetNode(), textPos, textSize);
+  // The portrait stands on the text's base line with its name under it, centred, the name's
+  // top at the name position's height below the portrait's centre.
+  platform::Vec2 name = right ? m_vRightNamePos : m_vLeftNamePos;
+  const float nameHeight = m_LabelName ? m_LabelName->ContentSize().y : 0;
   if (m_SpriteIcon) {
-    // The icon sits level with the top of the text.
     platform::Vec2 face = right ? m_vRightFacePos : m_vLeftFacePos;
-    m_SpriteIcon->GetNode()->position = {face.x, face.y + textPos.y + textSize.y -
-                                                     m_SpriteIcon->GetNode()->size.y / 2};
+    m_SpriteIcon->GetNode()->position = {face.x, face.y + textPos.y - name.y + nameHeight};
   }
-  if (m_LabelName)
-    place(m_LabelName->GetNode(), right ? m_vRightNamePos : m_vLeftNamePos,
-          m_LabelName->ContentSize());
+  if (m_LabelName) m_LabelName->GetNode()->position = {0, name.y - nameHeight / 2};
   if (m_RootOfTouch) {
     float h = Height();
     m_RootOfTouch->size = {720, h};

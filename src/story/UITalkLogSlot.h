@@ -46,8 +46,10 @@ class UITalkLogSlot : public Tirvex::TxObject {
 
   void Initialization() override;
   void UpdateUI(const Tirvex::TALK_LOG_DATA& data);
-  // Text height plus the interval: the room the slot takes in the list.
+  // The content (the text, or the portrait with its name when taller) plus the interval: the
+  // room the slot takes in the list.
   float Height() const;
+  float ContentHeight() const;
   // Lays the labels out at their anchors (after the text has been measured).
   void UpdateLayout();
 

@@ -3,6 +3,8 @@
 // give-up key, the entry card, the talk log's layouts and the upper-body popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/ui/Label.h"
@@ -458,19 +460,42 @@ TEST_F(TalkLog, NewestAtTheBottomWithLeftRightAndNarrationLayouts) {
   std::vector<UITalkLogSlot*>& slots = log->m_ListOfSlot;
   EXPECT_EQ(slots[0]->NameCode(), 12);
   EXPECT_EQ(slots[3]->NameCode(), 101);
-  float y = UITalkLog::kSTART_Y;
-  for (UITalkLogSlot* slot : slots) {
-    EXPECT_FLOAT_EQ(slot->GetNode()->position.y, y);
-    float textHeight = slot->m_LabelText->ContentSize().y;
-    EXPECT_GT(textHeight, 0);
-    EXPECT_FLOAT_EQ(slot->Height(), textHeight + log->kINTERVAL_HEIGHT);
-    EXPECT_FLOAT_EQ(slot->m_RootOfTouch->size.x, 720);
-    EXPECT_FLOAT_EQ(slot->m_RootOfTouch->size.y, slot->Height());
-    y += slot->Height();
-  }
   auto left = [](ui::Node* n) { return n->position.x - n->size.x / 2; };
   auto right = [](ui::Node* n) { return n->position.x + n->size.x / 2; };
   auto bottom = [](ui::Node* n) { return n->position.y - n->size.y / 2; };
+  auto top = [](ui::Node* n) { return n->position.y + n->size.y / 2; };
+  // In log space: a part of a slot, moved by the slot's own position.
+  auto lowest = [&](UITalkLogSlot* slot) {
+    float y = slot->GetNode()->position.y + bottom(slot->m_LabelText->GetNode());
+    ui::Node* icon = slot->m_SpriteIcon->GetNode();
+    if (icon->ActiveSelf()) {
+      y = std::min(y, slot->GetNode()->position.y + bottom(icon));
+      ui::Node* name = slot->m_LabelName->GetNode();
+      y = std::min(y, slot->GetNode()->position.y + icon->position.y + bottom(name));
+    }
+    return y;
+  };
+  auto highest = [&](UITalkLogSlot* slot) {
+    float y = slot->GetNode()->position.y + top(slot->m_LabelText->GetNode());
+    ui::Node* icon = slot->m_SpriteIcon->GetNode();
+    if (icon->ActiveSelf()) y = std::max(y, slot->GetNode()->position.y + top(icon));
+    return y;
+  };
+  float y = UITalkLog::kSTART_Y;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    UITalkLogSlot* slot = slots[i];
+    EXPECT_FLOAT_EQ(slot->GetNode()->position.y, y);
+    float textHeight = slot->m_LabelText->ContentSize().y;
+    EXPECT_GT(textHeight, 0);
+    EXPECT_GE(slot->Height(), textHeight + log->kINTERVAL_HEIGHT);
+    EXPECT_FLOAT_EQ(slot->m_RootOfTouch->size.x, 720);
+    EXPECT_FLOAT_EQ(slot->m_RootOfTouch->size.y, slot->Height());
+    // A row's portrait and name never reach into the row below.
+    if (i > 0) {
+      EXPECT_GT(lowest(slot), highest(slots[i - 1])) << i;
+    }
+    y += slot->Height();
+  }
   UITalkLogSlot* yann = slots[3];
   EXPECT_FLOAT_EQ(left(yann->m_LabelText->GetNode()), -270);
   EXPECT_FLOAT_EQ(bottom(yann->m_LabelText->GetNode()), -20);
