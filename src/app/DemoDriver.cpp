@@ -331,6 +331,7 @@ void DemoDriver::StepStory() {
     // The options slide in one after another before they can be touched.
     if (!m_ChoiceSeenFrame) m_ChoiceSeenFrame = m_Frame;
     if (m_Frame - m_ChoiceSeenFrame < 3 * kSETTLE) return;
+    Shot("05-choice");
     if (ui::Node* first = FirstOption(choice->GetNode()->Find("Slots"))) {
       Print("choice: the first option");
       TapNode(first);

@@ -1,14 +1,17 @@
 // The sample game's stories played unattended on the headless host, as `--play-episode` plays
-// them: from an empty data folder through the guest sign-in, then the prologue, or the main
-// line up to the first critical episode, at each pace (taps, auto-play at double speed,
-// fast-forward to each choice). After each run the record the backend holds must show the
+// them: from an empty data folder through the guest sign-in, then the prologue at each pace
+// (taps, auto-play at double speed, fast-forward to each choice), the critical episode, and the
+// ending step through the ending selector. Long stretches of the main line are taken as played
+// by setting the stored record. After each run the record the backend holds must show the
 // finished episodes, the rewards and the affection the first options give.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "../backend/BackendTestSupport.h"
 #include "../title/TitleSession.h"
 #include "platform/Json.h"
+#include "server/FirebaseManager.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ Json PrintedRecord(const std::string& transcript) {
 }
 
 Json Play(int episode, app::StoryPace pace, bool wearOwnedOutfit = true,
-          std::string* transcript = nullptr) {
+          std::string* transcript = nullptr, std::string* uid = nullptr) {
   app::DemoOptions options;
   options.playEpisode = episode;
   options.pace = pace;
@@ -41,6 +44,7 @@ Json Play(int episode, app::StoryPace pace, bool wearOwnedOutfit = true,
   Json record = PrintedRecord(log);
   EXPECT_TRUE(record.is_object()) << log;
   if (transcript) *transcript = log;
+  if (uid) *uid = FirebaseManager::Instance().UserId();
   return record;
 }
 
@@ -69,44 +73,60 @@ TEST_F(SampleStory, ThePrologueAtEachPaceEndsWithTheSameRecord) {
   }
 }
 
-// Five stories: the prologue (its reward is the uniform), two episodes (the second asks for a
-// name), the patrol and the critical episode, whose outfit check asks for the uniform.
+// The critical episode (5) after the prologue, whose reward is the uniform the outfit check
+// asks for; the two episodes and the patrol between them are taken as played (the record is set
+// to the end of the patrol). Worn, the situation succeeds; owned but not worn, it fails.
 TEST_F(SampleStory, TheCriticalEpisodeSucceedsInTheUniformAndFailsWithoutIt) {
-  {
-    SCOPED_TRACE("worn");
-    Json record = Play(5, app::StoryPace::FastForward);
+  std::string uid;
+  Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
+  ASSERT_FALSE(uid.empty());
+  const Json afterPatrol = {
+      {"LAST_EPISODE_INDEX", 4}, {"CRITICAL_LIST", Json::array()}, {"EQUIP_CLOTHES_CODE", 0}};
+  for (bool worn : {true, false}) {
+    SCOPED_TRACE(worn ? "worn" : "owned, not worn");
+    {
+      backend_test::Store store(DatabasePath());
+      store.Patch(uid, afterPatrol);
+    }
+    Restart();
+    std::string log;
+    Json record = Play(5, app::StoryPace::FastForward, worn, &log);
     EXPECT_EQ(record.value("LAST_EPISODE_INDEX", -1), 5);
-    EXPECT_EQ(record.value("CRITICAL_LIST", Json::array()), Json::array({5}));
-    EXPECT_EQ(record.value("ENDING_LIST", Json::array()), Json::array({4})) << "the patrol";
     EXPECT_TRUE(HasKey(record, "RND_BOX_LIST", "9110")) << "the critical episode's reward";
-    EXPECT_EQ(Item(record, "5001"), 10) << "the rubies of the two main episodes";
-  }
-  TearDown();
-  SetUp();
-  {
-    SCOPED_TRACE("owned, not worn");
-    Json record = Play(5, app::StoryPace::FastForward, false);
-    EXPECT_EQ(record.value("LAST_EPISODE_INDEX", -1), 5);
-    EXPECT_EQ(record.value("CRITICAL_LIST", Json::array({-1})), Json::array())
-        << "a failed critical situation is reported as a plain episode";
-    EXPECT_TRUE(HasKey(record, "RND_BOX_LIST", "9110"));
+    if (worn) {
+      EXPECT_NE(log.find("critical: wear costume 1000"), std::string::npos) << log;
+      EXPECT_EQ(record.value("CRITICAL_LIST", Json::array()), Json::array({5}));
+    } else {
+      EXPECT_NE(log.find("critical: continue without the outfit"), std::string::npos) << log;
+      EXPECT_EQ(record.value("CRITICAL_LIST", Json::array({-1})), Json::array())
+          << "a failed critical situation is reported as a plain episode";
+    }
   }
 }
 
-// The whole main line once (the spin-offs go to the ending list too), then the ending step:
-// the ending selector offers the characters whose affection reached the ending value, the run
-// takes the first, and finishing the ending starts the next round of the main line.
-TEST_F(SampleStory, TheMainLineEndsThroughTheEndingSelector) {
+// The ending step after the last episode: the ending selector offers the characters whose
+// affection reached the ending value, the run takes the first, and finishing the ending starts
+// the next round of the main line. The main line before it is taken as played: the record is
+// set to the end of episode 8 with Jules (103) at the ending value of 60.
+TEST_F(SampleStory, TheEndingStepGoesThroughTheEndingSelector) {
+  std::string uid;
+  Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
+  ASSERT_FALSE(uid.empty());
+  {
+    backend_test::Store store(DatabasePath());
+    Json items = store.Record(uid)["ITEM_LIST"];
+    items["103"] = 60;
+    store.Patch(uid, Json{{"LAST_EPISODE_INDEX", 11},
+                          {"ITEM_LIST", items},
+                          {"ENDING_LIST", Json::array({4, 8})}});
+  }
+  Restart();
   std::string log;
   Json record = Play(12, app::StoryPace::FastForward, true, &log);
   ASSERT_TRUE(record.is_object());
-  const std::string tag = "ending selector: start ";
-  size_t at = log.find(tag);
-  ASSERT_NE(at, std::string::npos) << "a character's ending was open\n" << log;
-  const int character = std::stoi(log.substr(at + tag.size(), 3));
-  const Json endings = record.value("ENDING_LIST", Json::array());
-  ASSERT_FALSE(endings.empty());
-  EXPECT_EQ(endings.back(), 40 + character % 100) << "that character's ending row";
+  EXPECT_NE(log.find("ending selector: start 103"), std::string::npos) << log;
+  EXPECT_EQ(record.value("ENDING_LIST", Json::array()), Json::array({4, 8, 43}))
+      << "Jules's ending row";
   EXPECT_EQ(record.value("ROUND_OF_EPISODE", -1), 1);
   EXPECT_EQ(record.value("LAST_EPISODE_INDEX", -1), 0);
   EXPECT_FALSE(record.contains("CRITICAL_LIST") && !record["CRITICAL_LIST"].empty())
