@@ -271,10 +271,17 @@ void DemoDriver::OnFrame() {
     if (!m_EndingSeenFrame) m_EndingSeenFrame = m_Frame;
     if (m_Frame - m_EndingSeenFrame < 3 * kSETTLE || m_EndingClosed) return;
     Shot("07-finished-ending");
+    m_EndingClosed = true;
+    // With three characters' endings the true ending opens; a player takes it.
+    if (ui::Node* trueEnding = FindNamed(ending->GetNode(), "TrueEnding")) {
+      Print("finished ending: the true ending");
+      TapNode(trueEnding);
+      m_WaitUntil = m_Frame + kSETTLE;
+      return;
+    }
     // The ending stays on screen with its restart panel: the run is over.
     Print("finished ending: back");
     TapNode(FindNamed(ending->GetNode(), "Back"));
-    m_EndingClosed = true;
     m_StoryStarted = false;
     PrintRecordAndFinish();
     return;
@@ -302,6 +309,17 @@ void DemoDriver::OnFrame() {
     m_LeftSince = 0;
     if (!m_Stories.empty()) {
       StartStory(m_Stories.front());
+      return;
+    }
+    if (DataManager::Instance().UserData().TRUE_ENDING == 1 && !m_TrueEndingStarted) {
+      // As the lobby's episode button does once the true ending is open.
+      m_TrueEndingStarted = true;
+      Print("true ending: start");
+      auto& story = StoryManager::Instance();
+      story.m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
+      story.m_IsReplay = false;
+      story.StartEpisode();
+      ApplyPace();
       return;
     }
     Shot("06-end");
@@ -497,7 +515,8 @@ void DemoDriver::PrintRecordAndFinish() {
     }
     platform::Json shown = platform::Json::object();
     for (const char* key : {"LAST_EPISODE_INDEX", "ROUND_OF_EPISODE", "ENDING_LIST",
-                            "CRITICAL_LIST", "RND_BOX_LIST", "TRUE_ENDING", "ITEM_LIST"})
+                            "CRITICAL_LIST", "RND_BOX_LIST", "TRUE_ENDING", "COMPLETE_TRUE_ENDING",
+                            "ITEM_LIST"})
       if (all.contains(key)) shown[key] = all[key];
     Print("record: " + shown.dump());
     Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");

@@ -14,7 +14,9 @@
 // `tapStory` is off: a player at the window taps), auto-play at normal or double speed, or
 // fast-forward to each choice. Choices take the first option; at the critical situation the
 // driver wears the asked-for outfit when the player owns it, then answers "Continue" (and
-// ignores the warning when the outfit is not worn). When the last story is left, the
+// ignores the warning when the outfit is not worn); at the ending step it picks the first open
+// character in the ending selector, and when the finished ending opens the true ending it takes
+// and plays it. When the last story is left, the
 // player's record as the server holds it is printed ("record: {...}").
 //
 // A run that makes no progress for `stallFrames` frames (no step, no new line, no change of
@@ -116,6 +118,7 @@ class DemoDriver {
   bool m_EndingPicked = false;
   uint64_t m_EndingSeenFrame = 0;
   bool m_EndingClosed = false;
+  bool m_TrueEndingStarted = false;
 };
 
 }  // namespace app

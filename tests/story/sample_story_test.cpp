@@ -134,4 +134,30 @@ TEST_F(SampleStory, TheEndingStepGoesThroughTheEndingSelector) {
   EXPECT_NE(log.find("finished ending: back"), std::string::npos);
 }
 
+// With Yann's and Silas's endings already in the list, Jules's ending is the third: the
+// finished ending opens the true ending, the run takes it, plays it, and the record shows it
+// completed (the state back to 0, COMPLETE_TRUE_ENDING 1).
+TEST_F(SampleStory, TheThirdCharacterEndingOpensTheTrueEnding) {
+  std::string uid;
+  Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
+  ASSERT_FALSE(uid.empty());
+  {
+    backend_test::Store store(DatabasePath());
+    Json items = store.Record(uid)["ITEM_LIST"];
+    items["103"] = 60;
+    store.Patch(uid, Json{{"LAST_EPISODE_INDEX", 11},
+                          {"ITEM_LIST", items},
+                          {"ENDING_LIST", Json::array({41, 42})}});
+  }
+  Restart();
+  std::string log;
+  Json record = Play(12, app::StoryPace::FastForward, true, &log);
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record.value("ENDING_LIST", Json::array()), Json::array({41, 42, 43}));
+  EXPECT_NE(log.find("finished ending: the true ending"), std::string::npos) << log;
+  EXPECT_NE(log.find("true ending: start"), std::string::npos) << log;
+  EXPECT_EQ(record.value("TRUE_ENDING", -1), 0);
+  EXPECT_EQ(record.value("COMPLETE_TRUE_ENDING", -1), 1);
+}
+
 }  // namespace
