@@ -41,6 +41,18 @@ void UIDistractor::Register() {
   GameManager::Instance().Push<UIDistractor>(kPREFAB);
 }
 
+bool UIDistractor::ApplySetting(const std::string& name, float value) {
+  for (auto [key, field] : {std::pair{"kHINT_ACTIVE_TIME", &kHINT_ACTIVE_TIME},
+                            std::pair{"kSTART_Y", &kSTART_Y}, std::pair{"kSPACE", &kSPACE},
+                            std::pair{"kTWEEN_ANI_DURATION", &kTWEEN_ANI_DURATION},
+                            std::pair{"kTWEEN_ANI_INTERVAL", &kTWEEN_ANI_INTERVAL}})
+    if (name == key) {
+      *field = value;
+      return true;
+    }
+  return false;
+}
+
 void UIDistractor::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = false;

@@ -36,6 +36,7 @@ class UIDistractor : public Tirvex::TxLayer {
   float kTWEEN_ANI_DURATION = 0.5f;
   float kTWEEN_ANI_INTERVAL = 0.25f;
   float kSCREEN_WIDTH = 720;  // where the slots slide in from
+  bool ApplySetting(const std::string& name, float value) override;
 
   // --- bound to the template
   ui::Node* m_RootOfHint = nullptr;

@@ -160,7 +160,8 @@ TEST_F(Choices, ThreeSlotsSitAroundTheStartAndSlideInOneAfterAnother) {
   Distractor().UpdateUI({Row(0, 0), Row(10, 15), Row(20, 7)});
   const auto& slots = Distractor().m_ListSlot;
   ASSERT_EQ(slots.size(), 3u);
-  const float expectedY[] = {-200, -300, -400};
+  const float start = Distractor().kSTART_Y;
+  const float expectedY[] = {start + 100, start, start - 100};
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(slots[i]->GetNode()->position.y, expectedY[i]);
   host_.Step(Frames(0.2));
   // The first is on its way, the others still wait at the right edge.
