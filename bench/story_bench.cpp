@@ -2,9 +2,9 @@
 // and one headless frame (update and draw) of a story scene with its screens.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "content/ContentBuilder.h"
 #include "content/ResourceManager.h"
@@ -13,6 +13,7 @@
 #include "frame/Engine.h"
 #include "frame/FrameScreens.h"
 #include "frame/GameManager.h"
+#include "localization/TextManager.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Scene.h"
 #include "story/StoryManager.h"
@@ -24,35 +25,36 @@ namespace fs = std::filesystem;
 
 class Idle : public platform::Application {};
 
-// The sample content built once into bundles and loaded, on a headless host.
+// The sample content as the build made it (tables, stories and their generated pictures), on
+// a headless host. Built from the source folder alone it would lack every picture, and the
+// frame would measure a scene without its background and characters.
 struct Bench {
   platform::HeadlessHost host;
   Idle app;
-  fs::path out;
   bool ok = false;
 
   Bench() {
-    out = fs::temp_directory_path() / ("ombrelune-story-bench-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    content::BuildOptions options;
-    options.source = fs::path(OMBRELUNE_SOURCE_DIR) / "content";
-    options.output = out;
-    content::BuildResult built = content::ContentBuilder::Build(options);
-    if (!built.ok) return;
+    fs::path folder =
+        fs::path(OMBRELUNE_BUILT_CONTENT_DIR) / "AOS" / std::to_string(OMBRELUNE_CONTENT_VERSION);
     Tirvex::SetHost(&host);
     host.Start(app);
     std::string error;
-    if (!Tirvex::BundleManager::Instance().LoadContentFolder(built.folder, error)) return;
+    if (!Tirvex::BundleManager::Instance().LoadContentFolder(folder, error)) {
+      std::fprintf(stderr, "story bench: %s\n", error.c_str());
+      return;
+    }
     auto& resources = Tirvex::ResourceManager::Instance();
     resources.SetResourceLoadType(true);
-    resources.SetBundleTargetDirectory(options.targetDirectory);
+    resources.SetBundleTargetDirectory(content::BuildOptions{}.targetDirectory);
     TableManager::Instance().LoadBundleResource();
+    // The texts of the content, for the speakers' names.
+    TextManager::Instance().LoadBundleTextFile(kBUNDLE_NAME::Scripts, "Scripts/STRING_SERVER.json",
+                                               ".json");
     Tirvex::RegisterFrameScreens();
     Tirvex::GameManager::Instance().Initialization();
     StoryManager::Instance().Initialization();
     ok = true;
   }
-  ~Bench() { fs::remove_all(out); }
 };
 
 Bench& Shared() {
@@ -63,7 +65,7 @@ Bench& Shared() {
 void BM_LoadEpisodeFiles(benchmark::State& state) {
   Bench& bench = Shared();
   if (!bench.ok) {
-    state.SkipWithError("the sample content did not build or load");
+    state.SkipWithError("the sample content did not load");
     return;
   }
   auto& story = StoryManager::Instance();
@@ -79,7 +81,7 @@ BENCHMARK(BM_LoadEpisodeFiles)->Unit(benchmark::kMillisecond)->Repetitions(9)->R
 void BM_StorySceneFrame(benchmark::State& state) {
   Bench& bench = Shared();
   if (!bench.ok) {
-    state.SkipWithError("the sample content did not build or load");
+    state.SkipWithError("the sample content did not load");
     return;
   }
   story::RegisterStoryScreens();
@@ -87,6 +89,13 @@ void BM_StorySceneFrame(benchmark::State& state) {
   story.PrepareEpisode(2);
   story.StartEpisode();
   bench.host.Step(120);  // past the title card, into the first line's reveal
+  // On to the second line, where a character stands on the background and speaks: a tap
+  // finishes a line's reveal, the next one advances.
+  for (int tap = 0; tap < 8 && story.m_Index < 2; ++tap) {
+    bench.host.TapUi({0, -200});
+    bench.host.Step(30);
+  }
+  bench.host.Step(60);  // the character's entrance and the line's reveal
   for (auto _ : state) bench.host.Step(1);
   state.counters["line"] = story.m_Index;
 }

@@ -20,15 +20,17 @@ constexpr uint64_t kSafetyFrameLimit = 36000;
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : m_Options(std::move(options)) {
   InitScreenSize(m_Options.screen);
+  // ARGB is the layout SDL's software blitters handle with their fast loops (tinted and blended
+  // copies into RGBA would take its slow generic one); screenshots convert on reading.
   m_Surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(m_Options.screen.x),
                                              static_cast<int>(m_Options.screen.y), 32,
-                                             SDL_PIXELFORMAT_RGBA32);
+                                             SDL_PIXELFORMAT_ARGB8888);
   if (m_Surface) m_SdlRenderer = SDL_CreateSoftwareRenderer(m_Surface);
   if (!m_SdlRenderer) {
     LogError(std::string("offscreen renderer: ") + SDL_GetError());
     return;
   }
-  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer));
+  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, m_Surface->format->format));
 }
 
 HeadlessHost::~HeadlessHost() {

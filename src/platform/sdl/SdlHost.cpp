@@ -59,7 +59,8 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer));
+  // A software renderer draws into the window's own pixels; textures in their layout blit fastest.
+  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window)));
   InitScreenSize(OutputSize());
   SetKeepAwake(true);
 }

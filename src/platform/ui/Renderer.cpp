@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/Log.h"
@@ -26,9 +28,86 @@ Uint8 To8(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+// Scaled copies are kept this many frames after their last draw (a few seconds at 60 fps), and
+// within this many bytes: a handful of full-screen pictures at a large window size.
+constexpr uint64_t kCopyKeepFrames = 240;
+constexpr size_t kCopyBudgetBytes = size_t{96} << 20;
+// Direct draws of a part at one size before it gets a copy: a video shows each of its pictures
+// for about two frames, and a copy made for the second would never be drawn.
+constexpr int kDrawsBeforeCopy = 2;
+
+// Whether every pixel of an RGBA32 surface is opaque.
+bool AllOpaque(const SDL_Surface* surface) {
+  const auto* rows = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint8* p = rows + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x)
+      if (p[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+// Whether every pixel of an RGBA32 surface equals the first one.
+bool OneColour(const SDL_Surface* surface, Uint8 rgba[4]) {
+  const auto* rows = static_cast<const Uint8*>(surface->pixels);
+  Uint32 first;
+  std::memcpy(&first, rows, 4);
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint8* p = rows + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x)
+      if (std::memcmp(p + x * 4, &first, 4) != 0) return false;
+  }
+  std::memcpy(rgba, rows, 4);
+  return true;
+}
+
+// The texture layout with alpha that SDL blits into `output` without reordering channels.
+Uint32 TextureFormatFor(Uint32 output) {
+  switch (output) {
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_RGB888:
+      return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_BGR888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_BGRA8888:
+      return output;
+    default:
+      return 0;
+  }
+}
+
+// Mirrors an RGBA32 surface in place.
+void Mirror(SDL_Surface* surface, bool horizontal, bool vertical) {
+  auto* pixels = static_cast<Uint8*>(surface->pixels);
+  const int w = surface->w, h = surface->h, pitch = surface->pitch;
+  if (horizontal)
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y) * pitch);
+      std::reverse(row, row + w);
+    }
+  if (vertical) {
+    std::vector<Uint8> line(static_cast<size_t>(w) * 4);
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+      Uint8* a = pixels + static_cast<size_t>(top) * pitch;
+      Uint8* b = pixels + static_cast<size_t>(bottom) * pitch;
+      std::memcpy(line.data(), a, line.size());
+      std::memcpy(a, b, line.size());
+      std::memcpy(b, line.data(), line.size());
+    }
+  }
+}
+
 }  // namespace
 
 // --- Image
+
+Image::Image() {
+  // Pictures are also made on worker threads (video frames).
+  static std::atomic<uint64_t> next{1};
+  m_Serial = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Image::~Image() {
   if (m_Texture) {
@@ -62,11 +141,16 @@ std::shared_ptr<Image> Image::FromSurface(SDL_Surface* surface) {
 
 // --- Renderer
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
-  if (m_Renderer) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+Renderer::Renderer(SDL_Renderer* renderer, uint32_t outputFormat) : m_Renderer(renderer) {
+  if (!m_Renderer) return;
+  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (m_Software) m_TextureFormat = TextureFormatFor(outputFormat);
 }
 
 Renderer::~Renderer() {
+  DropScaledCopies(true);
   auto& uploaded = Uploaded();
   for (auto it = uploaded.begin(); it != uploaded.end();) {
     Image* image = *it;
@@ -98,6 +182,8 @@ Vec2 Renderer::PixelToUi(Vec2 pixel) const {
 
 void Renderer::Clear(Color color) {
   m_DrawCalls = 0;
+  ++m_Frame;
+  if (m_Frame % 60 == 0) DropScaledCopies(false);
   if (!m_Renderer) return;
   ApplyClip(nullptr);
   SDL_SetRenderDrawColor(m_Renderer, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
@@ -135,14 +221,59 @@ void Renderer::DrawImage(Image& image, PixelRect src, Rect dst, Color tint, floa
     bounds = {dst.x + dst.w * 0.5f - d * 0.5f, dst.y + dst.h * 0.5f - d * 0.5f, d, d};
   }
   if (!Visible(bounds, m_UiSize, clip) || !ApplyClip(clip)) return;
-  SDL_Texture* texture = TextureOf(image);
-  if (!texture) return;
-  SDL_SetTextureColorMod(texture, To8(tint.r), To8(tint.g), To8(tint.b));
-  SDL_SetTextureAlphaMod(texture, To8(tint.a));
   SDL_Rect s{x0, y0, x1 - x0, y1 - y0};
   Vec2 topLeft = UiToPixel({dst.x, dst.y + dst.h});
   SDL_FRect d{topLeft.x, topLeft.y, dst.w * m_ScaleX, dst.h * m_ScaleY};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  const Uint8 alpha = To8(tint.a);
+  if (m_Software && rotationDeg == 0 && image.m_Surface) {
+    // The pixels the software renderer itself would fill: it truncates the rectangle.
+    SDL_Rect target{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                    static_cast<int>(d.h)};
+    if (target.w <= 0 || target.h <= 0) {
+      ++m_DrawCalls;
+      return;
+    }
+    if (flip || target.w != s.w || target.h != s.h) {
+      CopyKey key{image.m_Serial, s.x, s.y, s.w, s.h, target.w, target.h, flip};
+      if (ScaledCopy* copy = ScaledCopyOf(image, key)) {
+        const Uint8 r = To8(tint.r), g = To8(tint.g), b = To8(tint.b);
+        // A tint-free blend of translucent pixels takes SDL's per-pixel alpha loop, which rounds
+        // differently from a filled rectangle; every other blit of one colour computes as a fill.
+        if (copy->uniform && copy->rgba[3] < 255 && (r & g & b & alpha) == 255 &&
+            !UploadOneColour(*copy, key))
+          return;
+        if (copy->uniform && !copy->texture) {
+          // What the blit would make of each pixel: the colour modulated, then blended.
+          auto mod = [](Uint8 c, Uint8 m) { return static_cast<Uint8>(c * m / 255); };
+          Uint8 a = mod(copy->rgba[3], alpha);
+          if (a == 0) return;
+          SDL_SetRenderDrawBlendMode(m_Renderer,
+                                     a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_SetRenderDrawColor(m_Renderer, mod(copy->rgba[0], r), mod(copy->rgba[1], g),
+                                 mod(copy->rgba[2], b), a);
+          SDL_RenderFillRect(m_Renderer, &target);
+          SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+          ++m_DrawCalls;
+          return;
+        }
+        SDL_SetTextureColorMod(copy->texture, r, g, b);
+        SDL_SetTextureAlphaMod(copy->texture, alpha);
+        SDL_SetTextureBlendMode(
+            copy->texture, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(m_Renderer, copy->texture, nullptr, &target);
+        ++m_DrawCalls;
+        return;
+      }
+    }
+  }
+  SDL_Texture* texture = TextureOf(image);
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, To8(tint.r), To8(tint.g), To8(tint.b));
+  SDL_SetTextureAlphaMod(texture, alpha);
+  // Blending an opaque picture drawn opaque changes nothing but the time it takes.
+  bool plain = m_Software && rotationDeg == 0 && !flip && alpha == 255 && Opaque(image);
+  SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // UI angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(m_Renderer, texture, &s, &d, -rotationDeg, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
@@ -170,6 +301,7 @@ void Renderer::DrawTriangles(Image* image, const std::vector<Vertex>& vertices, 
     // The tint travels in the vertex colours.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   m_VertexScratch.resize(count);
   for (size_t i = 0; i < count; ++i) {
@@ -207,19 +339,136 @@ SDL_Texture* Renderer::TextureOf(Image& image) {
     Uploaded().erase(&image);
   }
   if (!image.m_Surface || image.m_UploadFailed) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, image.m_Surface);
+  SDL_Texture* texture = Upload(image.m_Surface);
   if (!texture) {
     image.m_UploadFailed = true;
-    platform::LogError("cannot upload a " + std::to_string(image.m_Width) + "x" +
-                       std::to_string(image.m_Height) + " picture: " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   image.m_Texture = texture;
   image.m_Owner = m_Renderer;
   Uploaded().insert(&image);
   return texture;
+}
+
+SDL_Texture* Renderer::Upload(SDL_Surface* surface) {
+  SDL_Surface* converted = nullptr;
+  if (m_TextureFormat && surface->format->format != m_TextureFormat)
+    converted = SDL_ConvertSurfaceFormat(surface, m_TextureFormat, 0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, converted ? converted : surface);
+  if (converted) SDL_FreeSurface(converted);
+  if (!texture) {
+    platform::LogError("cannot upload a " + std::to_string(surface->w) + "x" +
+                       std::to_string(surface->h) + " picture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+bool Renderer::Opaque(Image& image) {
+  if (image.m_Opaque < 0) image.m_Opaque = image.m_Surface && AllOpaque(image.m_Surface) ? 1 : 0;
+  return image.m_Opaque == 1;
+}
+
+size_t Renderer::CopyKeyHash::operator()(const CopyKey& k) const {
+  uint64_t h = k.image * 0x9E3779B97F4A7C15ull;
+  for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, k.flip})
+    h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+size_t Renderer::ScaledCopyCount() const {
+  size_t n = 0;
+  for (auto& [key, copy] : m_Copies) n += copy.made;
+  return n;
+}
+
+Renderer::ScaledCopy* Renderer::ScaledCopyOf(Image& image, const CopyKey& key) {
+  ScaledCopy& copy = m_Copies[key];
+  copy.lastUsed = m_Frame;
+  if (copy.made) return &copy;
+  if (copy.failed || copy.draws++ < kDrawsBeforeCopy) return nullptr;
+
+  copy.failed = true;  // until it is made
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, key.outW, key.outH, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  SDL_Rect src{key.x, key.y, key.w, key.h};
+  bool ok = true;
+  if (key.w != key.outW || key.h != key.outH) {
+    // The same filter SDL applies when it stretches the picture at draw time.
+    ok = SDL_SoftStretchLinear(image.m_Surface, &src, out, nullptr) == 0;
+  } else {
+    const auto* from = static_cast<const Uint8*>(image.m_Surface->pixels);
+    for (int y = 0; y < key.h; ++y)
+      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y) * out->pitch,
+                  from + static_cast<size_t>(key.y + y) * image.m_Surface->pitch + key.x * 4,
+                  static_cast<size_t>(key.w) * 4);
+  }
+  if (!ok) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  copy.uniform = OneColour(out, copy.rgba);
+  if (!copy.uniform) {
+    Mirror(out, key.flip & SDL_FLIP_HORIZONTAL, key.flip & SDL_FLIP_VERTICAL);
+    copy.opaque = AllOpaque(out);
+    copy.texture = Upload(out);
+  }
+  SDL_FreeSurface(out);
+  if (!copy.uniform && !copy.texture) return nullptr;
+  copy.made = true;
+  copy.failed = false;
+  if (copy.texture) Account(copy);
+  return &copy;
+}
+
+bool Renderer::UploadOneColour(ScaledCopy& copy, const CopyKey& key) {
+  if (copy.texture) return true;
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, key.outW, key.outH, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return false;
+  SDL_FillRect(out, nullptr,
+               SDL_MapRGBA(out->format, copy.rgba[0], copy.rgba[1], copy.rgba[2], copy.rgba[3]));
+  copy.texture = Upload(out);
+  SDL_FreeSurface(out);
+  if (!copy.texture) return false;
+  Account(copy);
+  return true;
+}
+
+void Renderer::Account(ScaledCopy& copy) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(copy.texture, nullptr, nullptr, &w, &h);
+  copy.bytes = static_cast<size_t>(w) * h * 4;
+  m_CopyBytes += copy.bytes;
+  // Over the budget, the copies drawn longest ago go first.
+  while (m_CopyBytes > kCopyBudgetBytes) {
+    auto oldest = m_Copies.end();
+    for (auto i = m_Copies.begin(); i != m_Copies.end(); ++i)
+      if (i->second.texture && &i->second != &copy &&
+          (oldest == m_Copies.end() || i->second.lastUsed < oldest->second.lastUsed))
+        oldest = i;
+    if (oldest == m_Copies.end()) break;
+    SDL_DestroyTexture(oldest->second.texture);
+    m_CopyBytes -= oldest->second.bytes;
+    m_Copies.erase(oldest);
+  }
+}
+
+void Renderer::DropScaledCopies(bool all) {
+  for (auto it = m_Copies.begin(); it != m_Copies.end();) {
+    if (all || it->second.lastUsed + kCopyKeepFrames < m_Frame) {
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        m_CopyBytes -= it->second.bytes;
+      }
+      it = m_Copies.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool Renderer::ApplyClip(const Rect* clip) {

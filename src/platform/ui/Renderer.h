@@ -3,12 +3,26 @@
 // Coordinates given to the draw calls are UI space; the renderer maps them to pixels with the
 // scene's mapping. Pictures are decoded once and uploaded as textures on first draw.
 //
+// On a software renderer (the headless host, a window without a GPU) SDL would filter a
+// stretched picture anew on every draw, which costs milliseconds for a full-screen one. There
+// the renderer keeps a scaled (and mirrored) copy of a picture part for a destination size that
+// holds for a few draws, and blits that copy; a size that changes every frame (a popup scaling
+// in) or a picture shown for a frame or two (a video) is drawn directly, as before. Copies unused
+// for a few seconds, or past a memory budget, are dropped. A copy of one colour (a stretched plain
+// sprite: dimming layers, panels) is drawn as a filled rectangle. Opaque pictures drawn without
+// transparency skip blending, and textures take the output's pixel layout when the host names it,
+// so that SDL blits them with its fast same-format loops. What shows stays pixel for pixel what
+// SDL would draw itself, except where a clip cuts a stretched picture: SDL then stretches a
+// source rounded to whole pixels, the copy is cut exactly.
+//
 // A ui::Renderer must be destroyed before the SDL renderer it draws on: it then frees the
 // textures it uploaded, so pictures that outlive it (kept in caches) upload again on the
 // next renderer.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -42,7 +56,10 @@ class Image {
 
  private:
   friend class Renderer;
-  Image() = default;
+  Image();
+  // Never reused, so a cache keyed by it cannot take a new picture for one that is gone.
+  uint64_t m_Serial;
+  int m_Opaque = -1;  // whether every pixel is opaque; -1 until asked
   SDL_Surface* m_Surface = nullptr;
   SDL_Texture* m_Texture = nullptr;
   SDL_Renderer* m_Owner = nullptr;
@@ -63,8 +80,9 @@ struct Vertex {
 
 class Renderer {
  public:
-  // Does not own `renderer`.
-  explicit Renderer(SDL_Renderer* renderer);
+  // Does not own `renderer`. `outputFormat` (an SDL pixel format, 0 when unknown) is the layout
+  // of the pixels the renderer draws into.
+  explicit Renderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
   ~Renderer();
 
   // Mapping from UI space to output pixels (set every frame from the scene).
@@ -89,15 +107,57 @@ class Renderer {
   bool SavePng(const std::string& path);
   // Number of draw calls since the last Clear (for tests and benchmarks).
   int DrawCalls() const { return m_DrawCalls; }
+  // Scaled or mirrored copies currently held, on a software renderer (for tests).
+  size_t ScaledCopyCount() const;
 
   SDL_Renderer* Native() const { return m_Renderer; }
 
  private:
+  // A picture part at one output size and mirroring.
+  struct CopyKey {
+    uint64_t image;
+    int x, y, w, h;  // source pixels
+    int outW, outH;  // output pixels
+    int flip;
+    bool operator==(const CopyKey&) const = default;
+  };
+  struct CopyKeyHash {
+    size_t operator()(const CopyKey& k) const;
+  };
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+    int draws = 0;  // direct draws so far, while not made
+    bool made = false;
+    bool failed = false;
+    bool opaque = false;
+    // Every pixel is `rgba`: drawn as a fill, or from a texture for a tint-free blend.
+    bool uniform = false;
+    uint8_t rgba[4] = {0, 0, 0, 0};
+  };
+
   SDL_Texture* TextureOf(Image& image);
+  // A texture of an RGBA32 surface, in the output's layout when known; null after logging.
+  SDL_Texture* Upload(SDL_Surface* surface);
+  // The copy for `key` once that part and size have been drawn a few times, else null (draw
+  // directly).
+  ScaledCopy* ScaledCopyOf(Image& image, const CopyKey& key);
+  // Gives a one-colour copy the texture it is then blitted from; false when that fails.
+  bool UploadOneColour(ScaledCopy& copy, const CopyKey& key);
+  // Counts a copy's texture against the budget, dropping the least recently drawn ones over it.
+  void Account(ScaledCopy& copy);
+  void DropScaledCopies(bool all);
+  static bool Opaque(Image& image);
   // Sets the SDL clip for `clip`; false when nothing can show through it.
   bool ApplyClip(const Rect* clip);
 
   SDL_Renderer* m_Renderer;
+  bool m_Software = false;
+  uint32_t m_TextureFormat = 0;  // 0: as the picture is
+  uint64_t m_Frame = 0;
+  std::unordered_map<CopyKey, ScaledCopy, CopyKeyHash> m_Copies;
+  size_t m_CopyBytes = 0;
   Vec2 m_UiSize{720, 1280};
   Vec2 m_PixelSize{720, 1280};
   float m_ScaleX = 1, m_ScaleY = 1;
