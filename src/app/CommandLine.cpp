@@ -43,9 +43,9 @@ bool PositiveNumber(const std::string& v, uint64_t& out) {
 }
 bool ParsePace(const std::string& v, StoryPace& out) {
   static const std::pair<const char*, StoryPace> kNames[] = {{"tap", StoryPace::Tap},
-                                                            {"auto", StoryPace::Auto},
-                                                            {"auto2x", StoryPace::Auto2X},
-                                                            {"skip", StoryPace::FastForward}};
+                                                             {"auto", StoryPace::Auto},
+                                                             {"auto2x", StoryPace::Auto2X},
+                                                             {"skip", StoryPace::FastForward}};
   for (const auto& [name, pace] : kNames)
     if (v == name) {
       out = pace;
@@ -55,7 +55,9 @@ bool ParsePace(const std::string& v, StoryPace& out) {
 }
 }  // namespace
 
-const CommandLine& ParsedCommandLine() { return g_Parsed; }
+const CommandLine& ParsedCommandLine() {
+  return g_Parsed;
+}
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
   CommandLine cl;

@@ -8,8 +8,8 @@
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
-#include "localization/TextManager.h"
 #include "lobby/UIHallwayReward.h"
+#include "localization/TextManager.h"
 #include "localization/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
@@ -19,18 +19,18 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
+#include "server/DataManager.h"
+#include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
 #include "server/UITitle.h"
-#include "server/DataManager.h"
-#include "server/FirebaseManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
-#include "story/UIEndingSelector.h"
-#include "story/UIFinishedEnding.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
+#include "story/UIEndingSelector.h"
+#include "story/UIFinishedEnding.h"
 #include "story/UIInputNickName.h"
 
 namespace app {
@@ -397,8 +397,7 @@ void DemoDriver::PickEnding(UIEndingSelector& selector) {
   if (!m_EndingPicked) Shot("06-ending-selector");
   // The first character whose ending is open: one touch selects, the second starts it.
   ui::Node* pick = nullptr;
-  if (ui::Node* characters = selector.GetNode()->Find("Characters"))
-    pick = FirstButton(characters);
+  if (ui::Node* characters = selector.GetNode()->Find("Characters")) pick = FirstButton(characters);
   if (!pick) {
     Print("ending selector: the normal ending");
     TapNode(selector.GetNode()->Find("Normal"));
@@ -422,8 +421,7 @@ bool DemoDriver::AnswerCritical() {
   // A player who owns the outfit the scene asks for wears it first (the wardrobe's part).
   const int32_t costume = critical->m_Data.ITEM_CODE;
   auto& data = DataManager::Instance();
-  if (m_Options.wearOwnedOutfit && data.EquipClothesCode() != costume &&
-      data.HasItem(costume, 1)) {
+  if (m_Options.wearOwnedOutfit && data.EquipClothesCode() != costume && data.HasItem(costume, 1)) {
     if (!m_Wearing) {
       m_Wearing = true;
       Print("critical: wear costume " + std::to_string(costume));
@@ -486,7 +484,8 @@ void DemoDriver::StartStory(int index) {
       UIEndingSelector::Open();
       return;
     }
-    if (const auto* row = story.GetDirectionSeqData(index)) story.m_SpinOffCharCode = row->CHAR_CODE;
+    if (const auto* row = story.GetDirectionSeqData(index))
+      story.m_SpinOffCharCode = row->CHAR_CODE;
   }
   Print("episode " + std::to_string(index) + ": start" +
         (m_Replay ? " (a replay: nothing is reported)" : ""));
@@ -514,9 +513,9 @@ void DemoDriver::PrintRecordAndFinish() {
       return;
     }
     platform::Json shown = platform::Json::object();
-    for (const char* key : {"LAST_EPISODE_INDEX", "ROUND_OF_EPISODE", "ENDING_LIST",
-                            "CRITICAL_LIST", "RND_BOX_LIST", "TRUE_ENDING", "COMPLETE_TRUE_ENDING",
-                            "ITEM_LIST"})
+    for (const char* key :
+         {"LAST_EPISODE_INDEX", "ROUND_OF_EPISODE", "ENDING_LIST", "CRITICAL_LIST", "RND_BOX_LIST",
+          "TRUE_ENDING", "COMPLETE_TRUE_ENDING", "ITEM_LIST"})
       if (all.contains(key)) shown[key] = all[key];
     Print("record: " + shown.dump());
     Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");

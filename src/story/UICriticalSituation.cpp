@@ -24,7 +24,9 @@ std::function<void()>& WardrobeOpener() {
   static std::function<void()> opener;
   return opener;
 }
-void Touch() { Tirvex::FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01)); }
+void Touch() {
+  Tirvex::FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+}
 
 std::string FormatFirst(std::string text, const std::string& value) {
   if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);

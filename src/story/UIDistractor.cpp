@@ -42,10 +42,10 @@ void UIDistractor::Register() {
 }
 
 bool UIDistractor::ApplySetting(const std::string& name, float value) {
-  for (auto [key, field] : {std::pair{"kHINT_ACTIVE_TIME", &kHINT_ACTIVE_TIME},
-                            std::pair{"kSTART_Y", &kSTART_Y}, std::pair{"kSPACE", &kSPACE},
-                            std::pair{"kTWEEN_ANI_DURATION", &kTWEEN_ANI_DURATION},
-                            std::pair{"kTWEEN_ANI_INTERVAL", &kTWEEN_ANI_INTERVAL}})
+  for (auto [key, field] :
+       {std::pair{"kHINT_ACTIVE_TIME", &kHINT_ACTIVE_TIME}, std::pair{"kSTART_Y", &kSTART_Y},
+        std::pair{"kSPACE", &kSPACE}, std::pair{"kTWEEN_ANI_DURATION", &kTWEEN_ANI_DURATION},
+        std::pair{"kTWEEN_ANI_INTERVAL", &kTWEEN_ANI_INTERVAL}})
     if (name == key) {
       *field = value;
       return true;
@@ -121,7 +121,8 @@ void UIDistractor::PlaceSlots() {
   const int n = static_cast<int>(m_ListSlot.size());
   for (int i = 0; i < n; ++i) {
     ui::Node* node = m_ListSlot[i]->GetNode();
-    const float y = kSTART_Y + kSPACE * static_cast<float>(n - 1) / 2 - kSPACE * static_cast<float>(i);
+    const float y =
+        kSTART_Y + kSPACE * static_cast<float>(n - 1) / 2 - kSPACE * static_cast<float>(i);
     node->position = {kSCREEN_WIDTH, y};
     ui::Tween* tween = ui::Tween::Position(node, {0, y}, kTWEEN_ANI_DURATION);
     tween->from = ui::Tween::Of(platform::Vec2{kSCREEN_WIDTH, y});
@@ -212,8 +213,8 @@ void UIDistractor::OnBtnHint() {
   }
   auto& gm = GameManager::Instance();
   if (auto* popup = gm.GetObject<UIUpperBodyPopup>()) {
-    const auto* line = StoryManager::Instance().GetEpisodeData(
-        StoryManager::Instance().GetCurrentScriptIndex());
+    const auto* line =
+        StoryManager::Instance().GetEpisodeData(StoryManager::Instance().GetCurrentScriptIndex());
     popup->UpdateUI(kTEXT_NO_HINT, line ? line->CHA_CODE : 0);
     popup->UpdateObtainItem(kHINT_ITEM);
     popup->Show();

@@ -70,7 +70,9 @@ float UITalkLogSlot::ContentHeight() const {
   return std::max(text, speaker);
 }
 
-float UITalkLogSlot::Height() const { return ContentHeight() + kINTERVAL_HEIGHT; }
+float UITalkLogSlot::Height() const {
+  return ContentHeight() + kINTERVAL_HEIGHT;
+}
 
 void UITalkLogSlot::UpdateLayout() {
   if (!m_LabelText) return;
@@ -83,8 +85,9 @@ void UITalkLogSlot::UpdateLayout() {
   // A wrapping label keeps its width; its height follows the text.
   platform::Vec2 textSize = m_LabelText->ContentSize();
   if (m_LabelText->Width() > 0) textSize.x = m_LabelText->Width();
-  platform::Vec2 textPos =
-      !hasSpeaker ? m_vRightMonologueTextPos : right ? m_vRightTextPos : m_vLeftTextPos;
+  platform::Vec2 textPos = !hasSpeaker ? m_vRightMonologueTextPos
+                           : right     ? m_vRightTextPos
+                                       : m_vLeftTextPos;
   place(m_LabelText->GetNode(), textPos, textSize);
   // The portrait stands on the text's base line with its name under it, centred, the name's
   // top at the name position's height below the portrait's centre.

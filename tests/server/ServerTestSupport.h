@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "content/Constants.h"
 #include "frame/ConnectionListeners.h"
 #include "frame/Engine.h"
@@ -38,22 +39,7 @@ namespace server_test {
 namespace fs = std::filesystem;
 using platform::Json;
 
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag = "server") {
-    std::string pattern = (fs::temp_directory_path() / ("ombrelune-" + tag + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& Path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
+using test_support::TempDir;
 
 // Answers every call from `answer` on a thread of its own (as the real platforms do) and keeps
 // the calls it was asked, with their data parsed.

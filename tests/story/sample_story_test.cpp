@@ -18,8 +18,6 @@ namespace {
 using platform::Json;
 using title_test::Session;
 
-class SampleStory : public title_test::TitleFixture {};
-
 // The record line the run printed last.
 Json PrintedRecord(const std::string& transcript) {
   const std::string tag = "record: ";
@@ -47,6 +45,25 @@ Json Play(int episode, app::StoryPace pace, bool wearOwnedOutfit = true,
   if (uid) *uid = FirebaseManager::Instance().UserId();
   return record;
 }
+
+class SampleStory : public title_test::TitleFixture {
+ protected:
+  // A new player plays the prologue; then the record is set to the end of episode 8 with
+  // `endings` finished and Jules (103) at the ending value of 60, and the game restarts.
+  void PlayPrologueThenSkipToTheEndingStep(const Json& endings) {
+    std::string uid;
+    Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
+    ASSERT_FALSE(uid.empty());
+    {
+      backend_test::Store store(DatabasePath());
+      Json items = store.Record(uid)["ITEM_LIST"];
+      items["103"] = 60;
+      store.Patch(uid,
+                  Json{{"LAST_EPISODE_INDEX", 11}, {"ITEM_LIST", items}, {"ENDING_LIST", endings}});
+    }
+    Restart();
+  }
+};
 
 bool HasKey(const Json& record, const char* list, const char* key) {
   return record.contains(list) && record[list].is_object() && record[list].contains(key);
@@ -109,18 +126,7 @@ TEST_F(SampleStory, TheCriticalEpisodeSucceedsInTheUniformAndFailsWithoutIt) {
 // the next round of the main line. The main line before it is taken as played: the record is
 // set to the end of episode 8 with Jules (103) at the ending value of 60.
 TEST_F(SampleStory, TheEndingStepGoesThroughTheEndingSelector) {
-  std::string uid;
-  Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
-  ASSERT_FALSE(uid.empty());
-  {
-    backend_test::Store store(DatabasePath());
-    Json items = store.Record(uid)["ITEM_LIST"];
-    items["103"] = 60;
-    store.Patch(uid, Json{{"LAST_EPISODE_INDEX", 11},
-                          {"ITEM_LIST", items},
-                          {"ENDING_LIST", Json::array({4, 8})}});
-  }
-  Restart();
+  ASSERT_NO_FATAL_FAILURE(PlayPrologueThenSkipToTheEndingStep(Json::array({4, 8})));
   std::string log;
   Json record = Play(12, app::StoryPace::FastForward, true, &log);
   ASSERT_TRUE(record.is_object());
@@ -138,18 +144,7 @@ TEST_F(SampleStory, TheEndingStepGoesThroughTheEndingSelector) {
 // finished ending opens the true ending, the run takes it, plays it, and the record shows it
 // completed (the state back to 0, COMPLETE_TRUE_ENDING 1).
 TEST_F(SampleStory, TheThirdCharacterEndingOpensTheTrueEnding) {
-  std::string uid;
-  Play(1, app::StoryPace::FastForward, true, nullptr, &uid);
-  ASSERT_FALSE(uid.empty());
-  {
-    backend_test::Store store(DatabasePath());
-    Json items = store.Record(uid)["ITEM_LIST"];
-    items["103"] = 60;
-    store.Patch(uid, Json{{"LAST_EPISODE_INDEX", 11},
-                          {"ITEM_LIST", items},
-                          {"ENDING_LIST", Json::array({41, 42})}});
-  }
-  Restart();
+  ASSERT_NO_FATAL_FAILURE(PlayPrologueThenSkipToTheEndingStep(Json::array({41, 42})));
   std::string log;
   Json record = Play(12, app::StoryPace::FastForward, true, &log);
   ASSERT_TRUE(record.is_object());
