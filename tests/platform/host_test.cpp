@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -45,6 +46,20 @@ TEST(HeadlessHost, SteppedClockDelayedCallsAndWorkerPosts) {
   EXPECT_NE(ranOn, mainId);  // not yet run
   host.Step(1);
   EXPECT_EQ(ranOn, mainId);
+}
+
+TEST(HeadlessHost, RunKeepsItsClockWithinTheLeadOfTheWallClock) {
+  platform::HeadlessOptions options;
+  options.frames = 90;  // 1.5 s of game time
+  options.maxLeadSeconds = 0.5;
+  platform::HeadlessHost host(options);
+  Recorder app;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host.Run(app), 0);
+  std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(app.frames.size(), 90u);
+  // At most half a second ahead: the run cannot end before a second of wall time.
+  EXPECT_GE(wall.count(), 0.95);
 }
 
 TEST(HeadlessHost, ScriptsAreValidated) {

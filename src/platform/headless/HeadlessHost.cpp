@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Log.h"
 #include "platform/ui/Assets.h"
 #include "platform/ui/Button.h"
@@ -63,12 +66,19 @@ int HeadlessHost::Run(Application& app) {
   uint64_t limit = m_Options.frames ? m_Options.frames : kSafetyFrameLimit;
   size_t next = 0;
   const Json& script = m_Options.script;
+  const auto wallStart = std::chrono::steady_clock::now();
+  double stepped = 0;  // the game time these frames ran
   for (uint64_t frame = 1; frame <= limit && !QuitRequested(); ++frame) {
     while (next < script.size() && script[next].value("frame", uint64_t{0}) <= frame) {
       ApplyScriptStep(script[next]);
       ++next;
     }
     Step(1);
+    stepped += 1.0 / TargetFrameRate();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    if (stepped - wall.count() > m_Options.maxLeadSeconds)
+      std::this_thread::sleep_for(
+          std::chrono::duration<double>(stepped - wall.count() - m_Options.maxLeadSeconds));
   }
   if (!m_Options.frames && !QuitRequested()) {
     LogError("headless run reached its safety limit of " + std::to_string(limit) + " frames");

@@ -1,6 +1,7 @@
 #pragma once
 // The host for tests, automation and machines without a display: frames run as fast as they
-// can on a clock that only the caller moves (each frame lasts exactly 1 / target frame rate),
+// can on a clock that only the caller moves (each frame lasts exactly 1 / target frame rate;
+// `Run` keeps that clock at most a minute ahead of the wall clock),
 // input comes from a script or from calls, and the scene is drawn into an offscreen surface
 // that can be saved as PNG.
 //
@@ -32,6 +33,10 @@ struct HeadlessOptions {
   uint64_t frames = 0;
   std::string screenshotPath;  // written after the last frame
   Json script = Json::array();
+  // How far `Run`'s stepped clock may get ahead of the wall clock. The game's notion of now is
+  // the server's time at sign-in plus its own clock, and the server refuses times more than
+  // five minutes off its own, so a long run that outran the wall clock would be refused.
+  double maxLeadSeconds = 60;
 };
 
 class HeadlessHost : public Host {
