@@ -97,8 +97,11 @@ TEST_F(PresenterShots, StorySceneAndTalkLog) {
       "You must be the new student, {0}. Welcome to [b]Ombrelune[/b] — the bell has not rung "
       "for a hundred years.";
   box->UpdateUI(101, text);
-  Frames(UITalkBox::SplitPieces(text).size() / 2 * 15);
+  // Half the pieces at the template's reading speed: the text is half revealed.
+  const size_t pieces = UITalkBox::SplitPieces(text).size();
+  Frames(static_cast<int>(pieces / 2 * box->kTYPING_DELAY * 60));
   EXPECT_FALSE(box->m_LabelName->Text().empty());
+  EXPECT_TRUE(box->IsTyping()) << box->m_LabelTalk->Text();
   EXPECT_TRUE(host_.SaveScreenshot((out_ / "story_scene.png").string()));
 
   UITalkLog::Clear();
