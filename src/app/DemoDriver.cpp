@@ -32,6 +32,7 @@
 #include "story/UIEndingSelector.h"
 #include "story/UIFinishedEnding.h"
 #include "story/UIInputNickName.h"
+#include "story/UITalkBox.h"
 
 namespace app {
 
@@ -114,13 +115,9 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
           speaker = TextManager::Instance().GetBundleText(line.NAME_CODE);
           if (speaker.empty()) speaker = std::to_string(line.NAME_CODE);
         }
-        // As the talk box shows it: "{0}" is the player's name.
-        std::string shown = text;
-        const std::string& nick = DataManager::Instance().UserData().NICK;
-        for (size_t at = shown.find("{0}"); at != std::string::npos && !nick.empty();
-             at = shown.find("{0}", at + nick.size()))
-          shown.replace(at, 3, nick);
-        Print("line " + std::to_string(line.INDEX) + " [" + speaker + "] " + shown);
+        // As the talk box shows it ("{0}" is the player's name).
+        Print("line " + std::to_string(line.INDEX) + " [" + speaker + "] " +
+              UITalkBox::ReplaceNick(text));
         if (m_Lines++ == 0) m_FirstLineFrame = m_Frame;
         Progress();
       });

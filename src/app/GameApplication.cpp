@@ -79,7 +79,7 @@ void GameApplication::OnStart(platform::Host& host) {
 
   // Developer messages reach the player's screens once those exist.
   Tirvex::TxDebug::SetToastHook([](const std::string& text) {
-    if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>()) toast->Show(text);
+    Tirvex::UIToast::Toast(text);
   });
   Tirvex::TxDebug::SetPopupHook([](const std::string& text) {
     UIPopup* popup = nullptr;

@@ -16,24 +16,17 @@
 
 namespace app {
 
-namespace {
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
   RegisterLocalizationScreens();
   RegisterDeliveryScreens();
-  Bind<UITitle>("UITitle");
-  Bind<UIValidClient>("UIValidClient");
-  Bind<UISubTitlePopup>("UISubTitlePopup");
-  Bind<UINoticeSlot>("UINoticeSlot");
-  Bind<UINotice>("UINotice");
-  Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
-  Bind<UIRestoreAccount>("UIRestoreAccount");
+  ui::Factory::Bind<UITitle>("UITitle");
+  ui::Factory::Bind<UIValidClient>("UIValidClient");
+  ui::Factory::Bind<UISubTitlePopup>("UISubTitlePopup");
+  ui::Factory::Bind<UINoticeSlot>("UINoticeSlot");
+  ui::Factory::Bind<UINotice>("UINotice");
+  ui::Factory::Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
+  ui::Factory::Bind<UIRestoreAccount>("UIRestoreAccount");
 }
 
 }  // namespace app

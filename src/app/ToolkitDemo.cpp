@@ -60,7 +60,7 @@ void ToolkitDemo::OnStart(platform::Host& host) {
   m_Audio->PlayMusic("Sound/BGM/Title", true, 1.0f);
 
   OnScreenResized(host.ScreenSize());
-  ui::Factory::Register("UIToolkitDemo", [] { return std::make_unique<UIToolkitDemo>(); });
+  ui::Factory::Bind<UIToolkitDemo>("UIToolkitDemo");
   if (!ui::Template::Instantiate(host.Scene(), "Prefabs/UI/Demo/UIToolkitDemo", nullptr))
     platform::LogError("the demo screen could not be built");
 }

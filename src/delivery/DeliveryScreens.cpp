@@ -8,16 +8,9 @@
 #include "delivery/UIAssetDirection.h"
 #include "platform/ui/Template.h"
 
-namespace {
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void RegisterDeliveryScreens() {
-  Bind<Tirvex::UIAsset>("UIAsset");
-  Bind<Tirvex::UIAssetDirection>("UIAssetDirection");
-  Bind<Tirvex::BundleSpriteInitializer>("BundleSpriteInitializer");
-  Bind<Tirvex::BundleTextureInitializer>("BundleTextureInitializer");
+  ui::Factory::Bind<Tirvex::UIAsset>("UIAsset");
+  ui::Factory::Bind<Tirvex::UIAssetDirection>("UIAssetDirection");
+  ui::Factory::Bind<Tirvex::BundleSpriteInitializer>("BundleSpriteInitializer");
+  ui::Factory::Bind<Tirvex::BundleTextureInitializer>("BundleTextureInitializer");
 }

@@ -16,24 +16,17 @@
 
 namespace Tirvex {
 
-namespace {
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void RegisterFrameScreens() {
-  Bind<UIBasedPopup>("UIBasedPopup");
-  Bind<UIPopup>("UIPopup");
-  Bind<UIToast>("UIToast");
-  Bind<UINetworkProgress>("UINetworkProgress");
-  Bind<UIFade>("UIFade");
-  Bind<RenderQueueController>("RenderQueueController");
-  Bind<EndAnimation>("EndAnimation");
-  Bind<FixedBoxCollider>("FixedBoxCollider");
-  Bind<UILogo>("UILogo");
-  Bind<UITouchEffect>("UITouchEffect");
+  ui::Factory::Bind<UIBasedPopup>("UIBasedPopup");
+  ui::Factory::Bind<UIPopup>("UIPopup");
+  ui::Factory::Bind<UIToast>("UIToast");
+  ui::Factory::Bind<UINetworkProgress>("UINetworkProgress");
+  ui::Factory::Bind<UIFade>("UIFade");
+  ui::Factory::Bind<RenderQueueController>("RenderQueueController");
+  ui::Factory::Bind<EndAnimation>("EndAnimation");
+  ui::Factory::Bind<FixedBoxCollider>("FixedBoxCollider");
+  ui::Factory::Bind<UILogo>("UILogo");
+  ui::Factory::Bind<UITouchEffect>("UITouchEffect");
 }
 
 }  // namespace Tirvex

@@ -37,4 +37,9 @@ std::string FrameTexts::Get(int code, bool isBundle) {
   return text.empty() ? Fallback(code) : text;
 }
 
+std::string FrameTexts::FormatFirst(std::string text, const std::string& value) {
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+  return text;
+}
+
 }  // namespace Tirvex

@@ -18,6 +18,8 @@ class FrameTexts {
   // Replaces the lookup; an empty one restores the default.
   static void SetLookup(Lookup lookup);
   static std::string Get(int code, bool isBundle);
+  // The text with its first "{0}" replaced by `value`.
+  static std::string FormatFirst(std::string text, const std::string& value);
 };
 
 }  // namespace Tirvex

@@ -61,6 +61,12 @@ void TxObject::ReportBindFailure(const std::string& what) {
   platform::LogError((GetNode() ? GetNode()->Path() : std::string("?")) + ": " + what);
 }
 
+ui::Node* TxObject::FindPart(const char* path) {
+  ui::Node* found = GetNode() ? GetNode()->Find(path) : nullptr;
+  if (!found) ReportBindFailure(path);
+  return found;
+}
+
 void TxObject::BindHandler(const std::string& name, std::function<void()> handler) {
   m_Handlers[name] = std::move(handler);
 }

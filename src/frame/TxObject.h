@@ -42,6 +42,8 @@ class TxObject : public ui::Behaviour {
   // screen that reported one is not registered (its template is unusable).
   void ReportBindFailure(const std::string& what);
   bool BindFailed() const { return m_bBindFailed; }
+  // The node at `path` below this object's node; a missing one is reported as above.
+  ui::Node* FindPart(const char* path);
 
   // Binds a handler name used by templates (button "onClick", animation events).
   void BindHandler(const std::string& name, std::function<void()> handler);

@@ -21,6 +21,14 @@ constexpr float kPadY = 22;
 constexpr float kMinHeight = 84;
 }  // namespace
 
+void UIToast::Toast(const std::string& text) {
+  if (auto* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(text);
+}
+
+void UIToast::Toast(int textCode) {
+  if (auto* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(textCode);
+}
+
 UIToast::~UIToast() {
   // A toast destroyed while up (its pool cleared at a restart) still gives its place back.
   Release();

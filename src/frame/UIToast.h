@@ -29,6 +29,10 @@ class UIToast : public TxLayer {
 
   ~UIToast() override;
 
+  // Takes a toast from its pool and shows the text (nothing when the pool has none).
+  static void Toast(const std::string& text);
+  static void Toast(int textCode);
+
   void Show(const std::string& text);
   // The bundle text of the code.
   void Show(int textCode);

@@ -33,7 +33,7 @@ void PlaySound(kSOUND_EFFECT effect) {
 }  // namespace
 
 void UIHallwayReward::RegisterTemplateClasses() {
-  ui::Factory::Register("UIHallwayReward", [] { return std::make_unique<UIHallwayReward>(); });
+  ui::Factory::Bind<UIHallwayReward>("UIHallwayReward");
 }
 
 UIHallwayReward* UIHallwayReward::Open() {
@@ -45,18 +45,12 @@ UIHallwayReward* UIHallwayReward::Open() {
 void UIHallwayReward::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
-  ui::Node* node = GetNode();
-  auto find = [&](const char* path) {
-    ui::Node* found = node->Find(path);
-    if (!found) ReportBindFailure(path);
-    return found;
-  };
-  if (auto* n = find("Frame/Icon")) m_SpriteIcon = n->GetComponent<ui::Sprite>();
-  if (auto* n = find("Frame/Name")) m_LabelName = n->GetComponent<ui::Label>();
-  if (auto* n = find("Frame/Description")) m_LabelDescription = n->GetComponent<ui::Label>();
-  m_RootOfConfirm = find("Frame/Confirm");
+  if (auto* n = FindPart("Frame/Icon")) m_SpriteIcon = n->GetComponent<ui::Sprite>();
+  if (auto* n = FindPart("Frame/Name")) m_LabelName = n->GetComponent<ui::Label>();
+  if (auto* n = FindPart("Frame/Description")) m_LabelDescription = n->GetComponent<ui::Label>();
+  m_RootOfConfirm = FindPart("Frame/Confirm");
   if (m_RootOfConfirm) m_SpriteConfirm = m_RootOfConfirm->GetComponent<ui::Sprite>();
-  m_RootOfAd = find("Frame/Ad");
+  m_RootOfAd = FindPart("Frame/Ad");
   if (!m_SpriteIcon || !m_LabelName || !m_LabelDescription || !m_SpriteConfirm)
     ReportBindFailure("Frame/Icon, Name, Description, Confirm widgets");
   BindHandler("OnBtnConfirm", [this] { OnBtnConfirm(); });
@@ -139,8 +133,7 @@ void UIHallwayReward::OnBtnAd() {
         if (auto* popup = GameManager::Instance().GetObject<UIHallwayReward>()) popup->Close();
       });
     } else if (state == AppLovinManager::kSTATE::NotLoaded) {
-      if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>())
-        toast->Show(kTEXT_AD_NOT_LOADED);
+      Tirvex::UIToast::Toast(kTEXT_AD_NOT_LOADED);
     }
   });
 }

@@ -8,16 +8,9 @@
 #include "localization/UILanguage.h"
 #include "platform/ui/Template.h"
 
-namespace {
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
-}  // namespace
-
 void RegisterLocalizationScreens() {
-  Bind<UILanguage>("UILanguage");
-  Bind<TextInitializer>("TextInitializer");
-  Bind<FontDependency>("FontDependency");
-  Bind<PombleTextInitializer>("PombleTextInitializer");
+  ui::Factory::Bind<UILanguage>("UILanguage");
+  ui::Factory::Bind<TextInitializer>("TextInitializer");
+  ui::Factory::Bind<FontDependency>("FontDependency");
+  ui::Factory::Bind<PombleTextInitializer>("PombleTextInitializer");
 }

@@ -26,10 +26,6 @@ constexpr int kTEXT_RESTORE_UNKNOWN = 90043;
 constexpr int kTEXT_RESTORE_REFUSED = 90044;
 constexpr int kTEXT_RESTORE_FAILED = 600089;
 
-void Toast(int textCode) {
-  if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>()) toast->Show(textCode);
-}
-
 void HideBusy() { GameManager::Instance().Hide<UINetworkProgress>(); }
 
 void NotifyTitle(UITitle::kNOTIFY notify) { GameManager::Instance().Notify<UITitle>(notify); }
@@ -115,13 +111,13 @@ void NetworkManager::ReqRestoreAccountData(const std::string& targetUuid, Action
                           if (callback) callback();
                           break;
                         case kRESTORE_UNKNOWN:
-                          Toast(kTEXT_RESTORE_UNKNOWN);
+                          Tirvex::UIToast::Toast(kTEXT_RESTORE_UNKNOWN);
                           break;
                         case kRESTORE_REFUSED:
-                          Toast(kTEXT_RESTORE_REFUSED);
+                          Tirvex::UIToast::Toast(kTEXT_RESTORE_REFUSED);
                           break;
                         default:
-                          Toast(kTEXT_RESTORE_FAILED);
+                          Tirvex::UIToast::Toast(kTEXT_RESTORE_FAILED);
                           break;
                       }
                     });

@@ -45,8 +45,7 @@ void UIRestoreAccount::OnTouchRestore(const std::string& uuid) {
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
   if (uuid.find_first_not_of(" \t\r\n") == std::string::npos) return;
   if (!IsValied(uuid)) {
-    if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>())
-      toast->Show(kTEXT_INVALID_ID);
+    Tirvex::UIToast::Toast(kTEXT_INVALID_ID);
     return;
   }
   // The record is restored whether or not this screen is still open by then.

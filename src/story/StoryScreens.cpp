@@ -13,7 +13,9 @@
 #include "story/UIEndingSelector.h"
 #include "story/UIEntryEffect.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIEpisodeProgress.h"
 #include "story/UIInputNickName.h"
+#include "story/UIMonologue.h"
 #include "story/UIPreferenceDegreeEffect.h"
 #include "story/UIScreenEffect.h"
 #include "story/UIStoryOption.h"
@@ -25,11 +27,6 @@
 namespace story {
 
 namespace {
-
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
 
 // Registers a screen from its template and hides it.
 template <typename T>
@@ -43,16 +40,19 @@ void Register() {
 }  // namespace
 
 void RegisterStoryTemplateClasses() {
-  Bind<UITalkBox>("UITalkBox");
-  Bind<UITalkLog>("UITalkLog");
-  Bind<UITalkLogSlot>("UITalkLogSlot");
-  Bind<UICharacter>("UICharacter");
-  Bind<UIBackground>("UIBackground");
-  Bind<UIScreenEffect>("UIScreenEffect");
-  Bind<UIAnimationEffect>("UIAnimationEffect");
-  Bind<UIEntryEffect>("UIEntryEffect");
-  Bind<UIUpperBodyPopup>("UIUpperBodyPopup");
-  Bind<UIInputNickName>("UIInputNickName");
+  ui::Factory::Bind<UITalkBox>("UITalkBox");
+  ui::Factory::Bind<UITalkLog>("UITalkLog");
+  ui::Factory::Bind<UITalkLogSlot>("UITalkLogSlot");
+  ui::Factory::Bind<UICharacter>("UICharacter");
+  ui::Factory::Bind<UIBackground>("UIBackground");
+  ui::Factory::Bind<UIScreenEffect>("UIScreenEffect");
+  ui::Factory::Bind<UIAnimationEffect>("UIAnimationEffect");
+  ui::Factory::Bind<UIEntryEffect>("UIEntryEffect");
+  ui::Factory::Bind<UIUpperBodyPopup>("UIUpperBodyPopup");
+  ui::Factory::Bind<UIInputNickName>("UIInputNickName");
+  // The lobby's presenters of the story's kind.
+  ui::Factory::Bind<UIMonologue>("UIMonologue");
+  ui::Factory::Bind<UIEpisodeProgress>("UIEpisodeProgress");
   UIStoryOption::RegisterTemplateClasses();
   UIDistractor::RegisterTemplateClasses();
   UICriticalSituation::RegisterTemplateClasses();

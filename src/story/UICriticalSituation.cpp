@@ -28,10 +28,6 @@ void Touch() {
   Tirvex::FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
 }
 
-std::string FormatFirst(std::string text, const std::string& value) {
-  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-  return text;
-}
 }  // namespace
 
 void UICriticalSituation::SetWardrobeOpener(std::function<void()> opener) {
@@ -39,8 +35,7 @@ void UICriticalSituation::SetWardrobeOpener(std::function<void()> opener) {
 }
 
 void UICriticalSituation::RegisterTemplateClasses() {
-  ui::Factory::Register("UICriticalSituation",
-                        [] { return std::make_unique<UICriticalSituation>(); });
+  ui::Factory::Bind<UICriticalSituation>("UICriticalSituation");
 }
 
 void UICriticalSituation::Register() {
@@ -51,22 +46,16 @@ void UICriticalSituation::Register() {
 void UICriticalSituation::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = false;
-  ui::Node* node = GetNode();
-  auto find = [&](const char* path) {
-    ui::Node* found = node->Find(path);
-    if (!found) ReportBindFailure(path);
-    return found;
-  };
-  if (auto* n = find("Tip")) m_LabelTip = n->GetComponent<ui::Label>();
-  if (auto* n = find("Character/Body")) m_SpriteCharacter = n->GetComponent<ui::Sprite>();
-  if (auto* n = find("Character/Body/Face")) m_SpriteFace = n->GetComponent<ui::Sprite>();
-  m_RootOfWarning = find("Warning");
+  if (auto* n = FindPart("Tip")) m_LabelTip = n->GetComponent<ui::Label>();
+  if (auto* n = FindPart("Character/Body")) m_SpriteCharacter = n->GetComponent<ui::Sprite>();
+  if (auto* n = FindPart("Character/Body/Face")) m_SpriteFace = n->GetComponent<ui::Sprite>();
+  m_RootOfWarning = FindPart("Warning");
   if (!m_LabelTip || !m_SpriteCharacter || !m_SpriteFace) ReportBindFailure("Tip/Character");
   BindHandler("OnBtnWardrobe", [this] { OnBtnWardrobe(); });
   BindHandler("OnBtnContinue", [this] { OnBtnContinue(); });
   BindHandler("OnBtnBack", [this] { OnBtnBack(); });
   BindHandler("OnBtnIgnore", [this] { OnBtnIgnore(); });
-  if (!BindFailed()) node->SetActive(false);
+  if (!BindFailed()) GetNode()->SetActive(false);
 }
 
 namespace {
@@ -83,8 +72,8 @@ void UICriticalSituation::UpdateUI(const Tirvex::SELECT_CRITICAL_DATA& data) {
     textCode = kTEXT_TIP_FIRST;
   else if (current != 0 && current == story.GetCriticalIndex(2))
     textCode = kTEXT_TIP_SECOND;
-  m_LabelTip->SetText(
-      FormatFirst(Tirvex::FrameTexts::Get(textCode, true), std::to_string(data.ITEM_CODE)));
+  m_LabelTip->SetText(Tirvex::FrameTexts::FormatFirst(Tirvex::FrameTexts::Get(textCode, true),
+                                                      std::to_string(data.ITEM_CODE)));
   // The prefect of discipline checks the outfit: his body, with his surprised face where
   // his character places it.
   Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kINSPECTOR_ATLAS);

@@ -31,8 +31,8 @@ void PlaySound(kSOUND_EFFECT effect) {
 }  // namespace
 
 void UIDistractor::RegisterTemplateClasses() {
-  ui::Factory::Register("UIDistractor", [] { return std::make_unique<UIDistractor>(); });
-  ui::Factory::Register("UIDistractorSlot", [] { return std::make_unique<UIDistractorSlot>(); });
+  ui::Factory::Bind<UIDistractor>("UIDistractor");
+  ui::Factory::Bind<UIDistractorSlot>("UIDistractorSlot");
 }
 
 void UIDistractor::Register() {

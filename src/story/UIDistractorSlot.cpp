@@ -216,8 +216,7 @@ void UIDistractorSlot::OnRewardedAd(int generation, int state) {
       MoveToNext();
       break;
     case AppLovinManager::kSTATE::NotLoaded:
-      if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>())
-        toast->Show(kTEXT_AD_NOT_LOADED);
+      Tirvex::UIToast::Toast(kTEXT_AD_NOT_LOADED);
       break;
     default:
       break;  // closed early: the option stays unpicked

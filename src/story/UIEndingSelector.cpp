@@ -20,7 +20,7 @@ void PlaySound(kSOUND_EFFECT effect) {
 }  // namespace
 
 void UIEndingSelector::RegisterTemplateClasses() {
-  ui::Factory::Register("UIEndingSelector", [] { return std::make_unique<UIEndingSelector>(); });
+  ui::Factory::Bind<UIEndingSelector>("UIEndingSelector");
 }
 
 void UIEndingSelector::Open() { GameManager::Instance().Push<UIEndingSelector>(kPREFAB); }

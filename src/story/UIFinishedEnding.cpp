@@ -36,10 +36,6 @@ std::function<void(const std::string&)>& ShareOpener() {
 void PlaySound(kSOUND_EFFECT effect) {
   Tirvex::FrameSounds::Play(static_cast<int>(effect));
 }
-std::string FormatFirst(std::string text, const std::string& value) {
-  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-  return text;
-}
 bool HasEndingOf(int charCode, kEPISODE_TYPE type) {
   const int index = StoryManager::Instance().GetEndingIndex(charCode, type);
   return index != 0 && DataManager::Instance().HasAnEnding(index);
@@ -51,7 +47,7 @@ void UIFinishedEnding::SetShareOpener(std::function<void(const std::string&)> op
 }
 
 void UIFinishedEnding::RegisterTemplateClasses() {
-  ui::Factory::Register("UIFinishedEnding", [] { return std::make_unique<UIFinishedEnding>(); });
+  ui::Factory::Bind<UIFinishedEnding>("UIFinishedEnding");
 }
 
 void UIFinishedEnding::Open(int charCode) {
@@ -74,20 +70,14 @@ bool UIFinishedEnding::IsTrueEndingUnlocked() {
 void UIFinishedEnding::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
-  ui::Node* node = GetNode();
-  auto find = [&](const char* path) {
-    ui::Node* found = node->Find(path);
-    if (!found) ReportBindFailure(path);
-    return found;
-  };
-  if (auto* n = find("Illustration")) m_TextureIllust = n->GetComponent<ui::Texture>();
-  if (auto* n = find("Character")) m_SpriteCharacter = n->GetComponent<ui::Sprite>();
-  if (auto* n = find("Talk")) m_LabelTalk = n->GetComponent<ui::Label>();
-  if (auto* n = find("Description")) m_LabelDescription = n->GetComponent<ui::Label>();
-  if (auto* n = find("Tip")) m_LabelTip = n->GetComponent<ui::Label>();
-  m_RootOfFadeOut = find("FadeOut");
-  m_RootOfRestart = find("RestartPanel");
-  m_RootOfTrueEnding = find("TrueEnding");
+  if (auto* n = FindPart("Illustration")) m_TextureIllust = n->GetComponent<ui::Texture>();
+  if (auto* n = FindPart("Character")) m_SpriteCharacter = n->GetComponent<ui::Sprite>();
+  if (auto* n = FindPart("Talk")) m_LabelTalk = n->GetComponent<ui::Label>();
+  if (auto* n = FindPart("Description")) m_LabelDescription = n->GetComponent<ui::Label>();
+  if (auto* n = FindPart("Tip")) m_LabelTip = n->GetComponent<ui::Label>();
+  m_RootOfFadeOut = FindPart("FadeOut");
+  m_RootOfRestart = FindPart("RestartPanel");
+  m_RootOfTrueEnding = FindPart("TrueEnding");
   if (!m_TextureIllust || !m_SpriteCharacter || !m_LabelTalk || !m_LabelDescription || !m_LabelTip)
     ReportBindFailure("the widgets of Illustration, Character, Talk, Description, Tip");
   BindHandler("OnBtnBack", [this] { OnBtnBack(); });
@@ -127,8 +117,8 @@ void UIFinishedEnding::UpdateUI(int charCode) {
                          std::to_string(pick(StoryManager::Instance().Random())));
   const bool memory = DataManager::Instance().IsEnableMemory(charCode);
   m_LabelDescription->SetText(
-      memory ? FormatFirst(Tirvex::FrameTexts::Get(kTEXT_DESCRIPTION, true),
-                           Tirvex::FrameTexts::Get(digit, true))
+      memory ? Tirvex::FrameTexts::FormatFirst(Tirvex::FrameTexts::Get(kTEXT_DESCRIPTION, true),
+                                               Tirvex::FrameTexts::Get(digit, true))
              : std::string());
   m_LabelTip->SetText(Tirvex::FrameTexts::Get(kTEXT_TIP, true));
   m_LabelTalk->SetText(Tirvex::FrameTexts::Get(kTEXT_TALK_CHARACTER, true));

@@ -18,10 +18,11 @@
 
 namespace {
 
-void Toast(int textCode) {
+// A refused name: the caution sound and the toast.
+void Refuse(int textCode) {
   if (Tirvex::SoundManager::Exists())
     Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::Caution);
-  if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>()) toast->Show(textCode);
+  Tirvex::UIToast::Toast(textCode);
 }
 
 // The character classes of Unicode as the C library knows them, whatever the process locale.
@@ -87,11 +88,11 @@ void UIInputNickName::OnBtnConfirm() {
 void UIInputNickName::OnTouchConfirm(const std::string& nick) {
   std::string name = Trim(nick);
   if (name.empty()) {
-    Toast(kTEXT_EMPTY);
+    Refuse(kTEXT_EMPTY);
     return;
   }
   if (!IsLettersAndDigits(name)) {
-    Toast(kTEXT_INVALID);
+    Refuse(kTEXT_INVALID);
     return;
   }
   NetworkManager::Instance().ReqChangeNick(name, [name] {

@@ -5,24 +5,7 @@
 #include "platform/Host.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
-
-namespace {
-
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-size_t CharLength(const std::string& text, size_t i) {
-  auto c = static_cast<unsigned char>(text[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  size_t end = i + 1;
-  while (end < text.size() && end < i + n &&
-         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    ++end;
-  return end - i;
-}
-
-}  // namespace
+#include "platform/ui/TextMarkup.h"
 
 std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
   std::vector<std::string> steps;
@@ -31,7 +14,7 @@ std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
     size_t tag = 0;
     if (text[i] == '[' && i + 7 <= text.size() &&
         std::all_of(text.begin() + static_cast<long>(i) + 1,
-                    text.begin() + static_cast<long>(i) + 7, IsHex))
+                    text.begin() + static_cast<long>(i) + 7, ui::IsHexDigit))
       tag = 8;
     else if (text.compare(i, 3, "[-]") == 0)
       tag = 3;
@@ -40,10 +23,10 @@ std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
       // The tag goes out with the character behind it; at the very end of the text there is
       // none, and the step takes only what is left.
       size_t end = std::min(i + tag, text.size());
-      if (end < text.size()) end += CharLength(text, end);
+      if (end < text.size()) end += ui::Utf8CharLength(text, end);
       length = end - i;
     } else {
-      length = CharLength(text, i);
+      length = ui::Utf8CharLength(text, i);
     }
     steps.push_back(text.substr(i, length));
     i += length;

@@ -23,8 +23,7 @@ constexpr float kFALLBACK_DURATION = 1;
 }  // namespace
 
 void UIPreferenceDegreeEffect::RegisterTemplateClasses() {
-  ui::Factory::Register("UIPreferenceDegreeEffect",
-                        [] { return std::make_unique<UIPreferenceDegreeEffect>(); });
+  ui::Factory::Bind<UIPreferenceDegreeEffect>("UIPreferenceDegreeEffect");
 }
 
 void UIPreferenceDegreeEffect::Open(int charCode, int addValue, std::function<void()> callback) {

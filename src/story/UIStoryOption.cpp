@@ -21,7 +21,7 @@ void Touch() { Tirvex::FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_0
 }  // namespace
 
 void UIStoryOption::RegisterTemplateClasses() {
-  ui::Factory::Register("UIStoryOption", [] { return std::make_unique<UIStoryOption>(); });
+  ui::Factory::Bind<UIStoryOption>("UIStoryOption");
 }
 
 void UIStoryOption::Register() {

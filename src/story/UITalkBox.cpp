@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/TextMarkup.h"
 #include "server/DataManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
@@ -17,22 +18,6 @@
 #include "story/UITalkLog.h"
 
 namespace {
-
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Bytes of the UTF-8 character starting at `text[i]` (1 for a stray continuation byte, so a
-// broken text still splits without losing bytes).
-size_t CharLength(const std::string& text, size_t i) {
-  auto c = static_cast<unsigned char>(text[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  size_t end = i + 1;
-  while (end < text.size() && end < i + n &&
-         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    ++end;
-  return end - i;
-}
 
 void NotifyStory(StoryManager::kNOTIFY value) { StoryManager::Instance().Notify(value); }
 
@@ -103,11 +88,11 @@ std::vector<std::string> UITalkBox::SplitPieces(const std::string& text) {
         if (!length && starts(tag)) length = 4;
       if (!length && i + 8 <= text.size() &&
           std::all_of(text.begin() + static_cast<long>(i) + 1,
-                      text.begin() + static_cast<long>(i) + 7, IsHex))
+                      text.begin() + static_cast<long>(i) + 7, ui::IsHexDigit))
         length = 8;
       if (!length) length = 1;
     } else {
-      length = CharLength(text, i);
+      length = ui::Utf8CharLength(text, i);
     }
     pieces.push_back(text.substr(i, length));
     i += length;

@@ -8,6 +8,7 @@
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/UIAsset.h"
+#include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "frame/UIPopup.h"
@@ -32,15 +33,6 @@ constexpr int kTEXT_REVIEW_CANCEL = 600027;
 constexpr int kTEXT_AD_FORMAT = 900029;
 constexpr int kTEXT_AD_QUESTION = 600302;
 constexpr int kTEXT_AD_NOT_LOADED = 600188;
-
-std::string Replace0(std::string text, const std::string& value) {
-  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-  return text;
-}
-
-void Toast(int textCode) {
-  if (auto* toast = Tirvex::PoolManager::Instance().Pop<Tirvex::UIToast>()) toast->Show(textCode);
-}
 
 }  // namespace
 
@@ -122,8 +114,9 @@ void UIUpperBodyPopup::UpdateAdLabel() {
     m_LabelAd->SetText(FormatDelay(m_RemainAdDelay));
     return;
   }
-  m_LabelAd->SetText(Replace0(TextManager::Instance().GetBundleText(kTEXT_AD_FORMAT),
-                              TextManager::Instance().GetBundleText(m_nObtainItemCode)));
+  auto& texts = TextManager::Instance();
+  m_LabelAd->SetText(Tirvex::FrameTexts::FormatFirst(texts.GetBundleText(kTEXT_AD_FORMAT),
+                                                     texts.GetBundleText(m_nObtainItemCode)));
 }
 
 void UIUpperBodyPopup::Update(const platform::FrameTime& time) {
@@ -162,7 +155,7 @@ void UIUpperBodyPopup::OnBtnShowAds() {
           if (state == AppLovinManager::kSTATE::Rewarded)
             GiveAdReward();
           else if (state == AppLovinManager::kSTATE::NotLoaded)
-            Toast(kTEXT_AD_NOT_LOADED);
+            Tirvex::UIToast::Toast(kTEXT_AD_NOT_LOADED);
         },
         [] { NetworkManager::Instance().ReqAdViewRvCount(); });
   });

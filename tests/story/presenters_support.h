@@ -35,29 +35,10 @@
 #include "story/UITalkBox.h"
 #include "story/UITalkLog.h"
 #include "story/UITalkLogSlot.h"
+#include "story/StoryScreens.h"
 #include "story/UIUpperBodyPopup.h"
 
 namespace presenters_test {
-
-template <typename T>
-void Bind(const char* name) {
-  ui::Factory::Register(name, [] { return std::make_unique<T>(); });
-}
-
-inline void BindPresenterClasses() {
-  Bind<UITalkBox>("UITalkBox");
-  Bind<UITalkLog>("UITalkLog");
-  Bind<UITalkLogSlot>("UITalkLogSlot");
-  Bind<UICharacter>("UICharacter");
-  Bind<UIBackground>("UIBackground");
-  Bind<UIScreenEffect>("UIScreenEffect");
-  Bind<UIAnimationEffect>("UIAnimationEffect");
-  Bind<UIEntryEffect>("UIEntryEffect");
-  Bind<UIUpperBodyPopup>("UIUpperBodyPopup");
-  Bind<UIMonologue>("UIMonologue");
-  Bind<UIEpisodeProgress>("UIEpisodeProgress");
-  Bind<UIInputNickName>("UIInputNickName");
-}
 
 class Idle : public platform::Application {};
 
@@ -67,7 +48,7 @@ class Stage : public ::testing::Test {
     Tirvex::SetHost(&host_);
     host_.Start(app_);
     Tirvex::RegisterFrameScreens();
-    BindPresenterClasses();
+    story::RegisterStoryTemplateClasses();
     gm().Initialization();
     Tirvex::PoolManager::Instance().Create<Tirvex::UIToast>(Constants::kPREFAB_UI_TOAST, 1);
     Tirvex::FrameTexts::SetLookup([](int code, bool isBundle) -> std::string {

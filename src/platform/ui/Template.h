@@ -42,6 +42,11 @@ class Factory {
   using Creator = std::function<std::unique_ptr<Behaviour>()>;
   // Binds a class name used in templates to a C++ class. Re-registering replaces.
   static void Register(const std::string& className, Creator creator);
+  // Binds `className` to T, made with its default constructor.
+  template <typename T>
+  static void Bind(const std::string& className) {
+    Register(className, [] { return std::make_unique<T>(); });
+  }
   static std::unique_ptr<Behaviour> Create(const std::string& className);
   static bool Has(const std::string& className);
 };

@@ -173,6 +173,18 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
   return cp;
 }
 
+size_t Utf8CharLength(std::string_view text, size_t pos) {
+  auto c = static_cast<unsigned char>(text[pos]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  size_t end = pos + 1;
+  while (end < text.size() && end < pos + n &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    ++end;
+  return end - pos;
+}
+
+bool IsHexDigit(char c) { return HexValue(c) >= 0; }
+
 int CountCodePoints(std::string_view utf8) {
   int n = 0;
   for (size_t pos = 0; pos < utf8.size(); ++n) DecodeUtf8(utf8, pos);

@@ -47,5 +47,10 @@ int CountVisibleCharacters(std::string_view textWithMarkup);
 // Decodes one code point at `pos` and advances it; malformed bytes decode as U+FFFD, one
 // byte at a time.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
+// Bytes of the UTF-8 character starting at `text[pos]`: its lead byte and the continuation
+// bytes that follow (1 for a stray continuation byte), so a broken text still splits without
+// losing bytes.
+size_t Utf8CharLength(std::string_view text, size_t pos);
+bool IsHexDigit(char c);
 
 }  // namespace ui
