@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "DMValidation.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
 
@@ -690,6 +691,16 @@ const char* ChangeValidator::Name(Operation operation) {
       return "EquipClothes";
     case Operation::PushToken:
       return "PushToken";
+    case Operation::DMStory:
+      return "DMStory";
+    case Operation::DMFinish:
+      return "DMFinish";
+    case Operation::DMSelect:
+      return "DMSelect";
+    case Operation::DMPurchase:
+      return "DMPurchase";
+    case Operation::FinishedDMTutorial:
+      return "FinishedDMTutorial";
     case Operation::Drop:
       break;
   }
@@ -738,6 +749,8 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
     out.operation = Operation::CancelBan;
     CheckCancelBan(p, c);
+  } else if (IsDMChange(p, logName)) {
+    out.operation = CheckDMChange(p, c, logName);
   } else if (!logName.empty()) {
     if (logName == "ObtainStoryReward") {
       out.operation = Operation::FinishedEpisode;
@@ -801,6 +814,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
     if (key == "LOG" || key == "IS_BAN") continue;
     if (value.is_null()) {
       record.erase(key);
+    } else if (key == "DM") {
+      ApplyDMChange(value, record);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

@@ -20,12 +20,16 @@ const char* UsageText() {
          "  --demo              play the start of the game unattended (validation, guest\n"
          "                      sign-in, notices, touch to start, the prologue); with\n"
          "                      --headless exits 0 when done, 3 when it stalls\n"
-         "  --screenshot-dir DIR  with --demo or --play-episode: pictures of each step\n"
+         "  --screenshot-dir DIR  with --demo, --play-episode or --play-dm: pictures of each\n"
+         "                      step\n"
          "  --play-episode N    sign in as a guest and play story N directly, printing each\n"
          "                      line (index, speaker, text); --headless exits at its end\n"
          "                      (a main-line story ahead of the player is reached by\n"
          "                      playing the main line up to it; an earlier or other\n"
          "                      story plays as a replay); at the end prints the record\n"
+         "  --play-dm C         sign in as a guest and play the chats of character C (1 to\n"
+         "                      5) in chain order up to its ending chat, printing each\n"
+         "                      line; a closed chat is opened early with rubies\n"
          "  --pace P            with --play-episode: tap (default), auto, auto2x (the\n"
          "                      story plays itself) or skip (fast-forward to each choice)\n"
          "  --auto              the same as --pace auto\n"
@@ -100,16 +104,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.demo = true;
     } else if (a == "--screenshot-dir") {
       if (!value(cl.screenshotDir)) return std::nullopt;
-    } else if (a == "--play-episode" || a == "--stall-frames") {
+    } else if (a == "--play-episode" || a == "--play-dm" || a == "--stall-frames") {
       std::string v;
       if (!value(v)) return std::nullopt;
       uint64_t n = 0;
-      if (!PositiveNumber(v, n) || (a == "--play-episode" && n > 1000000)) {
+      if (!PositiveNumber(v, n) || (a != "--stall-frames" && n > 1000000)) {
         error = a + " needs a positive whole number, not '" + v + "'";
         return std::nullopt;
       }
       if (a == "--play-episode")
         cl.playEpisode = static_cast<int>(n);
+      else if (a == "--play-dm")
+        cl.playDM = static_cast<int>(n);
       else
         cl.stallFrames = n;
     } else if (a == "--auto") {
@@ -128,12 +134,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
-  if (cl.demo && cl.playEpisode) {
-    error = "--demo and --play-episode are two different runs; choose one";
+  if (int(cl.demo) + int(cl.playEpisode != 0) + int(cl.playDM != 0) > 1) {
+    error = "--demo, --play-episode and --play-dm are different runs; choose one";
     return std::nullopt;
   }
-  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode) {
-    error = "--screenshot-dir needs --demo or --play-episode";
+  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode && !cl.playDM) {
+    error = "--screenshot-dir needs --demo, --play-episode or --play-dm";
     return std::nullopt;
   }
   if (paced && !cl.playEpisode) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/DMPlayer.h"
 #include "frame/GameManager.h"
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
@@ -121,9 +122,13 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
         if (m_Lines++ == 0) m_FirstLineFrame = m_Frame;
         Progress();
       });
-  Print(m_Options.playEpisode ? "episode " + std::to_string(m_Options.playEpisode) +
-                                    ": validation, guest sign-in, then the story"
-                              : "demo: the start of the game as a new player");
+  if (m_Options.playDM)
+    Print("chats of character " + std::to_string(m_Options.playDM) +
+          ": validation, guest sign-in, then the chain up to its ending chat");
+  else
+    Print(m_Options.playEpisode ? "episode " + std::to_string(m_Options.playEpisode) +
+                                      ": validation, guest sign-in, then the story"
+                                : "demo: the start of the game as a new player");
 }
 
 DemoDriver::~DemoDriver() {
@@ -249,7 +254,9 @@ void DemoDriver::OnFrame() {
     if (UITitle::IsShowingAppOpenAd()) return;
     if (title->IsReady()) {
       Shot("04-ready");
-      if (m_Options.playEpisode) {
+      if (m_Options.playDM) {
+        StartDMDirectly();
+      } else if (m_Options.playEpisode) {
         StartEpisodeDirectly();
       } else {
         Print("title: touch to start");
@@ -257,6 +264,15 @@ void DemoDriver::OnFrame() {
       }
       m_WaitUntil = m_Frame + kSETTLE;
     }
+    return;
+  }
+
+  if (m_DMPlayer) {
+    bool tapped = false;
+    const DMPlayer::State state = m_DMPlayer->Step(tapped);
+    if (tapped) m_WaitUntil = m_Frame + kSETTLE;
+    if (state == DMPlayer::State::Done) PrintRecordAndFinish();
+    if (state == DMPlayer::State::Failed) Finish(Result::Stalled, m_DMPlayer->Why());
     return;
   }
 
@@ -464,6 +480,23 @@ void DemoDriver::StartEpisodeDirectly() {
     m_Replay = true;
   }
   StartStory(m_Stories.front());
+}
+
+void DemoDriver::StartDMDirectly() {
+  auto& gm = GameManager::Instance();
+  auto* title = gm.GetObject<UITitle>();
+  if (!title) return;
+  NetworkManager::Instance().Initialization();
+  title->LoadInGameResources({});
+  gm.Pop<UITitle>();
+  m_DMPlayer = std::make_unique<DMPlayer>(
+      m_Options.playDM,
+      [this](const std::string& text) {
+        Print(text);
+        Progress();
+      },
+      [this](ui::Node* node) { return TapNode(node); });
+  m_DMPlayer->Start();
 }
 
 void DemoDriver::StartStory(int index) {

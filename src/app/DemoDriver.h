@@ -23,6 +23,7 @@
 // the open screens) has stalled. The result is Running until the run is done or stalled.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -38,11 +39,14 @@ class UIEndingSelector;
 
 namespace app {
 
+class DMPlayer;
+
 enum class StoryPace { Tap, Auto, Auto2X, FastForward };
 
 struct DemoOptions {
   std::string screenshotDir;  // empty: no pictures
   int playEpisode = 0;        // 0: the start of the game; else that story directly
+  int playDM = 0;             // else a chat character's chain (DMPlayer)
   StoryPace pace = StoryPace::Tap;
   bool tapStory = true;
   // At a critical situation, wear the asked-for outfit when it is owned.
@@ -81,6 +85,8 @@ class DemoDriver {
   bool AnswerCritical();
   // Plans the stories that lead to the asked one and starts the first.
   void StartEpisodeDirectly();
+  // Leaves the title for the chat list and hands the run to the chat player.
+  void StartDMDirectly();
   void StartStory(int index);
   // Turns auto-play on when the pace asks for it.
   void ApplyPace();
@@ -119,6 +125,7 @@ class DemoDriver {
   uint64_t m_EndingSeenFrame = 0;
   bool m_EndingClosed = false;
   bool m_TrueEndingStarted = false;
+  std::unique_ptr<DMPlayer> m_DMPlayer;
 };
 
 }  // namespace app

@@ -28,10 +28,11 @@ constexpr const char* kACHIEVEMENTS_FILE = "sandbox-achievements.json";
 
 std::optional<DemoOptions> DemoFromCommandLine() {
   const CommandLine& cl = ParsedCommandLine();
-  if (!cl.demo && !cl.playEpisode) return std::nullopt;
+  if (!cl.demo && !cl.playEpisode && !cl.playDM) return std::nullopt;
   DemoOptions options;
   options.screenshotDir = cl.screenshotDir;
   options.playEpisode = cl.playEpisode;
+  options.playDM = cl.playDM;
   options.pace = cl.pace;
   // At a window the content author reads and taps; headless, the driver taps.
   options.tapStory = cl.demo || cl.headless;

@@ -4,6 +4,7 @@
 
 #include "delivery/DeliveryScreens.h"
 #include "delivery/UIValidClient.h"
+#include "dm/DMScreens.h"
 #include "frame/FrameScreens.h"
 #include "localization/LocalizationScreens.h"
 #include "localization/UINotice.h"
@@ -20,6 +21,7 @@ void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
   RegisterLocalizationScreens();
   RegisterDeliveryScreens();
+  dm::RegisterDMTemplateClasses();
   ui::Factory::Bind<UITitle>("UITitle");
   ui::Factory::Bind<UIValidClient>("UIValidClient");
   ui::Factory::Bind<UISubTitlePopup>("UISubTitlePopup");

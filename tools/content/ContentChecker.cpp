@@ -45,6 +45,7 @@ CheckReport ContentChecker::Run() {
 
   CheckTables();
   CheckStories();
+  CheckChats();
   CheckTexts();
   CheckAssets();
   CheckRoutes();

@@ -1,0 +1,52 @@
+#pragma once
+// Plays one character's chain of chats unattended (--play-dm), through the taps a player
+// makes: it opens the chat list, reads the tutorial when it shows (and plays the tutorial chat
+// that follows it), shows the character, and then, chat after chat in chain order, starts the
+// player's next one (opening it early for its ruby price when it is closed now), answers each
+// choice with the first reply, taps Send when the chat waits for it and leaves the room once
+// the chat has ended. The run is done when the character's ending chat has been played and
+// left; it fails when the next chat is locked, or closed and the player lacks the rubies.
+//
+// Each line is printed as it shows: its index, its speaker and its text.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ui {
+class Node;
+}
+
+namespace app {
+
+class DMPlayer {
+ public:
+  enum class State { Running, Done, Failed };
+  using Printer = std::function<void(const std::string&)>;
+  using Tapper = std::function<bool(ui::Node*)>;
+
+  DMPlayer(int charCode, Printer print, Tapper tap);
+  ~DMPlayer();
+  DMPlayer(const DMPlayer&) = delete;
+  DMPlayer& operator=(const DMPlayer&) = delete;
+
+  // The chat list opens (the player is signed in and the in-game resources are loaded).
+  void Start();
+  // One frame of the run; the caller waits `settle` frames after a tap.
+  State Step(bool& tapped);
+  const std::string& Why() const { return m_Why; }
+
+ private:
+  State Fail(const std::string& why);
+  bool StepChatRoom(bool& tapped);
+  bool StartNextChat(bool& tapped);
+
+  int m_CharCode;
+  Printer m_Print;
+  Tapper m_Tap;
+  std::string m_Why;
+  int32_t m_Playing = 0;  // the chat started last
+  bool m_EndingPlayed = false;
+  bool m_Left = false;
+};
+
+}  // namespace app
