@@ -31,8 +31,11 @@ std::string Speaker(const DMStoryData& line) {
 
 }  // namespace
 
-DMPlayer::DMPlayer(int charCode, Printer print, Tapper tap)
-    : m_CharCode(charCode), m_Print(std::move(print)), m_Tap(std::move(tap)) {}
+DMPlayer::DMPlayer(int charCode, Printer print, Tapper tap, Shooter shot)
+    : m_CharCode(charCode),
+      m_Print(std::move(print)),
+      m_Tap(std::move(tap)),
+      m_Shot(std::move(shot)) {}
 
 DMPlayer::~DMPlayer() {
   if (DMManager::Exists()) DMManager::Instance().SetLineListener({});
@@ -61,9 +64,13 @@ DMPlayer::State DMPlayer::Step(bool& tapped) {
   tapped = false;
   auto& gm = GameManager::Instance();
   if (NetworkManager::Instance().PendingCallCount() > 0) return State::Running;
-  if (gm.HasKey<UIDMAffection>()) return State::Running;
+  if (gm.HasKey<UIDMAffection>()) {
+    m_Shot("dm-03-affection-" + std::to_string(DMManager::Instance().GetStorySeq().INDEX));
+    return State::Running;
+  }
   if (auto* tutorial = gm.GetObject<UIDMTutorial>()) {
     ui::Node* event = tutorial->GetNode()->Find("Event");
+    m_Shot("dm-00-tutorial-" + std::to_string(tutorial->Page() + 1));
     m_Print("tutorial: page " + std::to_string(tutorial->Page() + 1) + " of " +
             std::to_string(tutorial->PageCount()));
     tapped =
@@ -71,6 +78,7 @@ DMPlayer::State DMPlayer::Step(bool& tapped) {
     return State::Running;
   }
   if (auto* popup = gm.GetObject<UIDMRevertTimePopup>()) {
+    m_Shot("dm-05-open-early");
     m_Print("open early: purchase");
     tapped = m_Tap(popup->GetNode()->Find("Frame/Purchase"));
     return State::Running;
@@ -93,6 +101,7 @@ bool DMPlayer::StepChatRoom(bool& tapped) {
   auto* room = GameManager::Instance().GetObject<UIDMChatRoom>();
   auto& engine = DMManager::Instance();
   if (room->IsChoicesOpen() && !room->SelectSlots().empty()) {
+    m_Shot("dm-02-choice-" + std::to_string(engine.GetStorySeq().INDEX));
     UIDMSelectSlot* first = room->SelectSlots().front();
     m_Print("reply: " + first->Label());
     tapped = m_Tap(first->GetNode()->Find("Button"));
@@ -126,6 +135,7 @@ bool DMPlayer::StartNextChat(bool& tapped) {
     m_Why = "there is no chat character " + std::to_string(m_CharCode);
     return false;
   }
+  m_Shot("dm-01-list-" + std::to_string(m_CharCode));
   const auto& data = DataManager::Instance();
   const int32_t order = data.GetUserDMOrder(m_CharCode);
   for (UIDMSlot* slot : list->Slots()) {

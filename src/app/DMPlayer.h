@@ -7,7 +7,9 @@
 // the chat has ended. The run is done when the character's ending chat has been played and
 // left; it fails when the next chat is locked, or closed and the player lacks the rubies.
 //
-// Each line is printed as it shows: its index, its speaker and its text.
+// Each line is printed as it shows: its index, its speaker and its text. Pictures are kept of
+// the tutorial, the list, each chat's choice and affection gauge, the purchase popup and the
+// ending picture.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +25,10 @@ class DMPlayer {
   enum class State { Running, Done, Failed };
   using Printer = std::function<void(const std::string&)>;
   using Tapper = std::function<bool(ui::Node*)>;
+  // Keeps a picture of the screen under a name (once per name).
+  using Shooter = std::function<void(const std::string&)>;
 
-  DMPlayer(int charCode, Printer print, Tapper tap);
+  DMPlayer(int charCode, Printer print, Tapper tap, Shooter shot);
   ~DMPlayer();
   DMPlayer(const DMPlayer&) = delete;
   DMPlayer& operator=(const DMPlayer&) = delete;
@@ -43,6 +47,7 @@ class DMPlayer {
   int m_CharCode;
   Printer m_Print;
   Tapper m_Tap;
+  Shooter m_Shot;
   std::string m_Why;
   int32_t m_Playing = 0;  // the chat started last
   bool m_EndingPlayed = false;

@@ -494,7 +494,8 @@ void DemoDriver::StartDMDirectly() {
         Print(text);
         Progress();
       },
-      [this](ui::Node* node) { return TapNode(node); });
+      [this](ui::Node* node) { return TapNode(node); },
+      [this](const std::string& name) { Shot(name); });
   m_DMPlayer->Start();
 }
 

@@ -2,13 +2,13 @@
 
 #include "content/Enums.h"
 #include "content/TableManager.h"
+#include "content/UtilManager.h"
 #include "dm/UIDMChatRoom.h"
 #include "dm/UIDMList.h"
 #include "frame/Engine.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
-#include "frame/UtilManager.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Host.h"
 #include "server/DataManager.h"
@@ -51,6 +51,9 @@ void DMManager::Update(const platform::FrameTime& time) {
 // ==== starting
 
 void DMManager::StartDM(const DMStorySeqData& data) {
+  // One chat room at a time: a chat started from an open room replaces it.
+  auto& screens = GameManager::Instance();
+  if (!m_OpenChatRoom && screens.HasKey<UIDMChatRoom>()) screens.Pop<UIDMChatRoom>();
   m_StorySeq = data;
   CancelMusicFade();
   if (SoundManager::Exists()) SoundManager::Instance().StopBGM();
@@ -77,11 +80,8 @@ void DMManager::OpenChatRoom(std::function<void(DMChatRoomView*)> created) {
     m_OpenChatRoom(std::move(created));
     return;
   }
-  auto& screens = GameManager::Instance();
-  // One chat room at a time: a chat started from an open room replaces it.
-  if (screens.HasKey<UIDMChatRoom>()) screens.Pop<UIDMChatRoom>();
-  screens.Push<UIDMChatRoom>([created](UIDMChatRoom* room) { created(room); },
-                             UIDMChatRoom::kPREFAB);
+  GameManager::Instance().Push<UIDMChatRoom>([created](UIDMChatRoom* room) { created(room); },
+                                             UIDMChatRoom::kPREFAB);
 }
 
 void DMManager::LoadLines(const std::string& storyName) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 // Music and effect cues. BGM: empty = unchanged, "1" = fade out, else a track of the Sound
 // bundle. SFX: "1" = stop effects, else an effect of the Sound bundle.

@@ -7,6 +7,7 @@
 #include "platform/ui/Node.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "server/RubyShortagePrompt.h"
 #include "story/SoundManager.h"
 
 using Tirvex::GameManager;
@@ -36,7 +37,8 @@ void UIDMRevertTimePopup::UpdateUI(int32_t index, int32_t price,
 }
 
 void UIDMRevertTimePopup::OnTouchPurchase() {
-  if (m_bPending) return;
+  // A purchase on its way waits; one that was refused (nothing in flight) may be tried again.
+  if (m_bPending && NetworkManager::Instance().PendingCallCount() > 0) return;
   auto& sound = Tirvex::SoundManager::Instance();
   if (DataManager::Instance().Ruby() >= m_Price) {
     m_bPending = true;
@@ -47,10 +49,9 @@ void UIDMRevertTimePopup::OnTouchPurchase() {
       Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::GetItem);
       Tirvex::UIToast::Toast(kTEXT_PURCHASED);
     });
-    // A refused purchase answers nothing: the popup can be tried again once the call is over.
     return;
   }
   sound.PlayEffect(kSOUND_EFFECT::Touch_01);
   GameManager::Instance().Pop<UIDMRevertTimePopup>();
-  DataManager::Instance().ResultGoRubyShopPopup();
+  RubyShortagePrompt::ResultGoRubyShopPopup();
 }

@@ -6,6 +6,7 @@
 // and marks it initialised; from then on a count that changes spawns a floating indicator
 // (UIAssetDirection) at its label with the difference, before the label takes the new count.
 #include <cstdint>
+#include <functional>
 
 #include "frame/TxLayer.h"
 #include "frame/UIAssetNotify.h"
@@ -44,6 +45,9 @@ class UIAsset : public TxLayer {
   int64_t UpdateCount(ui::Label* label, int32_t itemCode);
 
   // --- buttons
+  // Runs before a button opens the shop (a higher layer sets it: the chat engine pauses a
+  // running chat).
+  static void SetBeforeShopHook(std::function<void()> hook) { s_BeforeShop = std::move(hook); }
   void OnTouchRuby();
   void OnTouchHint();
   void OnTouchTicket();
@@ -55,6 +59,7 @@ class UIAsset : public TxLayer {
   void SetDepth(int depth);
 
   bool m_bBound = false;
+  static inline std::function<void()> s_BeforeShop;
 };
 
 }  // namespace Tirvex
