@@ -113,7 +113,9 @@ bool DMPlayer::StepChatRoom(bool& tapped) {
   }
   if (!engine.IsTaskAlive() && room->IsExitHighlighted() &&
       !GameManager::Instance().IsActive<UIPopup>()) {
-    m_Print("chat " + std::to_string(engine.GetStorySeq().INDEX) + ": left");
+    const std::string index = std::to_string(engine.GetStorySeq().INDEX);
+    m_Shot((room->IsEndingShown() ? "dm-04-ending-" : "dm-04-end-") + index);
+    m_Print("chat " + index + ": left");
     if (engine.GetStorySeq().TYPE == DMStorySeqData::kTYPE::Ending &&
         engine.GetStorySeq().GROUP.MAIN == m_CharCode)
       m_EndingPlayed = true;

@@ -17,6 +17,7 @@
 #include "platform/ui/Template.h"
 #include "server/DataManager.h"
 #include "story/SoundManager.h"
+#include "story/UIAsset.h"
 
 using Tirvex::GameManager;
 using Tirvex::PoolManager;
@@ -112,6 +113,8 @@ void UIDMList::Initialization() {
     pools.Create<UIDMCharacterSlot>(UIDMCharacterSlot::kPREFAB, kCHARACTER_POOL);
   if (!pools.HasType<UIDMSlot>()) pools.Create<UIDMSlot>(UIDMSlot::kPREFAB, kSLOT_POOL);
   Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, UIDMCharacterSlot::kATLAS);
+  // The rubies stay in view above the list (an early opening spends them).
+  GameManager::Instance().Show<Tirvex::UIAsset>();
 
   if (!DataManager::Instance().GetIsUserDMFinishedTutorial() &&
       !GameManager::Instance().HasKey<UIDMTutorial>())
