@@ -156,6 +156,14 @@ struct Backend::Impl {
 
   // --- accounts
 
+  // A new player record, holding the operator's starting items.
+  Json NewRecord() const {
+    Json record = PlayerRecord::New();
+    for (const auto& [code, count] : config.startingItems)
+      record["ITEM_LIST"][std::to_string(code)] = count;
+    return record;
+  }
+
   Account Load(const std::string& uid) {
     Account a;
     auto q = db->Prepare(
@@ -249,7 +257,7 @@ struct Backend::Impl {
       Invalid("\"LOCAL_DT\" is not a local time of the present");
     }
     Account a = Load(uid);
-    if (!a.exists) a.record = PlayerRecord::New();
+    if (!a.exists) a.record = NewRecord();
     a.record["GET_ALL_DT"] = now;
     a.connectCount += 1;
     a.country = d["COUNTRY"];
@@ -286,7 +294,7 @@ struct Backend::Impl {
         // The whole record goes; the ban and the logs stay with the account id.
         Account fresh;
         fresh.exists = true;
-        fresh.record = PlayerRecord::New();
+        fresh.record = NewRecord();
         fresh.sessionDt = a.sessionDt;
         fresh.banned = a.banned;
         fresh.createdUtc = a.createdUtc;
@@ -459,6 +467,12 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
     std::string tablesDir = options.tablesDir.empty() ? impl->config.tablesDir : options.tablesDir;
     if (!reader && !tablesDir.empty()) reader = GameTables::FolderReader(tablesDir);
     if (reader) impl->tables = GameTables::Load(reader);
+    for (const auto& [code, count] : impl->config.startingItems) {
+      if (impl->tables && !impl->tables->IsKnownItemCode(code)) {
+        throw std::runtime_error("the starting item " + std::to_string(code) +
+                                 " is not in the game tables");
+      }
+    }
     impl->db = std::make_unique<Database>(options.databasePath);
   } catch (const std::exception& e) {
     if (error) *error = e.what();

@@ -138,6 +138,8 @@ constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
                                                    "BanUser",
                                                    "ObtainOfferwalPomble"};
 
+constexpr int kTicket = 4000;
+
 [[noreturn]] void Invalid(const std::string& message) {
   Refuse(Status::InvalidArgument, message);
 }
@@ -557,16 +559,83 @@ void CheckBuyDistractor(const Json& p, const ChangeContext& c) {
   const ItemDelta* ruby = nullptr;
   for (const auto& d : items) (d.code == 5001 ? ruby : choice) = &d;
   if (!choice || !ruby) Invalid("a bought story choice changes the choice and the rubies");
-  if (!t.IsSelectItem(choice->code)) Invalid("item " + std::to_string(choice->code) + " is no choice");
+  if (!t.IsSelectItem(choice->code))
+    Invalid("item " + std::to_string(choice->code) + " is no choice");
   if (choice->stored != 0 || choice->next != 1) NotNow("the choice is owned already");
   const int64_t price = -ruby->Delta();
   if (!t.SelectPrices(choice->code).count(int(price)))
     Invalid("the choice is not sold for " + std::to_string(price));
   if (ruby->next < 0) NotNow("not enough rubies");
   ItemDelta spent = OnlyItem(used, "a bought story choice's use");
-  if (spent.code != 5001 || spent.Delta() != price) Invalid("the used rubies must rise by the price");
+  if (spent.code != 5001 || spent.Delta() != price)
+    Invalid("the used rubies must rise by the price");
   CheckLogItem(p["LOG"], choice->code, 1);
   CheckLogPayment(p["LOG"], 5001, price);
+}
+
+// A spin-off or memory bought with a ticket: the ticket held falls by one and its use rises by
+// one, for a story of that kind that the player does not own yet.
+void CheckBuySpinOff(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM", "SPINOFF"}, {}, "a bought spin-off");
+  const GameTables& t = Tables(c);
+  ItemDelta ticket = OnlyItem(ReadItems(p, "ITEM_LIST", c), "a bought spin-off");
+  ItemDelta used = OnlyItem(ReadItems(p, "USED_ITEM", c), "a bought spin-off's use");
+  if (ticket.code != kTicket || used.code != kTicket) Invalid("a spin-off is bought with a ticket");
+  if (ticket.stored < 1) NotNow("no ticket is held");
+  if (ticket.Delta() != -1 || used.Delta() != 1) Invalid("a spin-off costs exactly one ticket");
+  const int index = ReadAppend(p, "SPINOFF");
+  const StoryRow* row = t.Row(index);
+  if (!row || !IsCharacterCode(row->charCode) ||
+      (row->type != kPatrol && row->type != kNightWatch && row->type != kMemory01 &&
+       row->type != kMemory02)) {
+    Invalid("story " + std::to_string(index) + " is no spin-off or memory");
+  }
+  if (PlayerRecord::ListContains(c.record, "SPINOFF", index))
+    NotNow("story " + std::to_string(index) + " is owned already");
+  CheckLogItem(p["LOG"], index, 1);
+  CheckLogPayment(p["LOG"], kTicket, 1);
+}
+
+// A gift given to a character: one gift held falls by one and the character's preference
+// degree rises by what the gift gives, once per gift and character.
+void CheckSendGift(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "GIFTS"}, {}, "a gift");
+  const GameTables& t = Tables(c);
+  const Json& gifts = p["GIFTS"];
+  if (!gifts.is_object() || gifts.size() != 1) Invalid("\"GIFTS\" must hold one gift");
+  const std::string& path = gifts.begin().key();
+  const size_t slash = path.find('/');
+  auto charCode = ParseIntKey(std::string_view(path).substr(0, slash));
+  auto position = slash == std::string::npos
+                      ? std::nullopt
+                      : ParseIntKey(std::string_view(path).substr(slash + 1));
+  auto giftCode = AsInt64(gifts.begin().value());
+  if (!charCode || !IsCharacterCode(*charCode) || !position || *position < 0 || !giftCode)
+    Invalid("\"GIFTS\" must be {\"<character>/<n>\": <gift>}");
+  const ItemRow* item = t.Item(int(*giftCode));
+  if (!item || item->type != GameTables::kGiftItem)
+    Invalid("item " + std::to_string(*giftCode) + " is no gift");
+  if (item->gift.target != 0 && item->gift.target != *charCode) {
+    Invalid("gift " + std::to_string(*giftCode) + " is only for character " +
+            std::to_string(item->gift.target));
+  }
+  if (PlayerRecord::GiftGiven(c.record, *charCode, *giftCode))
+    NotNow("gift " + std::to_string(*giftCode) + " was given to this character already");
+  const ItemDelta* gift = nullptr;
+  const ItemDelta* degree = nullptr;
+  auto items = ReadItems(p, "ITEM_LIST", c);
+  for (const auto& d : items) {
+    if (d.code == *giftCode) gift = &d;
+    if (d.code == *charCode) degree = &d;
+  }
+  if (items.size() != 2 || !gift || !degree)
+    Invalid("a gift changes the gift and the character's preference degree");
+  if (gift->stored < 1) NotNow("gift " + std::to_string(*giftCode) + " is not held");
+  if (gift->Delta() != -1) Invalid("a gift given falls by one");
+  if (degree->Delta() != item->gift.qty)
+    Invalid("the gift raises the preference degree by " + std::to_string(item->gift.qty));
+  CheckLogItem(p["LOG"], *charCode, item->gift.qty);
+  CheckLogPayment(p["LOG"], *giftCode, 1);
 }
 
 // Spending an item (the choice hint): held falls by n, used rises by n.
@@ -672,6 +741,10 @@ const char* ChangeValidator::Name(Operation operation) {
       return "FinishedDLC";
     case Operation::BuyDistractor:
       return "BuyDistractor";
+    case Operation::BuySpinOff:
+      return "BuySpinOff";
+    case Operation::SendGift:
+      return "SendGift";
     case Operation::UseItem:
       return "UseItem";
     case Operation::AdCounter:
@@ -748,6 +821,12 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     } else if (logName == "BuyObjectOrSelect") {
       out.operation = Operation::BuyDistractor;
       CheckBuyDistractor(p, c);
+    } else if (logName == "BuySpinOff") {
+      out.operation = Operation::BuySpinOff;
+      CheckBuySpinOff(p, c);
+    } else if (logName == "SendGift") {
+      out.operation = Operation::SendGift;
+      CheckSendGift(p, c);
     } else if (logName == "SpendItem") {
       out.operation = Operation::UseItem;
       CheckUseItem(p, c);
@@ -816,6 +895,18 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
           list.push_back(v);
         }
       }
+    } else if (key == "GIFTS") {
+      // {"<character>/<n>": gift}: the gift joins the character's list; n is not used.
+      Json& gifts = record[key];
+      if (!gifts.is_object()) gifts = Json::object();
+      for (const auto& [path, gift] : value.items()) {
+        Json& given = gifts[path.substr(0, path.find('/'))];
+        if (!given.is_array()) given = Json::array();
+        const int64_t code = *AsInt64(gift);
+        if (std::none_of(given.begin(), given.end(),
+                         [&](const Json& x) { return AsInt64(x) == code; }))
+          given.push_back(code);
+      }
     } else if (key == "RND_BOX_LIST") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();
@@ -823,7 +914,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
     } else if (key == "AD" || key == "DLC") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();
-      for (const auto& [k, v] : value.items()) map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
+      for (const auto& [k, v] : value.items())
+        map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
     } else if (key == "PREV_NICK") {
       record[key] = change.prevNick;
     } else {

@@ -50,10 +50,19 @@ struct StoryRow {
   std::set<int> rewardCodes;  // nonzero REWARD values of its lines
 };
 
+// What a gift gives: the preference degree it raises (of TARGET, or of anyone when TARGET is
+// 0) and the gift story it opens (0 = none).
+struct GiftItem {
+  int storyIndex = 0;
+  int target = 0;
+  int qty = 0;
+};
+
 struct ItemRow {
   int code = 0;
   int type = 0;
   bool duplicate = false;
+  GiftItem gift;
 };
 
 struct ItemQty {
@@ -63,7 +72,7 @@ struct ItemQty {
 
 class GameTables {
  public:
-  enum ItemType : int { kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
+  enum ItemType : int { kGiftItem = 1, kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
 
   // Throws std::runtime_error naming the file and row of the first problem.
   static GameTables Load(const TableReader& read);

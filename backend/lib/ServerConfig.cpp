@@ -6,6 +6,32 @@
 #include <stdexcept>
 
 namespace backend {
+namespace {
+
+constexpr int64_t kMaxCount = 2147483647;
+
+template <typename Fail>
+void ParsePlayers(const Json& section, ServerConfig& config, const Fail& fail) {
+  if (!section.is_object()) fail("\"PLAYERS\" must be an object");
+  for (const auto& [key, value] : section.items()) {
+    if (key == "STARTING_ITEMS") {
+      if (!value.is_object()) fail("\"PLAYERS.STARTING_ITEMS\" must be an object");
+      for (const auto& [code, count] : value.items()) {
+        auto item = ParseIntKey(code);
+        auto n = AsInt64(count);
+        if (!item || *item <= 0)
+          fail("\"PLAYERS.STARTING_ITEMS\" has a key that is not an item code: \"" + code + "\"");
+        if (!n || *n < 1 || *n > kMaxCount)
+          fail("\"PLAYERS.STARTING_ITEMS." + code + "\" must be a count from 1 to 2147483647");
+        config.startingItems[*item] = *n;
+      }
+    } else {
+      fail("unknown key \"PLAYERS." + key + "\"");
+    }
+  }
+}
+
+}  // namespace
 
 ServerConfig ServerConfig::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,6 +76,10 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
       }
     }
     root.erase("BACKEND");
+  }
+  if (auto it = root.find("PLAYERS"); it != root.end()) {
+    ParsePlayers(*it, config, fail);
+    root.erase("PLAYERS");
   }
   if (auto it = root.find("PLATFORM"); it != root.end() && !it->is_object()) {
     fail("\"PLATFORM\" must be an object");

@@ -5,7 +5,10 @@
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
 //               "SESSION_TTL_SECONDS": 2592000}
+// and an optional "PLAYERS" section, also server-only, for what concerns each player record:
+//   "PLAYERS": {"STARTING_ITEMS": {"<item code>": <count>, ...}}
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +21,8 @@ struct ServerConfig {
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
+  // What a new player record holds from the start: item code -> count.
+  std::map<int, int64_t> startingItems;
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.
   static ServerConfig Load(const std::string& path);
