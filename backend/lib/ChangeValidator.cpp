@@ -139,6 +139,7 @@ constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
                                                    "ObtainOfferwalPomble"};
 
 constexpr int kTicket = 4000;
+constexpr int kRuby = 5001;
 
 [[noreturn]] void Invalid(const std::string& message) {
   Refuse(Status::InvalidArgument, message);
@@ -198,6 +199,11 @@ std::string CheckLog(const Json& log, const ChangeContext& c, bool checkTime) {
   const std::string& name = log["NAME"].get_ref<const std::string&>();
   if (std::find(kLogNames.begin(), kLogNames.end(), name) == kLogNames.end()) {
     Invalid("\"LOG.NAME\" \"" + name + "\" is not a log kind");
+  }
+  if (auto mail = log.find("MAIL_ID"); mail != log.end() && mail->is_string() &&
+                                       (mail->get_ref<const std::string&>().size() > 20 ||
+                                        !ParseDecimal(mail->get_ref<const std::string&>()))) {
+    Invalid("\"LOG.MAIL_ID\" must be a mail id in decimal");
   }
   if (checkTime) CheckClientTime(*AsInt64(log["DT"]), c, "\"LOG.DT\"");
   return name;
@@ -328,7 +334,7 @@ int64_t NeedInt(const Json& p, const char* key) {
 
 // --- the operations
 
-void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
+void CheckFinishedEpisode(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LAST_EPISODE_INDEX"}, {"LOG", "ITEM_LIST", "ENDING_LIST", "RND_BOX_LIST"},
               "a finished episode");
   const GameTables& t = Tables(c);
@@ -369,7 +375,7 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
     if (!p.contains("LOG") || !p["LOG"].is_object() || p["LOG"]["NAME"] != "ObtainStoryReward") {
       Invalid("a main episode's ruby reward comes with its log entry");
     }
-    CheckLogItem(p["LOG"], 5001, ruby);
+    CheckLogItem(p["LOG"], kRuby, ruby);
   } else if (p.contains("LOG")) {
     Invalid("this episode grants no ruby reward");
   }
@@ -380,6 +386,7 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
     codes.insert(*box);
   }
   CheckStoryItems(deltas, played, appealChar, appeal, ruby, codes, t, c.record);
+  if (ruby > 0) out.offersAdBonus = main->index;
 }
 
 void CheckFinishedCritical(const Json& p, const ChangeContext& c) {
@@ -513,7 +520,24 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   }
 }
 
-void CheckObtainItem(const Json& p, const ChangeContext& c) {
+// Whether the player has opened the memory or gift story: a memory bought, or the gift that
+// leads to it given to its character.
+bool IsUnlocked(const StoryRow& row, const GameTables& t, const Json& record) {
+  if (row.type == kMemory01 || row.type == kMemory02)
+    return PlayerRecord::ListContains(record, "SPINOFF", row.index);
+  auto gifts = record.find("GIFTS");
+  if (gifts == record.end() || !gifts->is_object()) return false;
+  auto given = gifts->find(std::to_string(row.charCode));
+  if (given == gifts->end() || !given->is_array()) return false;
+  for (const auto& code : *given) {
+    const ItemRow* item = t.Item(int(AsInt64(code).value_or(0)));
+    if (item && item->gift.storyIndex == row.index) return true;
+  }
+  return false;
+}
+
+// The reward of a memory or gift story the player has opened, once per story.
+void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST", "RND_BOX_LIST"}, {}, "an obtained story item");
   const GameTables& t = Tables(c);
   if (!p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
@@ -521,17 +545,25 @@ void CheckObtainItem(const Json& p, const ChangeContext& c) {
   if (deltas.size() != 1) Invalid("a story item is one item");
   int box = *ReadBox(p, c);
   bool named = false;
+  const StoryRow* story = nullptr;
   for (const auto& row : t.Rows()) {
     if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) &&
         row.rewardCodes.count(box)) {
       named = true;
+      if (!story && IsUnlocked(row, t, c.record) &&
+          !(c.rewarded && c.rewarded(row.index, StoryReward::StoryItem))) {
+        story = &row;
+      }
     }
   }
   if (!named) Invalid("no memory or gift story names reward " + std::to_string(box));
+  if (!story) NotNow("no opened story gives reward " + std::to_string(box) + " any more");
   if (IsCharacterCode(deltas[0].code)) Invalid("a story item is not a preference degree");
   CheckStoryItems(deltas, nullptr, 0, 0, 0, {box}, t, c.record);
   if (deltas[0].Delta() <= 0) Invalid("a story item is one item");
   CheckLogItem(p["LOG"], deltas[0].code, deltas[0].Delta());
+  out.rewardedStory = story->index;
+  out.rewardKind = StoryReward::StoryItem;
 }
 
 // The one entry of an item map, or a refusal naming the operation.
@@ -666,15 +698,21 @@ void CheckAdCounter(const Json& p, const ChangeContext& c) {
   if (!next || *next != stored + 1) NotNow("\"" + name + "\" must rise by one");
 }
 
-// The advertisement bonus of a finished main episode: IV[60] rubies (1 when that is 0), once.
-void CheckEpisodeAdReward(const Json& p, const ChangeContext& c) {
+// The advertisement bonus of a finished main episode: IV[60] rubies (1 when that is 0), once
+// per episode for the life of the record.
+void CheckEpisodeAdReward(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST"}, {}, "an episode's advertisement bonus");
   const GameTables& t = Tables(c);
   ItemDelta ruby = OnlyItem(ReadItems(p, "ITEM_LIST", c), "an episode's advertisement bonus");
   const int64_t bonus = t.Value(60) != 0 ? t.Value(60) : 1;
-  if (ruby.code != 5001 || ruby.Delta() != bonus) Invalid("the bonus is " + std::to_string(bonus));
-  if (!c.storyAdRewardPending) NotNow("no finished episode is waiting for its bonus");
-  CheckLogItem(p["LOG"], 5001, bonus);
+  if (ruby.code != kRuby || ruby.Delta() != bonus) Invalid("the bonus is " + std::to_string(bonus));
+  if (c.adBonusStory == 0) NotNow("no finished episode is waiting for its bonus");
+  if (c.rewarded && c.rewarded(c.adBonusStory, StoryReward::AdBonus))
+    NotNow("episode " + std::to_string(c.adBonusStory) + " gave its bonus already");
+  CheckLogItem(p["LOG"], kRuby, bonus);
+  out.rewardedStory = c.adBonusStory;
+  out.rewardKind = StoryReward::AdBonus;
+  out.clearsAdBonus = true;
 }
 
 // A finished chapter: owned, stamped with the player's time.
@@ -696,11 +734,14 @@ void CheckFinishedDLC(const Json& p, const ChangeContext& c) {
 // Wearing a costume: one the player owns, or none (0).
 void CheckEquipClothes(const Json& p, const ChangeContext& c) {
   const int64_t code = NeedInt(p, "EQUIP_CLOTHES_CODE");
+  if (code != 0 && !Tables(c).IsCostume(int(code)))
+    Invalid("item " + std::to_string(code) + " is no costume");
   if (code != 0 && PlayerRecord::ItemCount(c.record, "ITEM_LIST", int(code)) < 1)
     NotNow("costume " + std::to_string(code) + " is not owned");
 }
 
 void CheckCancelBan(const Json& p, const ChangeContext& c) {
+  if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
   RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
   if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
     Invalid("\"ITEM_LIST\" must be an object");
@@ -723,55 +764,132 @@ void CheckText(const Json& p, const char* key, size_t maxCodePoints, size_t maxB
   }
 }
 
+// --- which operation a change is
+
+using Check = void (*)(const Json& p, const ChangeContext& c, ValidatedChange& out);
+
+struct OperationRule {
+  Operation operation;
+  const char* name;              // the operation's name in the log when it sends no entry
+  const char* logName;           // a change carrying a log entry of this kind; or
+  bool (*matches)(const Json&);  // a change with these keys
+  Check check;
+};
+
+bool OnlyKey(const Json& p, const char* key) {
+  return p.size() == 1 && p.contains(key);
+}
+
+bool IsDrop(const Json& p) {
+  return p.size() == kDropKeys.size() &&
+         std::all_of(kDropKeys.begin(), kDropKeys.end(),
+                     [&](const char* k) { return p.contains(k) && p[k].is_null(); });
+}
+
+bool IsBanReport(const Json& p) {
+  return p.contains("IS_BAN") && p["IS_BAN"] == true;
+}
+
+// A ban sent alone (with its log) is a self-report; sent with another change (a payment the
+// client's own rule rejected), the ban is recorded and the rest refused.
+void CheckBanReport(const Json& p, const ChangeContext&, ValidatedChange& out) {
+  bool alone = true;
+  for (const auto& [key, value] : p.items()) alone = alone && (key == "IS_BAN" || key == "LOG");
+  if (alone && p.contains("LOG") && p["LOG"].is_object() && p["LOG"]["NAME"] != "BanUser")
+    Invalid("a ban report logs \"BanUser\"");
+  out.refuseAfterBan = !alone;
+}
+
+bool IsFinishedEnding(const Json& p) {
+  return p.contains("LAST_EPISODE_INDEX") &&
+         (p.contains("GIFTS") || p.contains("NICK") || p.contains("PREV_NICK") ||
+          (p.contains("CRITICAL_LIST") && p["CRITICAL_LIST"].is_null()));
+}
+
+// Checks that need nothing written back.
+template <void (*F)(const Json&, const ChangeContext&)>
+void Plain(const Json& p, const ChangeContext& c, ValidatedChange&) {
+  F(p, c);
+}
+
+void CheckChangeNick(const Json& p, const ChangeContext&) {
+  CheckText(p, "NICK", 32, 128, false);
+}
+void CheckPushToken(const Json& p, const ChangeContext&) {
+  CheckText(p, "PUSH_TOKEN", 4096, 4096, true);
+}
+void CheckNothing(const Json&, const ChangeContext&) {}
+
+// Tried in order: whatever log comes with them, the account drop and the ban keys.
+const OperationRule kFirstRules[] = {
+    {Operation::Drop, "DropAccount", nullptr, IsDrop, nullptr},
+    {Operation::Ban, "BanUser", nullptr, IsBanReport, CheckBanReport},
+    {Operation::CancelBan, "CancelBan", nullptr, [](const Json& p) { return p.contains("IS_BAN"); },
+     Plain<CheckCancelBan>},
+};
+
+// A change with a log entry is the operation of the entry's kind.
+const OperationRule kLoggedRules[] = {
+    {Operation::FinishedEpisode, "FinishedEpisode", "ObtainStoryReward", nullptr,
+     CheckFinishedEpisode},
+    {Operation::ObtainItem, "ObtainItem", "ObtainItem", nullptr, CheckObtainItem},
+    {Operation::BuyDistractor, "BuyDistractor", "BuyObjectOrSelect", nullptr,
+     Plain<CheckBuyDistractor>},
+    {Operation::BuySpinOff, "BuySpinOff", "BuySpinOff", nullptr, Plain<CheckBuySpinOff>},
+    {Operation::SendGift, "SendGift", "SendGift", nullptr, Plain<CheckSendGift>},
+    {Operation::UseItem, "UseItem", "SpendItem", nullptr, Plain<CheckUseItem>},
+    {Operation::EpisodeAdReward, "EpisodeAdReward", "ObtainStoryAdsReward", nullptr,
+     CheckEpisodeAdReward},
+};
+
+// A change without a log entry is known by its keys, tried in order.
+const OperationRule kKeyedRules[] = {
+    {Operation::FinishedEnding, "FinishedEnding", nullptr, IsFinishedEnding, CheckFinishedEnding},
+    {Operation::FinishedCritical, "FinishedCritical", nullptr,
+     [](const Json& p) { return p.contains("LAST_EPISODE_INDEX") && p.contains("CRITICAL_LIST"); },
+     Plain<CheckFinishedCritical>},
+    {Operation::FinishedEpisode, "FinishedEpisode", nullptr,
+     [](const Json& p) { return p.contains("LAST_EPISODE_INDEX"); }, CheckFinishedEpisode},
+    {Operation::EnableTrueEnding, "EnableTrueEnding", nullptr,
+     [](const Json& p) { return p.contains("TRUE_ENDING"); }, Plain<CheckEnableTrueEnding>},
+    {Operation::ChangeNick, "ChangeNick", nullptr,
+     [](const Json& p) { return OnlyKey(p, "NICK") && p["NICK"].is_string(); },
+     Plain<CheckChangeNick>},
+    {Operation::AdCounter, "AdCounter", nullptr, [](const Json& p) { return OnlyKey(p, "AD"); },
+     Plain<CheckAdCounter>},
+    {Operation::FinishedDLC, "FinishedDLC", nullptr,
+     [](const Json& p) { return OnlyKey(p, "DLC"); }, Plain<CheckFinishedDLC>},
+    {Operation::RegistReview, "RegistReview", nullptr,
+     [](const Json& p) { return OnlyKey(p, "IS_REVIEW"); }, Plain<CheckNothing>},
+    {Operation::EquipClothes, "EquipClothes", nullptr,
+     [](const Json& p) { return OnlyKey(p, "EQUIP_CLOTHES_CODE"); }, Plain<CheckEquipClothes>},
+    {Operation::PushToken, "PushToken", nullptr,
+     [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
+     Plain<CheckPushToken>},
+};
+
+template <size_t N, typename Pred>
+const OperationRule* FindRule(const OperationRule (&rules)[N], Pred matches) {
+  for (const OperationRule& rule : rules) {
+    if (matches(rule)) return &rule;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* ChangeValidator::Name(Operation operation) {
-  switch (operation) {
-    case Operation::FinishedEpisode:
-      return "FinishedEpisode";
-    case Operation::FinishedCritical:
-      return "FinishedCritical";
-    case Operation::FinishedEnding:
-      return "FinishedEnding";
-    case Operation::EnableTrueEnding:
-      return "EnableTrueEnding";
-    case Operation::ObtainItem:
-      return "ObtainItem";
-    case Operation::FinishedDLC:
-      return "FinishedDLC";
-    case Operation::BuyDistractor:
-      return "BuyDistractor";
-    case Operation::BuySpinOff:
-      return "BuySpinOff";
-    case Operation::SendGift:
-      return "SendGift";
-    case Operation::UseItem:
-      return "UseItem";
-    case Operation::AdCounter:
-      return "AdCounter";
-    case Operation::EpisodeAdReward:
-      return "EpisodeAdReward";
-    case Operation::Ban:
-      return "BanUser";
-    case Operation::CancelBan:
-      return "CancelBan";
-    case Operation::ChangeNick:
-      return "ChangeNick";
-    case Operation::RegistReview:
-      return "RegistReview";
-    case Operation::EquipClothes:
-      return "EquipClothes";
-    case Operation::PushToken:
-      return "PushToken";
-    case Operation::Drop:
-      break;
+  auto same = [&](const OperationRule& r) { return r.operation == operation; };
+  for (const OperationRule* rule :
+       {FindRule(kFirstRules, same), FindRule(kLoggedRules, same), FindRule(kKeyedRules, same)}) {
+    if (rule) return rule->name;
   }
-  return "DropAccount";
+  return "Unknown";
 }
 
 ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c) {
   if (!p.is_object()) Invalid("\"PACKET\" must be a JSON object");
-  const bool banReport = p.contains("IS_BAN") && p["IS_BAN"] == true;
+  const bool banReport = IsBanReport(p);
   if (c.banned && !banReport) Refuse(Status::PermissionDenied, "the account is banned");
 
   // Every key known, with its type.
@@ -793,84 +911,17 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     }
   }
 
-  ValidatedChange out;
-  // Which operation: the exact drop packet, the ban keys, the log name, then the key set.
-  bool drop = p.size() == kDropKeys.size() &&
-              std::all_of(kDropKeys.begin(), kDropKeys.end(),
-                          [&](const char* k) { return p.contains(k) && p[k].is_null(); });
-  auto only = [&](const char* key) { return p.size() == 1 && p.contains(key); };
-  if (drop) {
-    out.operation = Operation::Drop;
-  } else if (banReport) {
-    out.operation = Operation::Ban;
-    bool alone = true;
-    for (const auto& [key, value] : p.items()) alone = alone && (key == "IS_BAN" || key == "LOG");
-    if (!logName.empty() && logName != "BanUser" && alone) Invalid("a ban report logs \"BanUser\"");
-    out.refuseAfterBan = !alone;
-  } else if (p.contains("IS_BAN")) {
-    if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
-    out.operation = Operation::CancelBan;
-    CheckCancelBan(p, c);
-  } else if (!logName.empty()) {
-    if (logName == "ObtainStoryReward") {
-      out.operation = Operation::FinishedEpisode;
-      CheckFinishedEpisode(p, c);
-    } else if (logName == "ObtainItem") {
-      out.operation = Operation::ObtainItem;
-      CheckObtainItem(p, c);
-    } else if (logName == "BuyObjectOrSelect") {
-      out.operation = Operation::BuyDistractor;
-      CheckBuyDistractor(p, c);
-    } else if (logName == "BuySpinOff") {
-      out.operation = Operation::BuySpinOff;
-      CheckBuySpinOff(p, c);
-    } else if (logName == "SendGift") {
-      out.operation = Operation::SendGift;
-      CheckSendGift(p, c);
-    } else if (logName == "SpendItem") {
-      out.operation = Operation::UseItem;
-      CheckUseItem(p, c);
-    } else if (logName == "ObtainStoryAdsReward") {
-      out.operation = Operation::EpisodeAdReward;
-      CheckEpisodeAdReward(p, c);
-    } else {
-      NotNow("operation \"" + logName + "\" is not accepted by this server yet");
-    }
-  } else if (p.contains("LAST_EPISODE_INDEX")) {
-    if (p.contains("GIFTS") || p.contains("NICK") || p.contains("PREV_NICK") ||
-        (p.contains("CRITICAL_LIST") && p["CRITICAL_LIST"].is_null())) {
-      out.operation = Operation::FinishedEnding;
-      CheckFinishedEnding(p, c, out);
-    } else if (p.contains("CRITICAL_LIST")) {
-      out.operation = Operation::FinishedCritical;
-      CheckFinishedCritical(p, c);
-    } else {
-      out.operation = Operation::FinishedEpisode;
-      CheckFinishedEpisode(p, c);
-    }
-  } else if (p.contains("TRUE_ENDING")) {
-    out.operation = Operation::EnableTrueEnding;
-    CheckEnableTrueEnding(p, c);
-  } else if (only("NICK") && p["NICK"].is_string()) {
-    out.operation = Operation::ChangeNick;
-    CheckText(p, "NICK", 32, 128, false);
-  } else if (only("AD")) {
-    out.operation = Operation::AdCounter;
-    CheckAdCounter(p, c);
-  } else if (only("DLC")) {
-    out.operation = Operation::FinishedDLC;
-    CheckFinishedDLC(p, c);
-  } else if (only("IS_REVIEW")) {
-    out.operation = Operation::RegistReview;
-  } else if (only("EQUIP_CLOTHES_CODE")) {
-    out.operation = Operation::EquipClothes;
-    CheckEquipClothes(p, c);
-  } else if (only("PUSH_TOKEN") && p["PUSH_TOKEN"].is_string()) {
-    out.operation = Operation::PushToken;
-    CheckText(p, "PUSH_TOKEN", 4096, 4096, true);
-  } else {
-    NotNow("the change matches no operation this server accepts");
+  const OperationRule* rule =
+      FindRule(kFirstRules, [&](const OperationRule& r) { return r.matches(p); });
+  if (!rule && !logName.empty()) {
+    rule = FindRule(kLoggedRules, [&](const OperationRule& r) { return logName == r.logName; });
+    if (!rule) NotNow("operation \"" + logName + "\" is not accepted by this server yet");
   }
+  if (!rule) rule = FindRule(kKeyedRules, [&](const OperationRule& r) { return r.matches(p); });
+  if (!rule) NotNow("the change matches no operation this server accepts");
+  ValidatedChange out;
+  out.operation = rule->operation;
+  if (rule->check) rule->check(p, c, out);
   return out;
 }
 

@@ -129,7 +129,10 @@ GameTables GameTables::Load(const TableReader& read) {
     }
   }
   if (auto f = Open(read, "Scripts/COSTUME.json", false)) {
-    for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+    for (size_t i = 0; i < f->Size(); ++i) {
+      t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+      t.m_Costumes.insert(f->Int(i, "ITEM_CODE"));
+    }
   }
   if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));

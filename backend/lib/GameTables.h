@@ -90,6 +90,7 @@ class GameTables {
   int Value(int key) const;  // 0 when absent
   const ItemRow* Item(int code) const;
   bool IsSelectItem(int code) const { return m_SelectCodes.count(code) > 0; }
+  bool IsCostume(int code) const { return m_Costumes.count(code) > 0; }
   // Codes that may appear in a player's item maps.
   bool IsKnownItemCode(int64_t code) const;
   std::vector<ItemQty> GachaRows(int boxCode) const;
@@ -109,6 +110,7 @@ class GameTables {
   std::map<int, ItemRow> m_Items;
   std::vector<int> m_ItemOrder;
   std::set<int> m_OtherCodes;  // costumes and cards
+  std::set<int> m_Costumes;
   std::map<int, int> m_Values;
   struct GachaRow {
     int box = 0;
