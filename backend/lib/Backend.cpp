@@ -11,6 +11,7 @@
 #include "GameTables.h"
 #include "Json.h"
 #include "PlayerRecord.h"
+#include "RateLimiter.h"
 #include "Refusal.h"
 #include "SecureRandom.h"
 #include "ServerConfig.h"
@@ -110,6 +111,15 @@ struct Call {
 struct Backend::Impl {
   std::unique_ptr<Database> db;
   std::unique_ptr<WriteQueue> writes;  // after db: stops before the store closes
+  std::unique_ptr<RateLimiter> limits;
+
+  // Refuses a use beyond its rate limit.
+  void Limit(RateLimiter::Kind kind, const std::string& key, int64_t now, const char* what) {
+    if (int64_t wait = limits->Use(kind, key, now); wait > 0) {
+      Refuse(Status::ResourceExhausted, std::string("too many ") + what + ": try again in " +
+                                            std::to_string((wait + 999) / 1000) + " s");
+    }
+  }
   ServerConfig config;
   std::optional<GameTables> tables;
   std::function<int64_t()> clock;
@@ -343,6 +353,8 @@ struct Backend::Impl {
     context.adBonusStory = AdBonusStory(uid);
     context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
+    if (change.operation == Operation::AdCounter || change.operation == Operation::EpisodeAdReward)
+      Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
     const char* fn = "onUpdateUserData";
     const Json* log =
         (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
@@ -453,6 +465,7 @@ struct Backend::Impl {
     const std::string& uid = call.uid;
     const Json& data = call.data;
     const int64_t now = call.now;
+    Limit(RateLimiter::Kind::Restore, uid, now, "restore attempts");
     if (!data.is_string()) Invalid("the data must be one JSON text");
     std::string error;
     auto inner = ParseLimited(data.get_ref<const std::string&>(), 4096, 1, &error);
@@ -551,6 +564,7 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
     }
     impl->db = std::make_unique<Database>(options.databasePath);
     impl->writes = std::make_unique<WriteQueue>(*impl->db);
+    impl->limits = std::make_unique<RateLimiter>(impl->config.rateLimits);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return nullptr;
@@ -622,6 +636,7 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
     bool committed = m.writes->Run([&] {
       try {
         std::string uid = m.Authenticate(tokenHash, now);
+        m.Limit(RateLimiter::Kind::Call, uid, now, "calls");
         if (!parsed.data) Invalid("the data: " + parsed.dataError);
         Call call{uid, *parsed.data, parsed, now};
         try {
@@ -654,6 +669,8 @@ SignInResult Backend::SignInAnonymous() {
   Impl& m = *m_Impl;
   try {
     int64_t now = m.Now();
+    if (m.limits->Use(RateLimiter::Kind::SignUp, "", now) > 0)
+      return {false, "", "", {"RESOURCE_EXHAUSTED", "too many sign-ups: try again later"}};
     std::string uid, token;
     bool committed = m.writes->Run([&] {
       uid = m.NewUser(now);

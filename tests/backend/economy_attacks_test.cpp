@@ -96,3 +96,47 @@ TEST_F(MemoryHints, AMemoryGivesItsHintOncePerPurchase) {
 
 }  // namespace
 }  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+// Limits small enough to reach: four calls a minute, one advertisement operation an hour, one
+// restore attempt a day, two sign-ups a minute.
+class RateLimits : public PlayerChanges {
+ protected:
+  Json Players() const override {
+    return {{"RATE_LIMITS",
+             {{"CALLS_PER_MINUTE", 4},
+              {"AD_OPERATIONS_PER_HOUR", 1},
+              {"RESTORES_PER_DAY", 1},
+              {"SIGN_UPS_PER_MINUTE", 2}}}};
+  }
+  backend::CallResult Restore() {
+    Json inner{{"UUID", p.uid}, {"TARGET_UUID", "Someone"}};
+    return b->CallFunction(p.token, "onRestoreAccountData", Json(inner.dump()).dump());
+  }
+};
+
+TEST_F(RateLimits, EachLimitRefusesWithTheRecordUnchangedUntilItsWindowEnds) {
+  const char* kLimited = "RESOURCE_EXHAUSTED";
+  // The fetch at sign-in was the first call.
+  Run({
+      {"an advertisement counter", Json{{"AD", {{"AD_VIEW_IS_COUNT", 1}}}}, kOk},
+      {"a second one within the hour", Json{{"AD", {{"AD_VIEW_IS_COUNT", 2}}}}, kLimited},
+  });
+  EXPECT_TRUE(Restore().ok);  // the fourth call and the first restore attempt
+  Run({{"a fifth call within the minute", Json{{"NICK", "Mina"}}, kLimited}});
+  clock.Advance(61'000);
+  Run({{"a call in the next minute", Json{{"NICK", "Mina"}}, kOk}});
+  EXPECT_EQ(Restore().error.status, kLimited);
+  EXPECT_EQ(Record()["AD"]["AD_VIEW_IS_COUNT"], 1);
+
+  EXPECT_TRUE(b->SignInAnonymous().ok);  // the fixture's sign-up was a minute ago
+  EXPECT_TRUE(b->SignInAnonymous().ok);
+  EXPECT_EQ(b->SignInAnonymous().error.status, kLimited);
+  clock.Advance(61'000);
+  EXPECT_TRUE(b->SignInAnonymous().ok);
+}
+
+}  // namespace
+}  // namespace backend_test
