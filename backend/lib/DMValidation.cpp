@@ -133,8 +133,6 @@ void CheckLogFields(const Json& p, std::initializer_list<std::pair<const char*, 
       Invalid("\"LOG\" does not record what the change does");
 }
 
-// --- the operations
-
 // {"CHARACTER": {"<m>": {...}}}: the character and its entry.
 std::pair<int64_t, const Json*> ReadCharacter(const Json& dm, const char* what) {
   auto [m, entry] = OneEntry(Member(dm, "CHARACTER"), std::string(what) + "'s \"CHARACTER\"");
@@ -142,6 +140,10 @@ std::pair<int64_t, const Json*> ReadCharacter(const Json& dm, const char* what) 
     Invalid(std::string(what) + ": \"CHAR_CODE\" must match its key");
   return {m, entry};
 }
+
+}  // namespace
+
+// --- the operations
 
 // An ending chat finished: the character's chain starts over; the first time (with "STORY")
 // the chat is recorded and its rewards granted.
@@ -279,46 +281,40 @@ void CheckFinishedDMTutorial(const Json& p, const ChangeContext& c) {
   CheckLogFields(p, {{"GET_ITEM", reward}, {"GET_ITEM_QTY", 1}});
 }
 
+namespace {
+
 void MergeEntries(const Json& from, Json& into) {
   if (!into.is_object()) into = Json::object();
   for (const auto& [key, value] : from.items()) into[key] = value;
 }
 
-}  // namespace
-
-bool IsDMChange(const Json& p, const std::string& logName) {
-  if (logName == "ObtainDMEndingReward" || logName == "BuyDM" ||
-      logName == "ObtainDMTutorialReward")
-    return true;
-  return logName.empty() && p.contains("DM") && p["DM"].is_object();
+// The one character entry of a change's "DM.CHARACTER"; null when the change has none.
+const Json* OneCharacter(const Json& p) {
+  const Json& characters = Member(Member(p, "DM"), "CHARACTER");
+  if (!characters.is_object() || characters.size() != 1 || !characters.begin()->is_object())
+    return nullptr;
+  return &*characters.begin();
 }
 
-Operation CheckDMChange(const Json& p, const ChangeContext& c, const std::string& logName) {
-  if (!p.contains("DM") || !p["DM"].is_object()) Invalid("a chat change carries \"DM\"");
-  const Json& dm = Member(p, "DM");
-  if (logName == "BuyDM" || (logName.empty() && dm.contains("PURCHASE"))) {
-    CheckDMPurchase(p, c);
-    return Operation::DMPurchase;
-  }
-  if (logName == "ObtainDMTutorialReward" || (logName.empty() && dm.contains("TUTORIAL"))) {
-    CheckFinishedDMTutorial(p, c);
-    return Operation::FinishedDMTutorial;
-  }
-  if (!dm.contains("CHARACTER") || !dm["CHARACTER"].is_object() || dm["CHARACTER"].size() != 1 ||
-      !dm["CHARACTER"].begin().value().is_object())
-    Invalid("a chat change names one character");
-  const Json& entry = dm["CHARACTER"].begin().value();
-  if (logName == "ObtainDMEndingReward" ||
-      (entry.contains("SELECT") && entry["SELECT"].is_null())) {
-    CheckDMStory(p, c);
-    return Operation::DMStory;
-  }
-  if (entry.contains("SELECT")) {
-    CheckDMSelect(p, c);
-    return Operation::DMSelect;
-  }
-  CheckDMFinish(p, c);
-  return Operation::DMFinish;
+}  // namespace
+
+bool IsDMStory(const Json& p) {
+  const Json* entry = OneCharacter(p);
+  return entry && entry->contains("SELECT") && Member(*entry, "SELECT").is_null();
+}
+
+bool IsDMTutorial(const Json& p) {
+  return Member(p, "DM").contains("TUTORIAL");
+}
+
+bool IsDMSelect(const Json& p) {
+  const Json* entry = OneCharacter(p);
+  return entry && Member(*entry, "SELECT").is_object();
+}
+
+bool IsDMFinish(const Json& p) {
+  const Json* entry = OneCharacter(p);
+  return entry && entry->contains("ORDER") && !entry->contains("SELECT");
 }
 
 void ApplyDMChange(const Json& dm, Json& record) {
