@@ -112,7 +112,9 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   int32_t GetOrderDMGroupCode(int32_t code, int32_t order) const;
   // Open from today's HOUR:MINUTE for value-80 minutes, by the client clock. The window is
   // always today's: one that would run past midnight ends there.
-  bool GetIsOpenTimeDM(const DMStorySeqData& seq) const;
+  bool GetIsOpenTimeDM(const DMStorySeqData& seq) const { return GetIsOpenTimeDM(seq, Now()); }
+  // The same at a given time of the client clock.
+  bool GetIsOpenTimeDM(const DMStorySeqData& seq, int64_t now) const;
   std::vector<DMSelectData> GetGroupCodeDMSelectList(int32_t group) const;
   // MAX of the character's affection row; 0 when there is none.
   int32_t GetCharCodeDMAffectionMax(int32_t code) const;

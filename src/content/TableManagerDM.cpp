@@ -43,10 +43,9 @@ int32_t TableManager::GetOrderDMGroupCode(int32_t code, int32_t order) const {
   return 1;
 }
 
-bool TableManager::GetIsOpenTimeDM(const DMStorySeqData& seq) const {
+bool TableManager::GetIsOpenTimeDM(const DMStorySeqData& seq, int64_t now) const {
   // The clock reads milliseconds of the local wall clock, so a day starts at a multiple of a
   // day's length (floored, for readings before 1970).
-  const int64_t now = Now();
   int64_t day = now / kDAY_MS;
   if (now % kDAY_MS < 0) --day;
   const int64_t open = day * kDAY_MS + int64_t(seq.HOUR) * 3'600'000 + int64_t(seq.MINUTE) * 60'000;

@@ -306,7 +306,8 @@ bool DataManager::GetIsUserLockDM(const DMStorySeqData& seq) const {
 
 bool DataManager::IsOpenTimeDM(const DMStorySeqData& seq) const {
   if (m_IsOpenTimeDM) return m_IsOpenTimeDM(seq);
-  return TableManager::Instance().GetIsOpenTimeDM(seq);
+  if (!Tirvex::HasHost()) return false;
+  return TableManager::Instance().GetIsOpenTimeDM(seq, Now());
 }
 
 bool DataManager::GetIsUserNewDM(int32_t charCode) const {
