@@ -4,11 +4,13 @@
 // never sent to clients:
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
-//               "SESSION_TTL_SECONDS": 2592000}
+//               "SESSION_TTL_SECONDS": 2592000,
+//               "HTTP": {the server's HTTP and per-address limits, see HttpSettings.h}}
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "HttpSettings.h"
 #include "Json.h"
 
 namespace backend {
@@ -18,6 +20,7 @@ struct ServerConfig {
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
+  HttpSettings http;  // read by the HTTP server only
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.
   static ServerConfig Load(const std::string& path);

@@ -458,6 +458,7 @@ class ServerProcess {
   void Kill() { Stop(SIGKILL); }
 
   int port = 0;
+  pid_t pid() const { return m_Pid; }
 
  private:
   int Stop(int signal) {

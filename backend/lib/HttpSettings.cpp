@@ -1,0 +1,66 @@
+#include "HttpSettings.h"
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace backend {
+
+namespace {
+
+using Member = std::variant<int HttpSettings::*, int64_t HttpSettings::*, double HttpSettings::*>;
+
+struct Field {
+  const char* key;
+  Member member;
+  double min, max;
+};
+
+const Field kFields[] = {
+    {"MAX_CONNECTIONS", &HttpSettings::maxConnections, 1, 1'000'000},
+    {"MAX_CONNECTIONS_PER_ADDRESS", &HttpSettings::maxConnectionsPerAddress, 1, 1'000'000},
+    {"MAX_HEADER_BYTES", &HttpSettings::maxHeaderBytes, 1024, 1 << 20},
+    {"MAX_HEADER_FIELDS", &HttpSettings::maxHeaderFields, 8, 10'000},
+    {"MAX_BODY_BYTES", &HttpSettings::maxBodyBytes, 1024, double(1LL << 30)},
+    {"IDLE_TIMEOUT_MS", &HttpSettings::idleTimeoutMs, 100, 3'600'000},
+    {"HEADER_TIMEOUT_MS", &HttpSettings::headerTimeoutMs, 100, 3'600'000},
+    {"BODY_TIMEOUT_MS", &HttpSettings::bodyTimeoutMs, 100, 3'600'000},
+    {"SEND_TIMEOUT_MS", &HttpSettings::sendTimeoutMs, 100, 3'600'000},
+    {"IO_THREADS", &HttpSettings::ioThreads, 1, 256},
+    {"WORKER_THREADS", &HttpSettings::workerThreads, 1, 1024},
+    {"CALLS_PER_SECOND_PER_ADDRESS", &HttpSettings::callsPerSecondPerAddress, 0.001, 1e9},
+    {"CALL_BURST_PER_ADDRESS", &HttpSettings::callBurstPerAddress, 1, 1e9},
+    {"SIGN_UPS_PER_HOUR_PER_ADDRESS", &HttpSettings::signUpsPerHourPerAddress, 0.001, 1e9},
+    {"SIGN_UP_BURST_PER_ADDRESS", &HttpSettings::signUpBurstPerAddress, 1, 1e9},
+};
+
+}  // namespace
+
+HttpSettings HttpSettings::Parse(const Json& section) {
+  if (!section.is_object()) throw std::runtime_error("\"BACKEND.HTTP\" must be an object");
+  HttpSettings settings;
+  for (const auto& [key, value] : section.items()) {
+    const Field* field = nullptr;
+    for (const Field& f : kFields) {
+      if (key == f.key) field = &f;
+    }
+    if (!field) throw std::runtime_error("unknown key \"BACKEND.HTTP." + key + "\"");
+    bool integral = !std::holds_alternative<double HttpSettings::*>(field->member);
+    bool number = integral ? AsInt64(value).has_value() : value.is_number();
+    double v = number ? value.get<double>() : 0;
+    if (!number || v < field->min || v > field->max) {
+      throw std::runtime_error("\"BACKEND.HTTP." + key + "\" must be " +
+                               (integral ? "an integer" : "a number") + " from " +
+                               Json(field->min).dump() + " to " + Json(field->max).dump());
+    }
+    std::visit(
+        [&](auto member) {
+          settings.*member = std::remove_reference_t<decltype(settings.*member)>(v);
+        },
+        field->member);
+  }
+  return settings;
+}
+
+}  // namespace backend
