@@ -1,5 +1,6 @@
 #include "HttpSettings.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -35,6 +36,12 @@ const Field kFields[] = {
     {"SIGN_UP_BURST_PER_ADDRESS", &HttpSettings::signUpBurstPerAddress, 1, 1e9},
 };
 
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
 }  // namespace
 
 HttpSettings HttpSettings::Parse(const Json& section) {
@@ -52,7 +59,7 @@ HttpSettings HttpSettings::Parse(const Json& section) {
     if (!number || v < field->min || v > field->max) {
       throw std::runtime_error("\"BACKEND.HTTP." + key + "\" must be " +
                                (integral ? "an integer" : "a number") + " from " +
-                               Json(field->min).dump() + " to " + Json(field->max).dump());
+                               Number(field->min) + " to " + Number(field->max));
     }
     std::visit(
         [&](auto member) {

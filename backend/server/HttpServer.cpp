@@ -391,7 +391,7 @@ void HttpServer::Impl::Accept() {
 }
 
 void HttpServer::Impl::OnAccept(error_code ec, tcp::socket socket) {
-  if (ec == asio::error::operation_aborted) return;  // stopping
+  if (stopping) return;  // the acceptor is closed; a connection accepted just before it closes
   if (ec) {
     // Out of descriptors or memory: try again a little later instead of spinning.
     log("cannot accept a connection: " + ec.message());
@@ -411,9 +411,7 @@ void HttpServer::Impl::OnAccept(error_code ec, tcp::socket socket) {
   {
     std::lock_guard lock(mutex);
     int& mine = perAddress[address];
-    if (stopping) {
-      close = true;
-    } else if (open >= settings.maxConnections) {
+    if (open >= settings.maxConnections) {
       refusal = "the server has its most connections (" + std::to_string(open) + ")";
     } else if (mine >= settings.maxConnectionsPerAddress) {
       refusal = "this address has its most connections (" + std::to_string(mine) + ")";
@@ -422,7 +420,7 @@ void HttpServer::Impl::OnAccept(error_code ec, tcp::socket socket) {
       ++mine;
       counted = true;
     }
-    if (!counted && (close || lingering >= kMaxLingering)) {
+    if (!counted && lingering >= kMaxLingering) {
       close = true;
     } else if (!counted) {
       ++lingering;

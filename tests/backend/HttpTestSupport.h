@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "BackendTestSupport.h"
@@ -85,7 +87,8 @@ class RawConnection {
     inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
     if (m_Fd < 0 || bind(m_Fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
         connect(m_Fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-      throw std::runtime_error("cannot connect from " + std::string(source));
+      throw std::runtime_error("cannot connect from " + std::string(source) + ": " +
+                               std::strerror(errno));
     }
   }
   ~RawConnection() {
