@@ -173,7 +173,9 @@ TEST(BackendAttack, EachIsRefusedOrTimedOutWhileANormalClientIsServed) {
     for (auto& t : senders) t.join();
     EXPECT_LE(answered, kShare);
     EXPECT_EQ(answered + refused, attack.connections);
-    if (attack.connections > kShare) EXPECT_EQ(answered, kShare);
+    if (attack.connections > kShare) {
+      EXPECT_EQ(answered, kShare);
+    }
 
     const Memory after = Memory::Of(server.pid());
     EXPECT_LT(after.peakKiB - before.residentKiB, kMemoryBoundKiB)
