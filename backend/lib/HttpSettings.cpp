@@ -10,7 +10,7 @@ namespace backend {
 
 namespace {
 
-using Member = std::variant<int HttpSettings::*, int64_t HttpSettings::*, double HttpSettings::*>;
+using Member = std::variant<int HttpSettings::*, int64_t HttpSettings::*>;
 
 struct Field {
   const char* key;
@@ -30,10 +30,8 @@ const Field kFields[] = {
     {"SEND_TIMEOUT_MS", &HttpSettings::sendTimeoutMs, 100, 3'600'000},
     {"IO_THREADS", &HttpSettings::ioThreads, 1, 256},
     {"WORKER_THREADS", &HttpSettings::workerThreads, 1, 1024},
-    {"CALLS_PER_SECOND_PER_ADDRESS", &HttpSettings::callsPerSecondPerAddress, 0.001, 1e9},
-    {"CALL_BURST_PER_ADDRESS", &HttpSettings::callBurstPerAddress, 1, 1e9},
-    {"SIGN_UPS_PER_HOUR_PER_ADDRESS", &HttpSettings::signUpsPerHourPerAddress, 0.001, 1e9},
-    {"SIGN_UP_BURST_PER_ADDRESS", &HttpSettings::signUpBurstPerAddress, 1, 1e9},
+    {"CALLS_PER_MINUTE_PER_ADDRESS", &HttpSettings::callsPerMinutePerAddress, 1, 1e12},
+    {"SIGN_UPS_PER_HOUR_PER_ADDRESS", &HttpSettings::signUpsPerHourPerAddress, 1, 1e12},
 };
 
 std::string Number(double v) {
@@ -53,12 +51,10 @@ HttpSettings HttpSettings::Parse(const Json& section) {
       if (key == f.key) field = &f;
     }
     if (!field) throw std::runtime_error("unknown key \"BACKEND.HTTP." + key + "\"");
-    bool integral = !std::holds_alternative<double HttpSettings::*>(field->member);
-    bool number = integral ? AsInt64(value).has_value() : value.is_number();
-    double v = number ? value.get<double>() : 0;
+    auto number = AsInt64(value);
+    double v = number ? double(*number) : 0;
     if (!number || v < field->min || v > field->max) {
-      throw std::runtime_error("\"BACKEND.HTTP." + key + "\" must be " +
-                               (integral ? "an integer" : "a number") + " from " +
+      throw std::runtime_error("\"BACKEND.HTTP." + key + "\" must be an integer from " +
                                Number(field->min) + " to " + Number(field->max));
     }
     std::visit(

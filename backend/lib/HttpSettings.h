@@ -6,9 +6,9 @@
 //            "MAX_HEADER_BYTES": 8192, "MAX_HEADER_FIELDS": 64, "MAX_BODY_BYTES": 1048576,
 //            "IDLE_TIMEOUT_MS": 30000, "HEADER_TIMEOUT_MS": 10000, "BODY_TIMEOUT_MS": 30000,
 //            "SEND_TIMEOUT_MS": 30000, "IO_THREADS": 2, "WORKER_THREADS": 16,
-//            "CALLS_PER_SECOND_PER_ADDRESS": 100, "CALL_BURST_PER_ADDRESS": 200,
-//            "SIGN_UPS_PER_HOUR_PER_ADDRESS": 60, "SIGN_UP_BURST_PER_ADDRESS": 10}
-// An address is an IPv4 address or the /64 prefix of an IPv6 address.
+//            "CALLS_PER_MINUTE_PER_ADDRESS": 6000, "SIGN_UPS_PER_HOUR_PER_ADDRESS": 60}
+// An address is an IPv4 address or the /64 prefix of an IPv6 address. The rate limits count
+// in fixed windows, as the per-player ones do (RateLimiter.h).
 #include <cstdint>
 
 #include "Json.h"
@@ -27,12 +27,10 @@ struct HttpSettings {
   int headerTimeoutMs = 10'000;
   int bodyTimeoutMs = 30'000;
   int sendTimeoutMs = 30'000;
-  int ioThreads = 2;       // threads that move bytes; they never wait for a client
-  int workerThreads = 16;  // threads that run the backend's calls
-  double callsPerSecondPerAddress = 100;
-  double callBurstPerAddress = 200;
-  double signUpsPerHourPerAddress = 60;
-  double signUpBurstPerAddress = 10;
+  int ioThreads = 2;                        // threads that move bytes; they never wait for a client
+  int workerThreads = 16;                   // threads that run the backend's calls
+  int64_t callsPerMinutePerAddress = 6000;  // every /fn/ and /auth/ call
+  int64_t signUpsPerHourPerAddress = 60;    // new anonymous accounts
 
   // Reads the section; throws std::runtime_error naming the key at fault.
   static HttpSettings Parse(const Json& section);

@@ -1,6 +1,7 @@
 #include "Routes.h"
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -16,6 +17,7 @@ int HttpStatusOf(const std::string& status) {
   if (status == "PERMISSION_DENIED") return 403;
   if (status == "INVALID_ARGUMENT") return 400;
   if (status == "FAILED_PRECONDITION") return 409;
+  if (status == "RESOURCE_EXHAUSTED") return 429;
   return 500;
 }
 
@@ -29,8 +31,14 @@ HttpResponse JsonResponse(const Json& body) {
   return r;
 }
 
-HttpResponse TooMany(const char* what, double retryAfterSeconds) {
-  int seconds = std::max(1, int(std::ceil(retryAfterSeconds)));
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+HttpResponse TooMany(const char* what, int64_t retryAfterMs) {
+  int64_t seconds = std::max<int64_t>(1, (retryAfterMs + 999) / 1000);
   HttpResponse r =
       ErrorResponse(429, "RESOURCE_EXHAUSTED",
                     std::string("too many ") + what + " from this address; try again in " +
@@ -124,8 +132,9 @@ Routes::Routes(backend::Backend& backend, const ContentFiles* content,
                const backend::HttpSettings& settings)
     : m_Backend(backend),
       m_Content(content),
-      m_Calls(settings.callsPerSecondPerAddress, settings.callBurstPerAddress),
-      m_SignUps(settings.signUpsPerHourPerAddress / 3600, settings.signUpBurstPerAddress) {}
+      m_PerAddress(backend::RateLimits{.calls = {settings.callsPerMinutePerAddress, 60'000},
+                                       .signUps = {settings.signUpsPerHourPerAddress, 3'600'000}}) {
+}
 
 HttpResponse Routes::operator()(const HttpRequest& req) {
   const std::string& path = req.path;
@@ -142,9 +151,9 @@ HttpResponse Routes::operator()(const HttpRequest& req) {
   if (req.method != "POST") {
     return ErrorResponse(405, "INVALID_ARGUMENT", "use POST for " + path);
   }
-  double retryAfter = 0;
-  if (!m_Calls.Take(req.address, RateLimiter::Clock::now(), &retryAfter)) {
-    return TooMany("calls", retryAfter);
+  using Kind = backend::RateLimiter::Kind;
+  if (int64_t wait = m_PerAddress.Use(Kind::Call, req.address, NowMs())) {
+    return TooMany("calls", wait);
   }
   return function ? Function(req, path.substr(kFunctionPrefix.size()))
                   : Auth(req, path.substr(kAuthPrefix.size()));
@@ -169,9 +178,9 @@ HttpResponse Routes::Function(const HttpRequest& req, const std::string& name) {
 
 HttpResponse Routes::Auth(const HttpRequest& req, const std::string& what) {
   if (what == "anonymous") {
-    double retryAfter = 0;
-    if (!m_SignUps.Take(req.address, RateLimiter::Clock::now(), &retryAfter)) {
-      return TooMany("sign-ups", retryAfter);
+    using Kind = backend::RateLimiter::Kind;
+    if (int64_t wait = m_PerAddress.Use(Kind::SignUp, req.address, NowMs())) {
+      return TooMany("sign-ups", wait);
     }
     return SignIn(m_Backend.SignInAnonymous(), true);
   }

@@ -5,7 +5,7 @@
 
 #include "ContentFiles.h"
 #include "HttpServer.h"
-#include "RateLimiter.h"
+#include "RateLimiter.h"  // the backend's, keyed here by address
 #include "backend/Backend.h"
 
 class Routes {
@@ -24,6 +24,5 @@ class Routes {
 
   backend::Backend& m_Backend;
   const ContentFiles* m_Content;
-  RateLimiter m_Calls;    // every function and sign-in call
-  RateLimiter m_SignUps;  // new anonymous accounts
+  backend::RateLimiter m_PerAddress;  // calls and sign-ups of each address
 };

@@ -64,9 +64,8 @@ struct Scratch {
     Json config = Json::parse(R"({"FAQ":"","PLATFORM":{"AOS":{"BUNDLE_VERSION":1}},
       "NOTICE":{},"DT":0,"ACTIVE_USER_TACKING":true,"CUSTOM_BANNER":{},"MAIL":{}})");
     config["BACKEND"]["HTTP"] = {{"MAX_CONNECTIONS_PER_ADDRESS", clients + 16},
-                                 {"CALLS_PER_SECOND_PER_ADDRESS", 1e9},
-                                 {"CALL_BURST_PER_ADDRESS", 1e9},
-                                 {"SIGN_UP_BURST_PER_ADDRESS", 1e9}};
+                                 {"CALLS_PER_MINUTE_PER_ADDRESS", 1'000'000'000},
+                                 {"SIGN_UPS_PER_HOUR_PER_ADDRESS", 1'000'000'000}};
     std::ofstream(path / "config.json") << config.dump(2);
   }
   ~Scratch() {

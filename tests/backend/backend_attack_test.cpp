@@ -189,10 +189,8 @@ TEST(BackendAttack, EachIsRefusedOrTimedOutWhileANormalClientIsServed) {
 TEST(BackendAttack, RateLimitsPerAddressRefuseClearly) {
   TempDir dir;
   WriteFile(dir.Path() / "config.json",
-            ServerConfigWithHttp("", {{"CALLS_PER_SECOND_PER_ADDRESS", 0.01},
-                                      {"CALL_BURST_PER_ADDRESS", 6},
-                                      {"SIGN_UPS_PER_HOUR_PER_ADDRESS", 0.01},
-                                      {"SIGN_UP_BURST_PER_ADDRESS", 2}}));
+            ServerConfigWithHttp(
+                "", {{"CALLS_PER_MINUTE_PER_ADDRESS", 6}, {"SIGN_UPS_PER_HOUR_PER_ADDRESS", 2}}));
   ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
                        dir / "server.log");
   const std::string config = R"({"data":null})";
@@ -236,8 +234,8 @@ TEST(BackendAttack, HttpSettingsAreCheckedAtStartUp) {
       {{{"MAX_CONECTIONS", 10}}, "unknown key \"BACKEND.HTTP.MAX_CONECTIONS\""},
       {{{"MAX_BODY_BYTES", "1"}}, "\"BACKEND.HTTP.MAX_BODY_BYTES\" must be an integer"},
       {{{"IO_THREADS", 0}}, "\"BACKEND.HTTP.IO_THREADS\" must be an integer from 1 to 256"},
-      {{{"CALL_BURST_PER_ADDRESS", 0.5}},
-       "\"BACKEND.HTTP.CALL_BURST_PER_ADDRESS\" must be a number"},
+      {{{"CALLS_PER_MINUTE_PER_ADDRESS", 0.5}},
+       "\"BACKEND.HTTP.CALLS_PER_MINUTE_PER_ADDRESS\" must be an integer"},
   };
   for (const Case& k : cases) {
     WriteFile(dir.Path() / "config.json", ServerConfigWithHttp("", k.http));

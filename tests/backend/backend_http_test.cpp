@@ -184,8 +184,7 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
   // LAST_EPISODE_INDEX and the ruby count together.
   WriteGameTables(dir.Path() / "tables", 20000);
   WriteFile(dir.Path() / "config.json",
-            ServerConfigWithHttp("tables", {{"CALLS_PER_SECOND_PER_ADDRESS", 1e6},
-                                            {"CALL_BURST_PER_ADDRESS", 1e6}}));
+            ServerConfigWithHttp("tables", {{"CALLS_PER_MINUTE_PER_ADDRESS", 1'000'000'000}}));
   std::vector<std::string> args = {"--db", dir / "store.db", "--server-config",
                                    dir / "config.json"};
   constexpr int kClients = 4;
