@@ -61,8 +61,8 @@ HttpResponse ErrorResponse(int http, const std::string& status, const std::strin
   HttpResponse r;
   r.status = http;
   // A message may quote the request; bytes that are not UTF-8 become U+FFFD.
-  r.body = nlohmann::json{{"error", {{"status", status}, {"message", message}}}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  r.body = nlohmann::ordered_json{{"error", {{"status", status}, {"message", message}}}}.dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return r;
 }
 

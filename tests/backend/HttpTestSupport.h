@@ -124,6 +124,22 @@ class RawConnection {
     }
     return out;
   }
+  // What the server sends until `end` has arrived (or the connection closes, or waitMs pass
+  // without a byte).
+  std::string ReadUntil(const std::string& end, int waitMs) {
+    std::string out;
+    char c;
+    while (out.find(end) == std::string::npos && !m_Closed) {
+      pollfd p{m_Fd, POLLIN, 0};
+      if (poll(&p, 1, waitMs) <= 0) break;
+      if (recv(m_Fd, &c, 1, 0) != 1) {
+        m_Closed = true;
+      } else {
+        out.push_back(c);
+      }
+    }
+    return out;
+  }
   bool Closed() const { return m_Closed; }
   // Whether the server has sent something (or closed) that is not read yet.
   bool HasData() const {
@@ -151,6 +167,9 @@ inline std::string RawCall(int port, const char* source, const std::string& path
 // The HTTP status of a raw answer; 0 when there is none.
 inline int StatusOf(const std::string& reply) {
   if (reply.compare(0, 9, "HTTP/1.1 ") != 0 || reply.size() < 12) return 0;
+  for (size_t i = 9; i < 12; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(reply[i]))) return 0;
+  }
   return std::stoi(reply.substr(9, 3));
 }
 

@@ -90,6 +90,68 @@ TEST(BackendHttp, FunctionsAndSignInOverLoopback) {
   }
 }
 
+// What the HTTP layer itself answers: the interim answer a waiting client needs, pipelined
+// requests in order, and refusals whose status and message say what was wrong.
+TEST(BackendHttp, RawExchanges) {
+  TempDir dir;
+  WriteFile(dir.Path() / "config.json", ServerConfigText(""));
+  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+                       dir / "server.log");
+  const std::string body = R"({"data":null})";
+  const std::string call = "POST /fn/onGetServerDataV2 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n";
+  const std::string last = "Connection: close\r\n";
+  struct Case {
+    const char* name;
+    // Sent one after another; each but the last after an answer's header, the last until the
+    // server closes.
+    std::vector<std::string> sends;
+    std::vector<int> statuses;  // every answer, in order
+    const char* message;        // of the last answer, when it is a refusal
+  } cases[] = {
+      {"waits for 100 Continue",
+       {call + last + "Expect: 100-continue\r\n\r\n", body},
+       {100, 200},
+       ""},
+      {"two requests in one send",
+       {call + "\r\n" + body + call + last + "\r\n" + body},
+       {200, 200},
+       ""},
+      {"not HTTP", {"HELLO\r\n\r\n"}, {400}, "the request is not valid HTTP/1.1 (bad method)"},
+      {"unknown route",
+       {"GET /nowhere HTTP/1.1\r\n" + last + "\r\n"},
+       {404},
+       "no such route: /nowhere"},
+      {"wrong method",
+       {"GET /fn/onGetAllV2 HTTP/1.1\r\n" + last + "\r\n"},
+       {405},
+       "use POST for /fn/onGetAllV2"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RawConnection c(server.port);
+    std::string replies;
+    for (size_t i = 0; i < k.sends.size(); ++i) {
+      ASSERT_TRUE(c.Send(k.sends[i]));
+      replies += i + 1 < k.sends.size() ? c.ReadUntil("\r\n\r\n", 10'000) : c.ReadAll(10'000);
+    }
+    std::vector<int> statuses;
+    size_t lastAnswer = 0;
+    for (size_t at = replies.find("HTTP/1.1 "); at != std::string::npos;
+         at = replies.find("HTTP/1.1 ", at + 1)) {
+      if (int status = StatusOf(replies.substr(at))) {
+        statuses.push_back(status);
+        lastAnswer = at;
+      }
+    }
+    EXPECT_EQ(statuses, k.statuses) << replies;
+    if (*k.message) {
+      EXPECT_EQ(BodyOf(replies.substr(lastAnswer))["error"]["message"], k.message) << replies;
+    }
+  }
+  EXPECT_EQ(server.Terminate(), 0);
+}
+
 TEST(BackendHttp, ContentFolderIsServedReadOnlyAndContained) {
   TempDir dir;
   WriteFile(dir.Path() / "config.json", ServerConfigText(""));
