@@ -178,18 +178,47 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ReadHeader() {
     m_Start = Clock::now();
     Arm(m_Settings.headerTimeoutMs);
-    http::async_read_header(
-        m_Socket, m_Buffer, *m_Parser,
-        [self = shared_from_this()](error_code ec, size_t) { self->OnHeader(ec); });
+    Receive(Phase::Header);
   }
 
-  void OnHeader(error_code ec) {
-    if (m_TimedOut) {
+  enum class Phase { Header, Body };
+
+  // Feeds the parser from the buffer and reads more until the phase is complete. The deadline
+  // is checked before every read, so a client that trickles bytes cannot outlast it.
+  void Receive(Phase phase) {
+    for (;;) {
+      bool complete = phase == Phase::Header ? m_Parser->is_header_done() : m_Parser->is_done();
+      if (complete) return phase == Phase::Header ? OnHeader() : Dispatch();
+      if (m_Buffer.size() == 0) break;
+      error_code ec;
+      size_t used = m_Parser->put(m_Buffer.data(), ec);
+      m_Buffer.consume(used);
+      if (ec == http::error::need_more || (!ec && used == 0)) break;
+      if (ec) return FailRead(ec);
+    }
+    if (m_TimedOut) return TimedOut(phase);
+    size_t room = m_Buffer.max_size() - m_Buffer.size();
+    if (room == 0) return FailRead(http::error::buffer_overflow);
+    m_Socket.async_read_some(m_Buffer.prepare(std::min<size_t>(room, 16 * 1024)),
+                             [self = shared_from_this(), phase](error_code ec, size_t n) {
+                               self->m_Buffer.commit(n);
+                               if (self->m_TimedOut) return self->TimedOut(phase);
+                               if (ec) return self->FailRead(ec);
+                               self->Receive(phase);
+                             });
+  }
+
+  void TimedOut(Phase phase) {
+    if (phase == Phase::Header) {
       return Fail(
           408, "INVALID_ARGUMENT",
           "the request header did not arrive within " + Seconds(m_Settings.headerTimeoutMs));
     }
-    if (ec) return FailRead(ec);
+    Fail(408, "INVALID_ARGUMENT",
+         "the body did not arrive within " + Seconds(m_Settings.bodyTimeoutMs));
+  }
+
+  void OnHeader() {
     const auto& header = m_Parser->get();
     m_Method = std::string(header.method_string());
     std::string_view target(header.target().data(), header.target().size());
@@ -216,17 +245,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void ReadBody() {
+    m_Parser->eager(true);
     Arm(m_Settings.bodyTimeoutMs);
-    http::async_read(
-        m_Socket, m_Buffer, *m_Parser, [self = shared_from_this()](error_code ec, size_t) {
-          if (self->m_TimedOut) {
-            return self->Fail(
-                408, "INVALID_ARGUMENT",
-                "the body did not arrive within " + Seconds(self->m_Settings.bodyTimeoutMs));
-          }
-          if (ec) return self->FailRead(ec);
-          self->Dispatch();
-        });
+    Receive(Phase::Body);
   }
 
   void FailRead(error_code ec) {

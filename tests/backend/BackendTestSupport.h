@@ -435,9 +435,10 @@ class ServerProcess {
       close(pipeFd[0]);
       throw std::runtime_error("cannot start ombrelune-backend");
     }
-    // The first line names the bound port; wait for it at most five seconds.
+    // The first line names the bound port; wait for it at most 30 seconds (a loaded machine
+    // and the sanitizers make start-up slow).
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char c;
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{pipeFd[0], POLLIN, 0};

@@ -141,6 +141,14 @@ class RawConnection {
     return out;
   }
   bool Closed() const { return m_Closed; }
+  // Reads what is there without waiting; false once the connection is closed.
+  bool ReadAvailable(std::string* out) {
+    char buffer[65536];
+    ssize_t n = recv(m_Fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) out->append(buffer, size_t(n));
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) m_Closed = true;
+    return !m_Closed;
+  }
   // Whether the server has sent something (or closed) that is not read yet.
   bool HasData() const {
     pollfd p{m_Fd, POLLIN, 0};
@@ -162,6 +170,26 @@ inline std::string RawCall(int port, const char* source, const std::string& path
   request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   c.Send(request);
   return c.ReadAll(10'000);
+}
+
+// Everything each connection receives until all are closed, or until waitMs pass without a
+// byte on any: read side by side, so that no server waits on a reader busy elsewhere.
+inline std::vector<std::string> ReadAllOf(const std::vector<RawConnection*>& connections,
+                                          int waitMs) {
+  std::vector<std::string> out(connections.size());
+  for (;;) {
+    std::vector<pollfd> polls;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < connections.size(); ++i) {
+      if (connections[i]->Closed()) continue;
+      polls.push_back({connections[i]->fd(), POLLIN, 0});
+      which.push_back(i);
+    }
+    if (polls.empty() || poll(polls.data(), polls.size(), waitMs) <= 0) return out;
+    for (size_t k = 0; k < polls.size(); ++k) {
+      if (polls[k].revents) connections[which[k]]->ReadAvailable(&out[which[k]]);
+    }
+  }
 }
 
 // The HTTP status of a raw answer; 0 when there is none.

@@ -150,11 +150,15 @@ TEST(BackendAttack, EachIsRefusedOrTimedOutWhileANormalClientIsServed) {
       }
     }
 
-    int answered = 0, refused = attack.held ? 1 : 0;
+    std::vector<RawConnection*> rest;
     for (auto& c : connections) {
-      if (attack.held && c == connections.back()) continue;
-      std::string reply = c->ReadAll(15'000);
-      EXPECT_TRUE(c->Closed()) << "the server still holds a connection";
+      if (!(attack.held && c == connections.back())) rest.push_back(c.get());
+    }
+    std::vector<std::string> replies = ReadAllOf(rest, 15'000);
+    int answered = 0, refused = attack.held ? 1 : 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const std::string& reply = replies[i];
+      EXPECT_TRUE(rest[i]->Closed()) << "the server still holds a connection";
       int status = StatusOf(reply);
       if (status == 503) {
         // Past the address's share: refused at once, saying why.

@@ -244,7 +244,8 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
   TempDir dir;
   // A long main line where every episode pays one ruby: each accepted call raises
   // LAST_EPISODE_INDEX and the ruby count together.
-  WriteGameTables(dir.Path() / "tables", 20000);
+  constexpr int64_t kEpisodes = 5000;
+  WriteGameTables(dir.Path() / "tables", int(kEpisodes));
   WriteFile(dir.Path() / "config.json",
             ServerConfigWithHttp("tables", {{"CALLS_PER_MINUTE_PER_ADDRESS", 1'000'000'000}}));
   std::vector<std::string> args = {"--db", dir / "store.db", "--server-config",
@@ -280,16 +281,21 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
       checkRecords(c);
     }
     std::atomic<bool> stop{false};
-    std::atomic<int> refused{0}, calls{0};
+    std::atomic<int> refused{0}, calls{0}, finished{0};
     std::vector<std::thread> writers;
     std::vector<std::atomic<int64_t>> done(kClients);
     for (int i = 0; i < kClients; ++i) {
       done[size_t(i)] = acked[size_t(i)];
       writers.emplace_back([&, i] {
+        struct Finish {
+          std::atomic<int>& n;
+          ~Finish() { ++n; }
+        } finish{finished};
         httplib::Client c("127.0.0.1", server.port);
         c.set_connection_timeout(1);
         c.set_read_timeout(2);
-        while (!stop) {
+        // Short of the main line's end, so that every update stays one the tables accept.
+        while (!stop && done[size_t(i)] + 1 < kEpisodes) {
           int64_t next = done[size_t(i)] + 1;
           Json log{{"BEFORE_HINT", 0},
                    {"BEFORE_TICKET", 0},
@@ -317,7 +323,9 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
       });
     }
     // The kill comes at a random moment once writes are flowing.
-    while (calls == 0 && refused == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (calls == 0 && refused == 0 && finished < kClients) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
     server.Kill();
     stop = true;
