@@ -1,6 +1,8 @@
 #include "HttpServer.h"
 
 #include <atomic>
+// Files are sent in pieces of this size (Beast's default is 4 KiB).
+#define BOOST_BEAST_FILE_BUFFER_SIZE 65536
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>

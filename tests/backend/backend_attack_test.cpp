@@ -24,6 +24,15 @@ const Json kHttpLimits = {{"MAX_CONNECTIONS_PER_ADDRESS", kShare},
 
 using Connections = std::vector<std::unique_ptr<RawConnection>>;
 
+// Under the address sanitizer, freed memory waits in a quarantine of up to 256 MiB before it is
+// reused, so the resident size would count every freed piece of a long download. A small one
+// lets the bound measure what the server itself holds. (The first setting in the environment
+// wins; later options in the text override earlier ones.)
+std::string SmallSanitizerQuarantine() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":quarantine_size_mb=4";
+}
+
 Connections Open(int port, int count) {
   Connections out;
   for (int i = 0; i < count; ++i) out.push_back(std::make_unique<RawConnection>(port, kAttacker));
@@ -124,7 +133,7 @@ TEST(BackendAttack, EachIsRefusedOrTimedOutWhileANormalClientIsServed) {
     SCOPED_TRACE(attack.name);
     ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json",
                           "--content-dir", dir / "content"},
-                         dir / "server.log");
+                         dir / "server.log", {SmallSanitizerQuarantine()});
     httplib::Client normal("127.0.0.1", server.port);
     normal.set_read_timeout(10);
     HttpPlayer mina = HttpPlayer::SignIn(normal);
