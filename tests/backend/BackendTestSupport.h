@@ -471,7 +471,8 @@ class ServerProcess {
     if (m_Pid <= 0) return -1;
     kill(m_Pid, signal);
     int status = 0;
-    for (int i = 0; i < 250; ++i) {
+    // At most 30 s: a graceful stop under the sanitizers on a loaded machine is slow.
+    for (int i = 0; i < 1500; ++i) {
       if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
         m_Pid = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
