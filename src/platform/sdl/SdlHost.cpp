@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Log.h"
 #include "platform/ui/Assets.h"
@@ -21,7 +23,8 @@ bool SdlHost::DisplayAvailable(std::string& why) {
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   bool ok = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy" &&
             driver != "evdev";
-  if (!ok) why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
+  if (!ok)
+    why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
@@ -39,14 +42,14 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   float scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    scale = std::min({1.f, usable.w * 0.95f / m_Options.reference.x,
-                      usable.h * 0.92f / m_Options.reference.y});
+    scale = std::min(
+        {1.f, usable.w * 0.95f / m_Options.reference.x, usable.h * 0.92f / m_Options.reference.y});
   }
   int w = static_cast<int>(std::lround(m_Options.reference.x * scale));
   int h = static_cast<int>(std::lround(m_Options.reference.y * scale));
-  m_Window = SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m_Window =
+      SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                       h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m_Window) {
     m_Error = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -102,6 +105,11 @@ bool SdlHost::SaveScreenshot(const std::string& pngPath) {
 }
 
 namespace {
+// The steady clock that other processes (a benchmark) read as CLOCK_MONOTONIC.
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 Key KeyOf(SDL_Keycode code, bool textInput) {
   switch (code) {
     case SDLK_ESCAPE:
@@ -172,6 +180,11 @@ void SdlHost::PumpEvents(Application& app) {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             SetScreenSize(app, OutputSize());
+            Renderer().Invalidate();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The window system may have lost what was shown.
+            Renderer().Invalidate();
             break;
           default:
             break;
@@ -180,13 +193,15 @@ void SdlHost::PumpEvents(Application& app) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        input.QueuePointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
-                            toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        input.QueuePointer(
+            {0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
+             toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        input.QueuePointer({0, PointerPhase::Moved,
-                            toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        input.QueuePointer(
+            {0, PointerPhase::Moved,
+             toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -229,8 +244,11 @@ int SdlHost::Run(Application& app) {
       wasFocused = HasFocus();
       last = t - 1.0 / TargetFrameRate();
     }
+    const double steady = SteadySeconds();
     RunFrame(app, t, static_cast<float>(t - last));
     last = t;
+    if (!m_Options.frameStatsPath.empty())
+      m_FrameStats.push_back({steady, static_cast<float>(now() - t), FramePresented()});
     if (m_Options.frames && frame >= m_Options.frames) break;
     double budget = 1.0 / TargetFrameRate();
     double spent = now() - t;
@@ -238,8 +256,21 @@ int SdlHost::Run(Application& app) {
   }
   if (!m_Options.screenshotPath.empty() && !SaveScreenshot(m_Options.screenshotPath))
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
+  if (!m_Options.frameStatsPath.empty() && !WriteFrameStats()) {
+    LogError("cannot write frame statistics " + m_Options.frameStatsPath);
+    m_ExitCode = m_ExitCode ? m_ExitCode : 1;
+  }
   app.OnQuit();
   return m_ExitCode;
+}
+
+bool SdlHost::WriteFrameStats() const {
+  // One line a frame: start (steady-clock seconds), length (ms), presented (0 or 1).
+  std::FILE* f = std::fopen(m_Options.frameStatsPath.c_str(), "w");
+  if (!f) return false;
+  for (const FrameStat& s : m_FrameStats)
+    std::fprintf(f, "%.6f %.3f %d\n", s.start, s.seconds * 1000.0, s.presented ? 1 : 0);
+  return std::fclose(f) == 0;
 }
 
 }  // namespace platform
