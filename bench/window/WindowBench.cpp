@@ -8,7 +8,8 @@
 //
 // Each run starts from an empty data folder: a first start (content downloaded from the build's
 // bundles), a cached start, an idle title, then the story played by the game's unattended
-// driver with the GL rasterizer on one thread and on its default threads. Figures are medians
+// driver three times: drawn as the game chooses (SDL's software renderer when the GL rasterizes
+// on the CPU), and through OpenGL with its rasterizer on one thread and on its default threads. Figures are medians
 // over the runs. The game reports its frames through --frame-stats; marks come from the lines
 // the unattended driver prints, timed as they arrive.
 #include <fcntl.h>
@@ -218,8 +219,8 @@ bool StartsWith(const std::string& s, const char* prefix) {
 
 struct Figures {
   std::vector<double> firstStart, cachedStart;
-  std::vector<Window> idle, storyOneThread, storyThreads;
-  std::vector<double> storyRss, storyThreadsRss, idleRss;
+  std::vector<Window> idle, story, storyOneThread, storyThreads;
+  std::vector<double> storyRss, storyOneThreadRss, storyThreadsRss, idleRss;
 };
 
 // A start until the title can be used (the sign-in choice, or "touch to start").
@@ -259,10 +260,16 @@ std::optional<Window> Idle(const Options& o, const fs::path& data, double settle
   return Measure(run, from, to, cpuFrom, cpuTo);
 }
 
-std::optional<Window> Story(const Options& o, const fs::path& data, bool oneThread, double& rss) {
+// How the window draws: as the game chooses, or through OpenGL (Mesa's, here on the CPU) with its
+// rasterizer on one thread or on its default threads.
+enum class Drawing { GameChoice, GlOneThread, GlThreads };
+
+std::optional<Window> Story(const Options& o, const fs::path& data, Drawing drawing,
+                            double& rss) {
   double from = -1, to = -1, cpuFrom = 0, cpuTo = 0;
   std::vector<std::string> env;
-  if (oneThread) env.push_back("LP_NUM_THREADS=0");
+  if (drawing != Drawing::GameChoice) env.push_back("SDL_RENDER_DRIVER=opengl");
+  if (drawing == Drawing::GlOneThread) env.push_back("LP_NUM_THREADS=0");
   Run run = Play(
       o,
       {"--play-episode", std::to_string(o.episode), "--pace", o.pace, "--data-dir", data.string()},
@@ -361,11 +368,15 @@ int main(int argc, char** argv) {
       fig.idle.push_back(*w);
       fig.idleRss.push_back(rss);
     }
-    if (auto w = Story(o, data, true, rss)) {
-      fig.storyOneThread.push_back(*w);
+    if (auto w = Story(o, data, Drawing::GameChoice, rss)) {
+      fig.story.push_back(*w);
       fig.storyRss.push_back(rss);
     }
-    if (auto w = Story(o, data, false, rss)) {
+    if (auto w = Story(o, data, Drawing::GlOneThread, rss)) {
+      fig.storyOneThread.push_back(*w);
+      fig.storyOneThreadRss.push_back(rss);
+    }
+    if (auto w = Story(o, data, Drawing::GlThreads, rss)) {
       fig.storyThreads.push_back(*w);
       fig.storyThreadsRss.push_back(rss);
     }
@@ -376,7 +387,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %.2f s\n", "cached start to interactive title", Median(fig.cachedStart));
   std::string idleName = "idle title (" + std::to_string(static_cast<int>(o.idleSeconds)) + " s)";
   PrintWindow(idleName.c_str(), fig.idle, fig.idleRss);
-  PrintWindow("story run, GL on one thread", fig.storyOneThread, fig.storyRss);
+  PrintWindow("story run, the game's drawing", fig.story, fig.storyRss);
+  PrintWindow("story run, GL on one thread", fig.storyOneThread, fig.storyOneThreadRss);
   PrintWindow("story run, GL on its threads", fig.storyThreads, fig.storyThreadsRss);
-  return fig.storyOneThread.empty() || fig.idle.empty() ? 1 : 0;
+  return fig.story.empty() || fig.idle.empty() ? 1 : 0;
 }

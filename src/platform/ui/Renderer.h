@@ -115,6 +115,8 @@ class Renderer {
   void FillRect(Rect dst, Color color, const Rect* clip = nullptr);
   // Textured (or, with a null image, plain) triangles; three vertices per triangle.
   void DrawTriangles(Image* image, const std::vector<Vertex>& vertices, const Rect* clip = nullptr);
+  // Uploads the picture now, ahead of its first draw.
+  void Prepare(Image& image) { TextureOf(image); }
   // Reads the current output into a PNG file.
   bool SavePng(const std::string& path);
   // Number of draw calls since the last Clear (for tests and benchmarks).
