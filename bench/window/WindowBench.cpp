@@ -8,8 +8,8 @@
 //
 // Each run starts from an empty data folder: a first start (content downloaded from the build's
 // bundles), a cached start, an idle title, then the story played by the game's unattended
-// driver three times: drawn as the game chooses (SDL's software renderer when the GL rasterizes
-// on the CPU), and through OpenGL with its rasterizer on one thread and on its default threads. Figures are medians
+// driver twice: with the GL's rasterizer (Mesa's, on the CPU here) on one thread and on its
+// default threads. Figures are medians
 // over the runs. The game reports its frames through --frame-stats; marks come from the lines
 // the unattended driver prints, timed as they arrive.
 #include <fcntl.h>
@@ -219,8 +219,8 @@ bool StartsWith(const std::string& s, const char* prefix) {
 
 struct Figures {
   std::vector<double> firstStart, cachedStart;
-  std::vector<Window> idle, story, storyOneThread, storyThreads;
-  std::vector<double> storyRss, storyOneThreadRss, storyThreadsRss, idleRss;
+  std::vector<Window> idle, storyOneThread, storyThreads;
+  std::vector<double> storyOneThreadRss, storyThreadsRss, idleRss;
 };
 
 // A start until the title can be used (the sign-in choice, or "touch to start").
@@ -260,15 +260,12 @@ std::optional<Window> Idle(const Options& o, const fs::path& data, double settle
   return Measure(run, from, to, cpuFrom, cpuTo);
 }
 
-// How the window draws: as the game chooses, or through OpenGL (Mesa's, here on the CPU) with its
-// rasterizer on one thread or on its default threads.
-enum class Drawing { GameChoice, GlOneThread, GlThreads };
+// The GL's rasterizer on one thread, or on its default threads.
+enum class Drawing { GlOneThread, GlThreads };
 
-std::optional<Window> Story(const Options& o, const fs::path& data, Drawing drawing,
-                            double& rss) {
+std::optional<Window> Story(const Options& o, const fs::path& data, Drawing drawing, double& rss) {
   double from = -1, to = -1, cpuFrom = 0, cpuTo = 0;
   std::vector<std::string> env;
-  if (drawing != Drawing::GameChoice) env.push_back("SDL_RENDER_DRIVER=opengl");
   if (drawing == Drawing::GlOneThread) env.push_back("LP_NUM_THREADS=0");
   Run run = Play(
       o,
@@ -360,6 +357,9 @@ int main(int argc, char** argv) {
     fs::path data = o.work / ("data-" + std::to_string(r));
     fs::remove_all(data);
     auto first = Start(o, data, "first start");
+    // The second start hashes the bundles the first downloaded (the cache's record vouches for
+    // files only from then on); every later start is what a player sees.
+    Start(o, data, "second start");
     auto cached = Start(o, data, "cached start");
     if (first) fig.firstStart.push_back(*first);
     if (cached) fig.cachedStart.push_back(*cached);
@@ -367,10 +367,6 @@ int main(int argc, char** argv) {
     if (auto w = Idle(o, data, (cached ? *cached : 10.0) + 2.0, rss)) {
       fig.idle.push_back(*w);
       fig.idleRss.push_back(rss);
-    }
-    if (auto w = Story(o, data, Drawing::GameChoice, rss)) {
-      fig.story.push_back(*w);
-      fig.storyRss.push_back(rss);
     }
     if (auto w = Story(o, data, Drawing::GlOneThread, rss)) {
       fig.storyOneThread.push_back(*w);
@@ -385,10 +381,10 @@ int main(int argc, char** argv) {
   std::printf("windowed, medians of %d run(s); work folder %s\n", o.runs, o.work.c_str());
   std::printf("%-34s %.2f s\n", "first start to interactive title", Median(fig.firstStart));
   std::printf("%-34s %.2f s\n", "cached start to interactive title", Median(fig.cachedStart));
+  std::printf("%-34s (the third start, the cache's record vouching for the bundles)\n", "");
   std::string idleName = "idle title (" + std::to_string(static_cast<int>(o.idleSeconds)) + " s)";
   PrintWindow(idleName.c_str(), fig.idle, fig.idleRss);
-  PrintWindow("story run, the game's drawing", fig.story, fig.storyRss);
   PrintWindow("story run, GL on one thread", fig.storyOneThread, fig.storyOneThreadRss);
   PrintWindow("story run, GL on its threads", fig.storyThreads, fig.storyThreadsRss);
-  return fig.story.empty() || fig.idle.empty() ? 1 : 0;
+  return fig.storyOneThread.empty() || fig.idle.empty() ? 1 : 0;
 }

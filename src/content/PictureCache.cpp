@@ -41,9 +41,8 @@ PictureCache::ImagePtr PictureCache::Get(const std::string& key,
 void PictureCache::Prefetch(const std::string& key, Bytes bytes) {
   if (Has(key) || bytes.empty()) return;
   Entry& entry = m_Entries[key];
-  entry.decoding = std::async(std::launch::async, [bytes = std::move(bytes)] {
-    return ui::Image::Decode(bytes);
-  });
+  entry.decoding = std::async(std::launch::async,
+                              [bytes = std::move(bytes)] { return ui::Image::Decode(bytes); });
 }
 
 bool PictureCache::Has(const std::string& key) const {

@@ -144,7 +144,8 @@ void ResourceManager::PrefetchBundlePicture(kBUNDLE_NAME bundle,
 
 void ResourceManager::PrefetchUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName) {
   if (!m_bBundle || m_DicUIAtlas.count(atlasName)) return;
-  const std::string entry = m_sBundleTargetDirectory + m_sAtlasDirectory + "/" + atlasName + ".prefab";
+  const std::string entry =
+      m_sBundleTargetDirectory + m_sAtlasDirectory + "/" + atlasName + ".prefab";
   auto descriptor = ReadEntry(bundle, entry);
   if (!descriptor) return;
   auto picture = ui::Atlas::PicturePath(entry, *descriptor);
@@ -204,8 +205,8 @@ ResourceManager::AtlasPtr ResourceManager::LoadAtlasEntry(kBUNDLE_NAME bundle,
       assets.AddSource(&ReadAssetsPath);
       m_AssetsWithSource = &assets;
     }
-    assets.RegisterAtlas(atlasName,
-                         std::string(kAssetsPrefix) + BundleName(bundle) + "/" + entry, shared);
+    assets.RegisterAtlas(atlasName, std::string(kAssetsPrefix) + BundleName(bundle) + "/" + entry,
+                         shared);
   }
   return shared;
 }

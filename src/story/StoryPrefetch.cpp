@@ -17,8 +17,8 @@ void PrefetchLinePictures(const Tirvex::EPISODE_DATA& line) {
   if (line.CHA_CODE != 0)
     resources.PrefetchUIAtlas(kBUNDLE_NAME::Atlas, UICharacter::AtlasName(line.CHA_CODE));
   if (!line.ANI_EFFECT.empty())
-    resources.PrefetchBundlePicture(kBUNDLE_NAME::Textures, std::string(UIAnimationEffect::kFOLDER) +
-                                                                line.ANI_EFFECT + ".png");
+    resources.PrefetchBundlePicture(
+        kBUNDLE_NAME::Textures, std::string(UIAnimationEffect::kFOLDER) + line.ANI_EFFECT + ".png");
 }
 
 }  // namespace story

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -14,6 +16,14 @@ constexpr const char* kRecordFile = "checked.json";
 
 std::string KeyOf(std::string_view name, std::string_view hash) {
   return std::string(name) + "/" + std::string(hash);
+}
+
+constexpr unsigned long long kRacyNs = 1000000000ull;
+
+unsigned long long WallNs() {
+  return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
 }
 
 }  // namespace
@@ -30,14 +40,18 @@ std::optional<BundleCacheRecord::Stamp> BundleCacheRecord::StampOf(
   return s;
 }
 
+bool BundleCacheRecord::Entry::Vouches() const {
+  return checkedNs >= stamp.mtimeNs + kRacyNs;
+}
+
 bool BundleCacheRecord::Matches(std::string_view name, std::string_view hash,
                                 const std::filesystem::path& path) {
   std::lock_guard lock(m_Mutex);
   Load();
-  auto found = m_Stamps.find(KeyOf(name, hash));
-  if (found == m_Stamps.end()) return false;
+  auto found = m_Entries.find(KeyOf(name, hash));
+  if (found == m_Entries.end() || !found->second.Vouches()) return false;
   auto now = StampOf(path);
-  return now && *now == found->second;
+  return now && now->SameFile(found->second.stamp);
 }
 
 void BundleCacheRecord::Checked(std::string_view name, std::string_view hash,
@@ -46,26 +60,26 @@ void BundleCacheRecord::Checked(std::string_view name, std::string_view hash,
   std::lock_guard lock(m_Mutex);
   Load();
   if (!stamp) {
-    if (m_Stamps.erase(KeyOf(name, hash))) Write();
+    if (m_Entries.erase(KeyOf(name, hash))) Write();
     return;
   }
-  Stamp& kept = m_Stamps[KeyOf(name, hash)];
-  if (kept == *stamp) return;
-  kept = *stamp;
+  Entry& kept = m_Entries[KeyOf(name, hash)];
+  if (kept.stamp.SameFile(*stamp) && kept.Vouches()) return;
+  kept = {*stamp, WallNs()};
   Write();
 }
 
 void BundleCacheRecord::Forget(std::string_view name, std::optional<std::string_view> hash) {
   std::lock_guard lock(m_Mutex);
   Load();
-  size_t before = m_Stamps.size();
+  size_t before = m_Entries.size();
   if (hash) {
-    m_Stamps.erase(KeyOf(name, *hash));
+    m_Entries.erase(KeyOf(name, *hash));
   } else {
     const std::string prefix = std::string(name) + "/";
-    std::erase_if(m_Stamps, [&](auto& entry) { return entry.first.starts_with(prefix); });
+    std::erase_if(m_Entries, [&](auto& entry) { return entry.first.starts_with(prefix); });
   }
-  if (m_Stamps.size() != before) Write();
+  if (m_Entries.size() != before) Write();
 }
 
 void BundleCacheRecord::Load() {
@@ -80,18 +94,19 @@ void BundleCacheRecord::Load() {
     return;
   }
   for (auto& [key, value] : json.items()) {
-    if (!value.is_array() || value.size() != 3) continue;
-    if (!value[0].is_number_unsigned() || !value[1].is_number_unsigned() ||
-        !value[2].is_number_unsigned())
-      continue;
-    m_Stamps[key] = {value[0].get<unsigned long long>(), value[1].get<unsigned long long>(),
-                     value[2].get<unsigned long long>()};
+    if (!value.is_array() || value.size() != 4) continue;
+    unsigned long long v[4];
+    bool ok = true;
+    for (size_t i = 0; i < 4 && ok; ++i)
+      if ((ok = value[i].is_number_unsigned())) v[i] = value[i].get<unsigned long long>();
+    if (ok) m_Entries[key] = {{v[0], v[1], v[2]}, v[3]};
   }
 }
 
 void BundleCacheRecord::Write() {
   Json json = Json::object();
-  for (auto& [key, s] : m_Stamps) json[key] = Json::array({s.size, s.mtimeNs, s.inode});
+  for (auto& [key, e] : m_Entries)
+    json[key] = Json::array({e.stamp.size, e.stamp.mtimeNs, e.stamp.inode, e.checkedNs});
   std::error_code ec;
   std::filesystem::create_directories(m_Root, ec);
   if (!WriteFileAtomic(m_Root / kRecordFile, json.dump() + "\n"))

@@ -1,9 +1,11 @@
 #pragma once
 // The bundle cache's record of the files it has checked: for each stored version (name, hash),
-// the file's size, modification time and inode when its MD5 was last found right. A stored file
-// that still matches its record is opened without reading it all to hash it again (its entries
-// are still checked against their CRC-32 as they are read); one that does not, or that has no
-// record, is hashed before use and recorded.
+// the file's size, modification time and inode when its MD5 was last found right, and when that
+// was. A stored file that still matches its record is opened without reading it all to hash it
+// again (its entries are still checked against their CRC-32 as they are read); one that does not,
+// or that has no record, is hashed before use and recorded. A record taken within a second of
+// the file's modification vouches for nothing (a change in the same clock tick would keep the
+// time): such a file is hashed on its next open and recorded then.
 //
 // Kept as <cache root>/checked.json (no bundle name has a dot, so it is no bundle's folder),
 // rewritten atomically on each change; a missing or unreadable record only means files are
@@ -31,7 +33,14 @@ class BundleCacheRecord {
  private:
   struct Stamp {
     unsigned long long size = 0, mtimeNs = 0, inode = 0;
-    bool operator==(const Stamp&) const = default;
+    bool SameFile(const Stamp& o) const {
+      return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+    }
+  };
+  struct Entry {
+    Stamp stamp;
+    unsigned long long checkedNs = 0;  // wall clock when it was checked
+    bool Vouches() const;
   };
   static std::optional<Stamp> StampOf(const std::filesystem::path& path);
   void Load();   // under the lock
@@ -40,7 +49,7 @@ class BundleCacheRecord {
   std::filesystem::path m_Root;
   std::mutex m_Mutex;
   bool m_Loaded = false;
-  std::map<std::string, Stamp, std::less<>> m_Stamps;  // "name/hash"
+  std::map<std::string, Entry, std::less<>> m_Entries;  // "name/hash"
 };
 
 }  // namespace platform

@@ -14,26 +14,6 @@
 
 namespace platform {
 
-namespace {
-
-// Whether an OpenGL renderer's GL is a software rasterizer (Mesa's llvmpipe and softpipe).
-bool RasterizesOnCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
-      std::string(info.name).rfind("opengl", 0) != 0)
-    return false;
-  constexpr unsigned kGL_RENDERER = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const char* name = getString ? reinterpret_cast<const char*>(getString(kGL_RENDERER)) : nullptr;
-  if (!name) return false;
-  std::string gl(name);
-  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
-         gl.find("Software Rasterizer") != std::string::npos;
-}
-
-}  // namespace
-
 bool SdlHost::DisplayAvailable(std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
@@ -76,14 +56,6 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   }
   SDL_SetWindowMinimumSize(m_Window, 180, 320);
   m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED);
-  // A GL that rasterizes on the CPU costs several times what SDL's own drawing does with the
-  // renderer's kept copies; unless a driver was asked for (SDL_RENDER_DRIVER), the window then
-  // draws in software.
-  if (m_SdlRenderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterizesOnCpu(m_SdlRenderer)) {
-    LogInfo("the GL draws on the CPU; the window draws with SDL's software renderer");
-    SDL_DestroyRenderer(m_SdlRenderer);
-    m_SdlRenderer = nullptr;
-  }
   if (!m_SdlRenderer) m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_SdlRenderer) {
     m_Error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -93,10 +65,10 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   // A software renderer draws into the window's own pixels, which it keeps between presents;
   // textures in their layout blit fastest.
   SDL_RendererInfo info{};
-  bool software = SDL_GetRendererInfo(m_SdlRenderer, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window),
-                                                software));
+  bool software =
+      SDL_GetRendererInfo(m_SdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  AttachRenderer(
+      std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window), software));
   InitScreenSize(OutputSize());
   SetKeepAwake(true);
 }
