@@ -579,10 +579,12 @@ class BundleCacheTest : public ::testing::Test {
     return request;
   }
 
-  // Files in the cache folder other than stored bundles (temporary downloads left behind).
+  // Files in the cache folder other than stored bundles and the cache's record (temporary
+  // downloads left behind).
   std::vector<fs::path> Leftovers() const {
     std::vector<fs::path> out;
     for (const fs::path& file : FilesUnder(m_Dir / "data/bundles")) {
+      if (file == "checked.json") continue;
       if (file.extension() != ".bundle" || file.filename().string().front() == '.') {
         out.push_back(file);
       }

@@ -69,7 +69,9 @@ struct Frames : ::testing::Test {
     clip = panel->AddComponent<ui::Panel>();
     clip->depth = 5;
     clip->clipping = true;
-    inside = AddPicture(panel, "Inside", Gradient(8, 8, 2), {60, 60}, {10, 0});
+    // At its own size: a clipped stretch is cut to whole source pixels by SDL's software drawing,
+    // so a whole redraw would not be a fixed reference for it.
+    inside = AddPicture(panel, "Inside", Gradient(40, 40, 2), {40, 40}, {30, 0});
     mover = AddPicture(&scene.Root(), "Mover", Gradient(8, 6, 3), {20, 15}, {-50, 30});
     ui::Node* text = scene.Root().AddChild("Text");
     text->position = {0, -40};
@@ -114,7 +116,10 @@ TEST_F(Frames, ChangedPartsRedrawnShowWhatAWholeRedrawShows) {
   EXPECT_EQ(kept.renderer->RedrawnPixels(), kW * kH);  // the first frame is drawn whole
   EXPECT_TRUE(kept.Pixels() == Whole());
   // Repeated frames let the pictures' scaled copies be made, as in a running game.
-  for (int i = 0; i < 3; ++i) Frame();
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    Whole();
+  }
 
   struct Step {
     const char* what;
@@ -132,7 +137,7 @@ TEST_F(Frames, ChangedPartsRedrawnShowWhatAWholeRedrawShows) {
        }},
       {"a panel fades", [](Frames& f) { f.clip->alpha = 0.5f; }},
       {"two pictures change places in the order", [](Frames& f) { f.mover->depth = -1; }},
-      {"a picture is replaced", [](Frames& f) { f.inside->SetImage(Gradient(8, 8, 7)); }},
+      {"a picture is replaced", [](Frames& f) { f.inside->SetImage(Gradient(40, 40, 7)); }},
       {"a picture goes", [](Frames& f) { f.mover->GetNode()->SetActive(false); }},
       {"the ground picture moves under everything",
        [](Frames& f) {
