@@ -138,6 +138,7 @@ TEST_F(Frames, ChangedPartsRedrawnShowWhatAWholeRedrawShows) {
       {"a panel fades", [](Frames& f) { f.clip->alpha = 0.5f; }},
       {"two pictures change places in the order", [](Frames& f) { f.mover->depth = -1; }},
       {"a picture is replaced", [](Frames& f) { f.inside->SetImage(Gradient(40, 40, 7)); }},
+      {"a picture turns", [](Frames& f) { f.mover->GetNode()->rotation = 25; }},
       {"a picture goes", [](Frames& f) { f.mover->GetNode()->SetActive(false); }},
       {"the ground picture moves under everything",
        [](Frames& f) {

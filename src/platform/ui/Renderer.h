@@ -20,10 +20,9 @@
 // only the boxes where they differ are cleared and drawn again from every call that touches
 // them, clipped to the box, on pixels kept between frames (the output itself when it keeps them,
 // as an offscreen surface does; else a canvas texture that each present copies to the window).
-// Clipped drawing fills the same pixels as unclipped drawing on a GPU; on a software renderer a
-// stretched picture is then always drawn from its scaled copy, and a frame whose redrawn boxes
-// touch turned pictures or triangles (whose clipped software drawing is not exact) is drawn
-// whole. Draw calls outside a frame are drawn at once, as before (screenshots, tools).
+// Clipped drawing fills the same pixels as unclipped drawing (on a software renderer a stretched
+// picture is then always drawn from its scaled copy, since SDL cuts a clipped stretch to whole
+// source pixels). Draw calls outside a frame are drawn at once, as before (screenshots, tools).
 //
 // A ui::Renderer must be destroyed before the SDL renderer it draws on: it then frees the
 // textures it uploaded, so pictures that outlive it (kept in caches) upload again on the
@@ -163,8 +162,6 @@ class Renderer {
   // Where the recorded frame is drawn: the output, or the canvas (made when needed).
   bool BindCanvas();
   void PresentCanvas();
-  // Whether a software renderer draws `command` clipped exactly as it draws it whole.
-  bool ClipsExactly(const DrawCommand& command) const;
 
   SDL_Texture* TextureOf(Image& image);
   // A texture of an RGBA32 surface, in the output's layout when known; null after logging.

@@ -54,11 +54,6 @@ PixelBox Renderer::BoxOf(Rect r, const Rect* clip) const {
   return box.Empty() ? PixelBox{} : box;
 }
 
-bool Renderer::ClipsExactly(const DrawCommand& command) const {
-  if (!m_Software) return true;
-  return command.kind != DrawCommand::Kind::Triangles && command.rotation == 0;
-}
-
 bool Renderer::BindCanvas() {
   if (m_KeepsOutput) return true;
   int w = 0, h = 0;
@@ -137,11 +132,6 @@ bool Renderer::EndFrame() {
     // Without kept pixels (no canvas) there is nothing to draw a part on.
     whole = (!m_KeepsOutput && !m_Canvas) ||
             static_cast<double>(area) > kWholeShare * static_cast<double>(output.Area());
-    for (size_t i = 0; !whole && i < m_Next.Commands().size(); ++i) {
-      const DrawCommand& c = m_Next.Commands()[i];
-      for (const PixelBox& box : boxes)
-        if (c.bounds.Overlaps(box) && !ClipsExactly(c)) whole = true;
-    }
   }
 
   const Uint8 r = To8(m_Clear.r), g = To8(m_Clear.g), b = To8(m_Clear.b), a = To8(m_Clear.a);
