@@ -8,9 +8,8 @@
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
-#include "lobby/UIHallwayReward.h"
+#include "lobby/UITitle.h"
 #include "localization/TextManager.h"
-#include "localization/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
@@ -23,7 +22,7 @@
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
-#include "server/UITitle.h"
+#include "server/UINotice.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
@@ -31,6 +30,7 @@
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
 #include "story/UIInputNickName.h"
 #include "story/UITalkBox.h"
 
@@ -173,7 +173,7 @@ std::string DemoDriver::Signature() const {
   if (StoryManager::Exists()) {
     auto& story = StoryManager::Instance();
     s += "|" + std::to_string(story.GetCurrentScriptIndex()) +
-         std::to_string(static_cast<int>(story.m_State));
+         std::to_string(static_cast<int>(story.GetState()));
   }
   return s;
 }
@@ -313,8 +313,7 @@ void DemoDriver::OnFrame() {
       m_TrueEndingStarted = true;
       Print("true ending: start");
       auto& story = StoryManager::Instance();
-      story.m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
-      story.m_IsReplay = false;
+      story.PrepareTrueEnding();
       story.StartEpisode();
       ApplyPace();
       return;
@@ -371,8 +370,8 @@ void DemoDriver::StepStory() {
       // can); at the end of the story it taps like a player.
       auto& story = StoryManager::Instance();
       if (story::IsEntryCardActive() || m_Lines == 0) return;
-      if (story.m_Index != m_SkippedFrom) {
-        m_SkippedFrom = story.m_Index;
+      if (story.GetCurrentScriptIndex() != m_SkippedFrom) {
+        m_SkippedFrom = story.GetCurrentScriptIndex();
         Print("fast-forward from line " + std::to_string(m_SkippedFrom));
         story.SkipToDistractor();
         m_WaitUntil = m_Frame + kSETTLE;
@@ -482,11 +481,11 @@ void DemoDriver::StartStory(int index) {
       return;
     }
     if (const auto* row = story.GetDirectionSeqData(index))
-      story.m_SpinOffCharCode = row->CHAR_CODE;
+      story.SetSpinOffCharCode(row->CHAR_CODE);
   }
   Print("episode " + std::to_string(index) + ": start" +
         (m_Replay ? " (a replay: nothing is reported)" : ""));
-  story.m_IsReplay = m_Replay;
+  story.SetReplay(m_Replay);
   story.StartEpisode();
   ApplyPace();
 }

@@ -2,14 +2,18 @@
 
 #include "app/CommandLine.h"
 #include "app/GameScreens.h"
+#include "app/Initialization.h"
+#include "content/Constants.h"
+#include "delivery/ContentAddress.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
-#include "content/Constants.h"
-#include "frame/Initialization.h"
 #include "frame/PoolManager.h"
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#ifdef OMBRELUNE_DEV_CONTENT
+#include "lib/LocalContent.h"
+#endif
 #include "localization/RestartHook.h"
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
@@ -55,6 +59,7 @@ void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
+  Tirvex::ContentAddress::SetLocalContent({});
   Tirvex::TxDebug::SetToastHook({});
   Tirvex::TxDebug::SetPopupHook({});
   if (m_Achievements && platform::Achievements::Instance() == m_Achievements.get())
@@ -78,9 +83,7 @@ void GameApplication::OnStart(platform::Host& host) {
   }
 
   // Developer messages reach the player's screens once those exist.
-  Tirvex::TxDebug::SetToastHook([](const std::string& text) {
-    Tirvex::UIToast::Toast(text);
-  });
+  Tirvex::TxDebug::SetToastHook([](const std::string& text) { Tirvex::UIToast::Toast(text); });
   Tirvex::TxDebug::SetPopupHook([](const std::string& text) {
     UIPopup* popup = nullptr;
     if (!Tirvex::GameManager::Instance().TryGetObject(popup)) return;
@@ -93,6 +96,10 @@ void GameApplication::OnStart(platform::Host& host) {
     if (auto* start = Tirvex::Initialization::Find()) start->RestartGame();
   });
   Tirvex::SetTemplateBuiltHook([](ui::Node* root) { TextInitializer::AttachToLabels(root); });
+#ifdef OMBRELUNE_DEV_CONTENT
+  // Without a content server the game serves itself: the build tree's content.
+  Tirvex::ContentAddress::SetLocalContent(content::LocalContent::Find);
+#endif
 
   // The first scene: the objects start-up finds by tag, then the start-up object.
   ui::Node& root = host.Scene().Root();

@@ -4,7 +4,7 @@
 
 #include "content/Constants.h"
 #include "content/TableManager.h"
-#include "frame/UtilManager.h"
+#include "content/UtilManager.h"
 #include "localization/Language.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/ui/Scene.h"
@@ -97,6 +97,11 @@ std::string StoryManager::ScriptFolder(kEPISODE_TYPE type, const std::string& la
   return languageName;
 }
 
+std::string StoryManager::ChapterScriptFolder(const LanguageBoolData& offered, Language language) {
+  return Supports(offered, language) ? localization::LanguageName(language)
+                                     : std::string("English");
+}
+
 bool StoryManager::ReadStoryFiles(const std::string& directionFile,
                                   const std::string& scriptFolder,
                                   const std::string& scriptFile) {
@@ -156,6 +161,16 @@ kEPISODE_TYPE StoryManager::PrepareEpisode(int32_t episodeIndex) {
   return m_PreparedEpisodeType;
 }
 
+void StoryManager::PrepareEnding(int32_t charCode) {
+  m_PreparedEpisodeType = kEPISODE_TYPE::Ending;
+  m_SpinOffCharCode = charCode;
+}
+
+void StoryManager::PrepareTrueEnding() {
+  m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
+  m_IsReplay = false;
+}
+
 void StoryManager::ResetRun() {
   m_Index = 0;
   m_ScriptType = 0;
@@ -170,7 +185,7 @@ void StoryManager::StartEpisode() {
   if (!DataManager::Instance().IsRemoveAd()) story::ShowBanner();
   story::StopMusic();
   story::HideLobby();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   m_DicOfPreferenceDegree.clear();
   m_Auto = kAUTO::None;
@@ -189,15 +204,13 @@ void StoryManager::StartDLC(const DLCTableData& data) {
   story::ShowBanner();
   story::StopMusic();
   story::HideChapterScreens();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   ResetRun();
   m_DLCIndex = data.STRING_TITLE;
   const Language language = LocalizationSettings::Instance().GetCurrentLanguage();
-  const std::string folder = Supports(data.LANGUAGE, language)
-                                 ? localization::LanguageName(language)
-                                 : std::string("English");
-  ReadStoryFiles(data.DIRECTION_FILE, folder, data.SCRIPT_FILE);
+  ReadStoryFiles(data.DIRECTION_FILE, ChapterScriptFolder(data.LANGUAGE, language),
+                 data.SCRIPT_FILE);
   m_EventDirectionName = data.DIRECTION_FILE;
   m_State = kSTATE::Episode;
   story::OpenStoryStart(*this, 0, data.STRING_TITLE, 0);
@@ -207,7 +220,7 @@ void StoryManager::StartCard(const CardStorySeqData& data) {
   story::ShowBanner();
   story::StopMusic();
   story::HideCardScreens();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   ResetRun();
   m_CardStoryIndex = data.INDEX;

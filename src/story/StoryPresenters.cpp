@@ -1,32 +1,32 @@
 #include "story/StoryPresenters.h"
 
 #include "content/Constants.h"
-#include "delivery/UIAsset.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIFade.h"
+#include "frame/UILobbyNotify.h"
 #include "frame/UIPopup.h"
 #include "server/DataManager.h"
 #include "services/AppLovinManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/UIAsset.h"
 
 // Screens of later parts of the game; they are addressed by name only and skipped while they
 // are not registered.
-class UILobby;
 class UIDLC;
 class UICardInfo;
 class UICardList;
 
-#include "lobby/UIHallwayReward.h"
 #include "story/UIAnimationEffect.h"
 #include "story/UIBackground.h"
 #include "story/UICharacter.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIEntryEffect.h"
-#include "story/UIInputNickName.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
+#include "story/UIInputNickName.h"
 #include "story/UIScreenEffect.h"
 #include "story/UIStoryOption.h"
 #include "story/UITalkBox.h"
@@ -85,8 +85,7 @@ void ShowScreensAfterStory() {
   Screens().Show<UIDLC>();
   Screens().Show<UICardInfo>();
   Screens().Show<UICardList>();
-  constexpr int kLOBBY_SHOW_LOBBY_SCENE = 1;
-  Screens().Notify<UILobby>(kLOBBY_SHOW_LOBBY_SCENE);
+  Screens().Notify<UILobby>(UILobbyNotify::ShowLobbyScene);
 }
 
 void NotifyAsset(int notify) {

@@ -20,7 +20,7 @@
 #include "../support/LocalHttpServer.h"
 #include "../support/ManualHost.h"
 #include "../support/TempDir.h"
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "delivery/BundleManager.h"
 #include "frame/Engine.h"
 #include "platform/Host.h"
