@@ -25,7 +25,8 @@ struct ChatRun {
 ChatRun PlayChats(int charCode) {
   app::DemoOptions options;
   options.playDM = charCode;
-  options.stallFrames = 3600;
+  // Generous: the download at the start runs on real time while the headless frames race.
+  options.stallFrames = 36000;
   Session s(options);
   EXPECT_TRUE(s.StepUntil(
       [&] { return s.game.Demo()->GetResult() != app::DemoDriver::Result::Running; }, 280));
