@@ -10,6 +10,7 @@
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "lobby/LobbyScreens.h"
 #include "localization/RestartHook.h"
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
@@ -53,6 +54,7 @@ GameApplication::~GameApplication() {
 
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
+  lobby::Disconnect();
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::TxDebug::SetToastHook({});
@@ -65,6 +67,7 @@ void GameApplication::Disconnect() {
 void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
   RegisterGameScreens();
+  lobby::Connect();
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

@@ -149,6 +149,19 @@ kEPISODE_TYPE StoryManager::PrepareEpisode(int32_t episodeIndex) {
   return m_PreparedEpisodeType;
 }
 
+void StoryManager::PrepareTrueEnding() {
+  m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
+  m_IsReplay = false;
+}
+
+void StoryManager::PrepareType(kEPISODE_TYPE type) { m_PreparedEpisodeType = type; }
+
+void StoryManager::ResetPrepared() {
+  if (IsPlay()) return;
+  m_PreparedEpisodeType = kEPISODE_TYPE::None;
+  m_EpisodeIndex = 0;
+}
+
 void StoryManager::ResetRun() {
   m_Index = 0;
   m_ScriptType = 0;

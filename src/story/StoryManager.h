@@ -147,6 +147,15 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
 
   // --- preparing and starting
   kEPISODE_TYPE PrepareEpisode(int32_t episodeIndex);
+  // The true ending, played for the record (not as a replay).
+  void PrepareTrueEnding();
+  // A memory or gift story of the spin-off character: its type (the index follows from the
+  // character's row of that type when it loads).
+  void PrepareType(kEPISODE_TYPE type);
+  // Nothing prepared (the lobby's episode button is not pressed).
+  void ResetPrepared();
+  void SetSpinOffCharCode(int32_t charCode) { m_SpinOffCharCode = charCode; }
+  void SetReplay(bool replay) { m_IsReplay = replay; }
   void StartEpisode();
   void StartDLC(const DLCTableData& data);
   void StartCard(const CardStorySeqData& data);

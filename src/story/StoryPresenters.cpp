@@ -13,7 +13,6 @@
 
 // Screens of later parts of the game; they are addressed by name only and skipped while they
 // are not registered.
-class UILobby;
 class UIDLC;
 class UICardInfo;
 class UICardList;
@@ -64,29 +63,36 @@ void StopMusic() {
 
 // --- screens around the story
 
+namespace {
+LobbyHooks& Lobby() {
+  static LobbyHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void SetLobbyHooks(LobbyHooks hooks) { Lobby() = std::move(hooks); }
+
 void HideLobby() {
-  Screens().Hide<UILobby>();
+  if (Lobby().hide) Lobby().hide();
 }
 
 void HideChapterScreens() {
   Screens().Hide<UIDLC>();
-  Screens().Hide<UILobby>();
+  HideLobby();
 }
 
 void HideCardScreens() {
   Screens().Hide<UICardInfo>();
   Screens().Hide<UICardList>();
-  Screens().Hide<UILobby>();
+  HideLobby();
 }
 
 void ShowScreensAfterStory() {
   Screens().Show<Tirvex::UIAsset>();
-  Screens().Show<UILobby>();
+  if (Lobby().showAfterStory) Lobby().showAfterStory();
   Screens().Show<UIDLC>();
   Screens().Show<UICardInfo>();
   Screens().Show<UICardList>();
-  constexpr int kLOBBY_SHOW_LOBBY_SCENE = 1;
-  Screens().Notify<UILobby>(kLOBBY_SHOW_LOBBY_SCENE);
 }
 
 void NotifyAsset(int notify) {
