@@ -1,5 +1,6 @@
 #include "lobby/LobbyScreens.h"
 
+#include "content/ResourceManager.h"
 #include "delivery/UIAsset.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -48,6 +49,10 @@ void RegisterLobbyTemplateClasses() {
 
 void RegisterLobbyScreens() {
   RegisterLobbyTemplateClasses();
+  // The content atlases the lobby's templates name.
+  auto& resources = Tirvex::ResourceManager::Instance();
+  for (const char* atlas : {"Portrait", "Lobby", "Item", "Cha_101"})
+    resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, atlas);
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
   auto& gm = GameManager::Instance();

@@ -117,10 +117,6 @@ void UILobby::Initialization() {
   BindHandler("OnTouchDLC", [this] { OnTouchFeature(kFEATURE::DLC); });
   BindHandler("OnTouchDM", [this] { OnTouchFeature(kFEATURE::DM); });
   BindHandler("OnTouchCard", [this] { OnTouchFeature(kFEATURE::Card); });
-  if (m_Ghost)
-    m_Ghost->onEvent = [this](const std::string&) {
-      if (m_Ghost) m_Ghost->Play("Idle");
-    };
   if (BindFailed()) return;
 
   auto& gm = GameManager::Instance();
@@ -129,6 +125,9 @@ void UILobby::Initialization() {
     gm.Push<UIEpisodeProgress>(UIEpisodeProgress::kPREFAB, {}, m_RootOfProgress);
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
   }
+  auto& sprites = Tirvex::SpriteManager::Instance();
+  for (auto [path, picture] : {std::pair{"Strip/Room", "Room"}, std::pair{"Strip/MapBackground", "Map"}})
+    if (ui::Node* node = FindPart(path)) sprites.UpdateLobbyScene(node->GetComponent<ui::Texture>(), picture);
   if (m_LabelLeft) m_LabelLeft->SetText(BundleText(kTEXT_WARDROBE));
   if (m_LabelRight) m_LabelRight->SetText(BundleText(kTEXT_MAP));
   if (m_RootOfGoBackCritical) m_RootOfGoBackCritical->SetActive(false);
@@ -515,7 +514,7 @@ void UILobby::ShowBannerAt(int position) {
   if (m_RootOfBanner) m_RootOfBanner->SetActive(m_nBannerPos >= 0 && m_SceneType == kSCENE_TYPE::Lobby);
   if (m_nBannerPos < 0) return;
   const auto& banner = banners[static_cast<size_t>(m_nBannerPos)];
-  Tirvex::SpriteManager::Instance().UpdateLobbyBanner(m_TextureBanner, banner.TYPE,
+  Tirvex::SpriteManager::Instance().UpdateLobbyBanner(m_TextureBanner, static_cast<int32_t>(banner.TYPE),
                                                       banner.IMAGE_NAME);
 }
 
@@ -528,22 +527,22 @@ void UILobby::UpdateBannerRotation(float deltaTime) {
   if (banner.TIME <= 0) return;
   m_fBannerTime += deltaTime;
   if (m_fBannerTime < static_cast<float>(banner.TIME)) return;
-  ShowBannerAt(lobby::NextBannerPosition(banner.TYPE, banners.size()));
+  ShowBannerAt(lobby::NextBannerPosition(static_cast<int>(banner.TYPE), banners.size()));
 }
 
 int UILobby::BannerType() const {
   const auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
   if (m_nBannerPos < 0 || m_nBannerPos >= static_cast<int>(banners.size())) return 0;
-  return banners[static_cast<size_t>(m_nBannerPos)].TYPE;
+  return static_cast<int>(banners[static_cast<size_t>(m_nBannerPos)].TYPE);
 }
 
 void UILobby::OnTouchLobbyBanner() {
   Touch();
   switch (BannerType()) {
-    case 1:
+    case static_cast<int>(LobbyBannerData::kTYPE::DLC):
       LobbyFeatures::Open(kFEATURE::DLC);
       break;
-    case 3:
+    case static_cast<int>(LobbyBannerData::kTYPE::Card):
       LobbyFeatures::Open(kFEATURE::Card);
       break;
     default:
@@ -601,7 +600,7 @@ void UILobby::UpdateBadges(float deltaTime) {
 
 void UILobby::UpdateGhost(float deltaTime) {
   if (!m_bGhostRunning || !m_Ghost) return;
-  if (m_Ghost->IsPlaying() && m_Ghost->CurrentClip() != "Idle") return;
+  if (m_Ghost->IsPlaying()) return;
   m_fGhostWait -= deltaTime;
   if (m_fGhostWait > 0) return;
   m_Ghost->Play(std::uniform_int_distribution<int>(0, 1)(m_Random) == 0 ? "Ghost_1" : "Ghost_2");

@@ -12,7 +12,7 @@
 //
 // Template nodes: "Strip" (moved by the drag) with "Lobby/Episode" (button, OnTouchEpisode;
 // "Label", "Marker0".."Marker4", "TrueEnding", "Blood"), "Lobby/Ghost" (animator with clips
-// "Ghost_1", "Ghost_2", "Idle"), "CharacterAnchor", "Map" (UIMap); "Banner" (texture, button
+// "Ghost_1", "Ghost_2"), "CharacterAnchor", "Map" (UIMap); "Banner" (texture, button
 // OnTouchLobbyBanner); "Progress" (where the episode progress sits); "Features/<kind>" (buttons,
 // each with a "Badge"); "Bottom/Left", "Bottom/Right" (buttons with a "Label");
 // "GoBackCritical" (button); "Loading" (overlay).

@@ -6,6 +6,7 @@
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "lobby/LobbyFeatures.h"
+#include "platform/Host.h"
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
