@@ -5,17 +5,18 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
-#include <mutex>
 
 #include "ChangeValidator.h"
 #include "Database.h"
 #include "GameTables.h"
 #include "Json.h"
 #include "PlayerRecord.h"
+#include "RateLimiter.h"
 #include "Refusal.h"
 #include "SecureRandom.h"
 #include "ServerConfig.h"
 #include "Sha256.h"
+#include "WriteQueue.h"
 #include "backend/SandboxCredential.h"
 
 namespace backend {
@@ -95,11 +96,30 @@ struct ParsedData {
   std::string packetError;
 };
 
+// One call of a remote function, as its handler sees it.
+struct Call {
+  const std::string& uid;
+  const Json& data;
+  const ParsedData& parsed;
+  int64_t now;
+  // A refusal whose writes stay: the ban reported together with a change that is refused.
+  bool keepRefused = false;
+};
+
 }  // namespace
 
 struct Backend::Impl {
-  std::mutex mutex;
   std::unique_ptr<Database> db;
+  std::unique_ptr<WriteQueue> writes;  // after db: stops before the store closes
+  std::unique_ptr<RateLimiter> limits;
+
+  // Refuses a use beyond its rate limit.
+  void Limit(RateLimiter::Kind kind, const std::string& key, int64_t now, const char* what) {
+    if (int64_t wait = limits->Use(kind, key, now); wait > 0) {
+      Refuse(Status::ResourceExhausted, std::string("too many ") + what + ": try again in " +
+                                            std::to_string((wait + 999) / 1000) + " s");
+    }
+  }
   ServerConfig config;
   std::optional<GameTables> tables;
   std::function<int64_t()> clock;
@@ -156,6 +176,14 @@ struct Backend::Impl {
 
   // --- accounts
 
+  // A new player record, holding the operator's starting items.
+  Json NewRecord() const {
+    Json record = PlayerRecord::New();
+    for (const auto& [code, count] : config.startingItems)
+      record["ITEM_LIST"][std::to_string(code)] = count;
+    return record;
+  }
+
   Account Load(const std::string& uid) {
     Account a;
     auto q = db->Prepare(
@@ -211,15 +239,61 @@ struct Backend::Impl {
     q.Run();
   }
 
-  // Whether the last finished main episode with a ruby reward is newer than the last
-  // advertisement bonus (the bonus is offered once per such episode).
-  bool StoryAdRewardPending(const std::string& uid) {
-    auto last = [&](const char* name) {
-      auto q = db->Prepare("SELECT MAX(id) FROM logs WHERE uid = ?1 AND name = ?2");
-      q.Bind(1, uid).Bind(2, std::string(name));
-      return q.Step() ? q.Int(0) : int64_t(0);
-    };
-    return last("ObtainStoryReward") > last("ObtainStoryAdsReward");
+  // --- rewards a story gives once in the life of a record (kept beside it, by key)
+
+  bool Rewarded(const std::string& uid, int story, StoryReward kind) {
+    auto q = db->Prepare("SELECT 1 FROM story_rewards WHERE uid = ?1 AND story = ?2 AND kind = ?3");
+    q.Bind(1, uid).Bind(2, int64_t(story)).Bind(3, int64_t(kind));
+    return q.Step();
+  }
+
+  int AdBonusStory(const std::string& uid) {
+    auto q = db->Prepare("SELECT story FROM ad_bonus WHERE uid = ?1");
+    q.Bind(1, uid);
+    return q.Step() ? int(q.Int(0)) : 0;
+  }
+
+  void RecordRewards(const std::string& uid, const ValidatedChange& change, int64_t now) {
+    if (change.rewardedStory != 0) {
+      db->Prepare(
+            "INSERT OR IGNORE INTO story_rewards(uid, story, kind, server_utc) "
+            "VALUES(?1, ?2, ?3, ?4)")
+          .Bind(1, uid)
+          .Bind(2, int64_t(change.rewardedStory))
+          .Bind(3, int64_t(change.rewardKind))
+          .Bind(4, now)
+          .Run();
+    }
+    if (change.clearsAdBonus) {
+      db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, uid).Run();
+    }
+    if (change.offersAdBonus != 0) {
+      db->Prepare(
+            "INSERT INTO ad_bonus(uid, story) VALUES(?1, ?2) "
+            "ON CONFLICT(uid) DO UPDATE SET story = excluded.story")
+          .Bind(1, uid)
+          .Bind(2, int64_t(change.offersAdBonus))
+          .Run();
+    }
+  }
+
+  // A record replaced by another's (restore) or by a new one (drop, target of a restore) takes
+  // the story rewards of what replaced it.
+  void MoveRewards(const std::string& from, const std::string& to) {
+    db->Prepare("DELETE FROM story_rewards WHERE uid = ?1").Bind(1, to).Run();
+    db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, to).Run();
+    if (from.empty()) return;
+    db->Prepare(
+          "INSERT INTO story_rewards(uid, story, kind, server_utc) "
+          "SELECT ?1, story, kind, server_utc FROM story_rewards WHERE uid = ?2")
+        .Bind(1, to)
+        .Bind(2, from)
+        .Run();
+    db->Prepare("INSERT INTO ad_bonus(uid, story) SELECT ?1, story FROM ad_bonus WHERE uid = ?2")
+        .Bind(1, to)
+        .Bind(2, from)
+        .Run();
+    MoveRewards("", from);
   }
 
   // The session stamp and packet of a change request, checked in the order the protocol gives:
@@ -238,8 +312,17 @@ struct Backend::Impl {
 
   // --- the functions
 
-  std::string GetAll(const std::string& uid, const Json& data, int64_t now) {
-    auto d = ReadDictionary(data, {"UUID", "COUNTRY", "LOCAL_DT"});
+  std::string ServerData(Call& call) {
+    const Json& data = call.data;
+    if (!(data.is_null() || (data.is_object() && data.empty())))
+      Invalid("\"onGetServerDataV2\" takes no data");
+    return config.ServerDataText(call.now);
+  }
+
+  std::string GetAll(Call& call) {
+    const std::string& uid = call.uid;
+    const int64_t now = call.now;
+    auto d = ReadDictionary(call.data, {"UUID", "COUNTRY", "LOCAL_DT"});
     CheckUuid(d["UUID"], uid);
     if (!IsAlphanumeric(d["COUNTRY"], 32)) Invalid("\"COUNTRY\" must be a language name");
     auto localDt = ParseDecimal(d["LOCAL_DT"]);
@@ -249,7 +332,7 @@ struct Backend::Impl {
       Invalid("\"LOCAL_DT\" is not a local time of the present");
     }
     Account a = Load(uid);
-    if (!a.exists) a.record = PlayerRecord::New();
+    if (!a.exists) a.record = NewRecord();
     a.record["GET_ALL_DT"] = now;
     a.connectCount += 1;
     a.country = d["COUNTRY"];
@@ -260,14 +343,18 @@ struct Backend::Impl {
     return a.record.dump();
   }
 
-  std::string UpdateUserData(const std::string& uid, const Json& data, const ParsedData& parsed,
-                             int64_t now, Transaction& txn) {
-    auto d = ReadDictionary(data, {"UUID", "PACKET", "DT"});
-    Account a = LoadForChange(uid, d, parsed);
-    const Json& packet = *parsed.packet;
+  std::string UpdateUserData(Call& call) {
+    const std::string& uid = call.uid;
+    const int64_t now = call.now;
+    auto d = ReadDictionary(call.data, {"UUID", "PACKET", "DT"});
+    Account a = LoadForChange(uid, d, call.parsed);
+    const Json& packet = *call.parsed.packet;
     ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
-    context.storyAdRewardPending = StoryAdRewardPending(uid);
+    context.adBonusStory = AdBonusStory(uid);
+    context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
+    if (change.operation == Operation::AdCounter || change.operation == Operation::EpisodeAdReward)
+      Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
     const char* fn = "onUpdateUserData";
     const Json* log =
         (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
@@ -278,7 +365,7 @@ struct Backend::Impl {
         Save(uid, a, now);
         if (change.refuseAfterBan) {
           // The ban stands; the change that came with it does not.
-          txn.Commit();
+          call.keepRefused = true;
           Denied("the change reported a ban: the account is banned");
         }
         break;
@@ -286,13 +373,14 @@ struct Backend::Impl {
         // The whole record goes; the ban and the logs stay with the account id.
         Account fresh;
         fresh.exists = true;
-        fresh.record = PlayerRecord::New();
+        fresh.record = NewRecord();
         fresh.sessionDt = a.sessionDt;
         fresh.banned = a.banned;
         fresh.createdUtc = a.createdUtc;
         a = std::move(fresh);
         AppendLog(uid, now, fn, ChangeValidator::Name(change.operation), nullptr);
         db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, uid).Run();
+        MoveRewards("", uid);
         Save(uid, a, now);
         break;
       }
@@ -302,18 +390,20 @@ struct Backend::Impl {
             uid, now, fn,
             log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),
             log);
+        RecordRewards(uid, change, now);
         Save(uid, a, now);
         break;
     }
     return Json{{"IS_BAN", a.banned}}.dump();
   }
 
-  std::string ObtainPuzzleReward(const std::string& uid, const Json& data, const ParsedData& parsed,
-                                 int64_t now) {
-    auto d = ReadDictionary(data, {"UUID", "DT", "PACKET"});
-    Account a = LoadForChange(uid, d, parsed);
+  std::string ObtainPuzzleReward(Call& call) {
+    const std::string& uid = call.uid;
+    const int64_t now = call.now;
+    auto d = ReadDictionary(call.data, {"UUID", "DT", "PACKET"});
+    Account a = LoadForChange(uid, d, call.parsed);
     if (a.banned) Denied("the account is banned");
-    const Json& p = *parsed.packet;
+    const Json& p = *call.parsed.packet;
     if (!p.is_object() || p.size() != 2 || !p.contains("REWARD_PUZZLE") || !p.contains("MAIL")) {
       Invalid("the puzzle reward is {\"REWARD_PUZZLE\": <time>, \"MAIL\": <mail>}");
     }
@@ -355,8 +445,10 @@ struct Backend::Impl {
     return "{}";
   }
 
-  std::string UpdateActiveDT(const std::string& uid, const Json& data, int64_t now) {
-    auto d = ReadDictionary(data, {"UUID", "PACKET"});
+  std::string UpdateActiveDT(Call& call) {
+    const std::string& uid = call.uid;
+    const int64_t now = call.now;
+    auto d = ReadDictionary(call.data, {"UUID", "PACKET"});
     CheckUuid(d["UUID"], uid);
     if (!ParseDecimal(d["PACKET"])) Invalid("\"PACKET\" must be decimal text");
     Account a = Load(uid);
@@ -369,7 +461,11 @@ struct Backend::Impl {
     return "{}";
   }
 
-  std::string RestoreAccountData(const std::string& uid, const Json& data, int64_t now) {
+  std::string RestoreAccountData(Call& call) {
+    const std::string& uid = call.uid;
+    const Json& data = call.data;
+    const int64_t now = call.now;
+    Limit(RateLimiter::Kind::Restore, uid, now, "restore attempts");
     if (!data.is_string()) Invalid("the data must be one JSON text");
     std::string error;
     auto inner = ParseLimited(data.get_ref<const std::string&>(), 4096, 1, &error);
@@ -414,6 +510,7 @@ struct Backend::Impl {
     caller.sessionDt = std::max({now, caller.sessionDt + 1, source.sessionDt + 1});
     caller.banned = caller.banned || source.banned;
     Save(uid, caller, now);
+    MoveRewards(target, uid);
 
     // The source can be restored once: its record goes, its sessions end, its id is marked.
     source.record = PlayerRecord::New();
@@ -459,7 +556,15 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
     std::string tablesDir = options.tablesDir.empty() ? impl->config.tablesDir : options.tablesDir;
     if (!reader && !tablesDir.empty()) reader = GameTables::FolderReader(tablesDir);
     if (reader) impl->tables = GameTables::Load(reader);
+    for (const auto& [code, count] : impl->config.startingItems) {
+      if (impl->tables && !impl->tables->IsKnownItemCode(code)) {
+        throw std::runtime_error("the starting item " + std::to_string(code) +
+                                 " is not in the game tables");
+      }
+    }
     impl->db = std::make_unique<Database>(options.databasePath);
+    impl->writes = std::make_unique<WriteQueue>(*impl->db);
+    impl->limits = std::make_unique<RateLimiter>(impl->config.rateLimits);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return nullptr;
@@ -467,71 +572,95 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
   return std::unique_ptr<Backend>(new Backend(std::move(impl)));
 }
 
+namespace {
+
+CallResult Refused(const Refusal& r) {
+  return CallResult{false, "", {StatusName(r.status()), r.what()}};
+}
+
+}  // namespace
+
 CallResult Backend::CallFunction(const std::string& sessionToken, const std::string& functionName,
                                  const std::string& dataJson) {
+  // The remote functions.
+  using Handler = std::string (Impl::*)(Call&);
+  struct FunctionRule {
+    const char* name;
+    bool signedIn;    // needs a session (and runs on the store)
+    bool jsonPacket;  // "PACKET" holds JSON text, parsed before the store is reached
+    Handler run;
+  };
+  static const FunctionRule kFunctions[] = {
+      {"onGetServerDataV2", false, false, &Impl::ServerData},
+      {"onGetAllV2", true, false, &Impl::GetAll},
+      {"onUpdateUserData", true, true, &Impl::UpdateUserData},
+      {"onObtainPuzzleReward", true, true, &Impl::ObtainPuzzleReward},
+      {"onUpdateActiveDT", true, false, &Impl::UpdateActiveDT},
+      {"onRestoreAccountData", true, false, &Impl::RestoreAccountData},
+  };
   Impl& m = *m_Impl;
   CallResult out;
+  // Failures that are not the caller's: logged, answered without detail.
+  auto internal = [&](const char* what, const std::string& detail) {
+    m.Log(std::string(what) + " in " + functionName + ": " + detail);
+    return CallResult{false, "", {"INTERNAL", what}};
+  };
   try {
-    int64_t now = m.Now();
-    static const char* kFunctions[] = {"onGetServerDataV2", "onGetAllV2",
-                                       "onUpdateUserData",  "onObtainPuzzleReward",
-                                       "onUpdateActiveDT",  "onRestoreAccountData"};
-    if (std::none_of(std::begin(kFunctions), std::end(kFunctions),
-                     [&](const char* f) { return functionName == f; })) {
-      Invalid("unknown function");
+    const int64_t now = m.Now();
+    const FunctionRule* rule = nullptr;
+    for (const FunctionRule& f : kFunctions) {
+      if (functionName == f.name) rule = &f;
     }
+    if (!rule) Invalid("unknown function");
+    // Everything that can be done without the store happens before the writer is reached.
     ParsedData parsed;
     parsed.data = ParseLimited(dataJson.empty() ? std::string("null") : dataJson, kMaxDataBytes,
                                kMaxDepth, &parsed.dataError);
-    if (functionName == "onGetServerDataV2") {
-      if (!parsed.data ||
-          !(parsed.data->is_null() || (parsed.data->is_object() && parsed.data->empty()))) {
-        Invalid("\"onGetServerDataV2\" takes no data");
-      }
-      out.result = m.config.ServerDataText(now);
+    if (!rule->signedIn) {
+      if (!parsed.data) Invalid("the data: " + parsed.dataError);
+      Call call{"", *parsed.data, parsed, now};
+      out.result = (m.*rule->run)(call);
       out.ok = true;
       return out;
     }
-    // Everything that can be done without the store happens before its lock.
-    if (parsed.data && parsed.data->is_object()) {
+    parsed.packetError = "missing";
+    if (rule->jsonPacket && parsed.data && parsed.data->is_object()) {
       auto it = parsed.data->find("PACKET");
-      if (it != parsed.data->end() && it->is_string() && functionName != "onUpdateActiveDT") {
+      if (it != parsed.data->end() && it->is_string()) {
+        parsed.packetError.clear();
         parsed.packet = ParseLimited(it->get_ref<const std::string&>(), kMaxPacketBytes, kMaxDepth,
                                      &parsed.packetError);
-      } else {
-        parsed.packetError = "missing";
       }
     }
     std::string tokenHash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
-
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Transaction txn(*m.db);
-    std::string uid = m.Authenticate(tokenHash, now);
-    if (!parsed.data) Invalid("the data: " + parsed.dataError);
-    const Json& data = *parsed.data;
-    if (functionName == "onGetAllV2") {
-      out.result = m.GetAll(uid, data, now);
-    } else if (functionName == "onUpdateUserData") {
-      out.result = m.UpdateUserData(uid, data, parsed, now, txn);
-    } else if (functionName == "onObtainPuzzleReward") {
-      out.result = m.ObtainPuzzleReward(uid, data, parsed, now);
-    } else if (functionName == "onUpdateActiveDT") {
-      out.result = m.UpdateActiveDT(uid, data, now);
-    } else {
-      out.result = m.RestoreAccountData(uid, data, now);
-    }
-    txn.Commit();
-    out.ok = true;
+    bool committed = m.writes->Run([&] {
+      try {
+        std::string uid = m.Authenticate(tokenHash, now);
+        m.Limit(RateLimiter::Kind::Call, uid, now, "calls");
+        if (!parsed.data) Invalid("the data: " + parsed.dataError);
+        Call call{uid, *parsed.data, parsed, now};
+        try {
+          out.result = (m.*rule->run)(call);
+          out.ok = true;
+          return true;
+        } catch (const Refusal& r) {
+          out = Refused(r);
+          return call.keepRefused;
+        }
+      } catch (const Refusal& r) {
+        out = Refused(r);
+      } catch (const DatabaseError& e) {
+        out = internal("storage error", e.what());
+      } catch (const std::exception& e) {
+        out = internal("internal error", e.what());
+      }
+      return false;
+    });
+    if (!committed && out.ok) out = internal("storage error", "the commit failed");
   } catch (const Refusal& r) {
-    out.ok = false;
-    out.result.clear();
-    out.error = {StatusName(r.status()), r.what()};
-  } catch (const DatabaseError& e) {
-    m.Log(std::string("storage error in ") + functionName + ": " + e.what());
-    out = CallResult{false, "", {"INTERNAL", "storage error"}};
+    out = Refused(r);
   } catch (const std::exception& e) {
-    m.Log(std::string("internal error in ") + functionName + ": " + e.what());
-    out = CallResult{false, "", {"INTERNAL", "internal error"}};
+    out = internal("internal error", e.what());
   }
   return out;
 }
@@ -540,11 +669,15 @@ SignInResult Backend::SignInAnonymous() {
   Impl& m = *m_Impl;
   try {
     int64_t now = m.Now();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Transaction txn(*m.db);
-    std::string uid = m.NewUser(now);
-    std::string token = m.NewSession(uid, now);
-    txn.Commit();
+    if (m.limits->Use(RateLimiter::Kind::SignUp, "", now) > 0)
+      return {false, "", "", {"RESOURCE_EXHAUSTED", "too many sign-ups: try again later"}};
+    std::string uid, token;
+    bool committed = m.writes->Run([&] {
+      uid = m.NewUser(now);
+      token = m.NewSession(uid, now);
+      return true;
+    });
+    if (!committed) throw DatabaseError("the commit failed");
     return {true, uid, token, {}};
   } catch (const std::exception& e) {
     m.Log(std::string("anonymous sign-in failed: ") + e.what());
@@ -568,25 +701,27 @@ SignInResult Backend::SignInWithProvider(const std::string& provider,
     std::string why;
     auto subject = VerifySandboxCredential(m.providerSecret, provider, credential, now, &why);
     if (!subject) return {false, "", "", {"PERMISSION_DENIED", why}};
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Transaction txn(*m.db);
-    auto q = m.db->Prepare("SELECT uid FROM identities WHERE provider = ?1 AND subject = ?2");
-    q.Bind(1, provider).Bind(2, *subject);
-    std::string uid;
-    if (q.Step()) {
-      uid = q.Text(0);
-    } else {
-      uid = m.NewUser(now);
-      m.db->Prepare(
-              "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, ?4)")
-          .Bind(1, provider)
-          .Bind(2, *subject)
-          .Bind(3, uid)
-          .Bind(4, now)
-          .Run();
-    }
-    std::string token = m.NewSession(uid, now);
-    txn.Commit();
+    std::string uid, token;
+    bool committed = m.writes->Run([&] {
+      auto q = m.db->Prepare("SELECT uid FROM identities WHERE provider = ?1 AND subject = ?2");
+      q.Bind(1, provider).Bind(2, *subject);
+      if (q.Step()) {
+        uid = q.Text(0);
+      } else {
+        uid = m.NewUser(now);
+        m.db->Prepare(
+                "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, "
+                "?4)")
+            .Bind(1, provider)
+            .Bind(2, *subject)
+            .Bind(3, uid)
+            .Bind(4, now)
+            .Run();
+      }
+      token = m.NewSession(uid, now);
+      return true;
+    });
+    if (!committed) throw DatabaseError("the commit failed");
     return {true, uid, token, {}};
   } catch (const std::exception& e) {
     m.Log(std::string("provider sign-in failed: ") + e.what());
@@ -599,13 +734,19 @@ SignInResult Backend::CheckSession(const std::string& sessionToken) {
   try {
     int64_t now = m.Now();
     std::string hash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
-    std::lock_guard<std::mutex> lock(m.mutex);
-    Transaction txn(*m.db);
-    std::string uid = m.Authenticate(hash, now);
-    txn.Commit();
+    std::string uid;
+    std::optional<Refusal> refused;
+    m.writes->Run([&] {
+      try {
+        uid = m.Authenticate(hash, now);
+      } catch (const Refusal& r) {
+        refused = r;
+      }
+      return false;  // reads only
+    });
+    if (refused) return {false, "", "", {StatusName(refused->status()), refused->what()}};
+    if (uid.empty()) throw DatabaseError("the session could not be read");
     return {true, uid, "", {}};
-  } catch (const Refusal& r) {
-    return {false, "", "", {StatusName(r.status()), r.what()}};
   } catch (const std::exception& e) {
     m.Log(std::string("session check failed: ") + e.what());
     return {false, "", "", {"INTERNAL", "session check failed"}};
@@ -617,8 +758,10 @@ void Backend::SignOut(const std::string& sessionToken) {
   if (sessionToken.empty()) return;
   try {
     std::string hash = Sha256::HexHash(sessionToken);
-    std::lock_guard<std::mutex> lock(m.mutex);
-    m.db->Prepare("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, hash).Run();
+    m.writes->Run([&] {
+      m.db->Prepare("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, hash).Run();
+      return true;
+    });
   } catch (const std::exception& e) {
     m.Log(std::string("sign-out failed: ") + e.what());
   }

@@ -138,6 +138,9 @@ constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
                                                    "BanUser",
                                                    "ObtainOfferwalPomble"};
 
+constexpr int kTicket = 4000;
+constexpr int kRuby = 5001;
+
 [[noreturn]] void Invalid(const std::string& message) {
   Refuse(Status::InvalidArgument, message);
 }
@@ -196,6 +199,11 @@ std::string CheckLog(const Json& log, const ChangeContext& c, bool checkTime) {
   const std::string& name = log["NAME"].get_ref<const std::string&>();
   if (std::find(kLogNames.begin(), kLogNames.end(), name) == kLogNames.end()) {
     Invalid("\"LOG.NAME\" \"" + name + "\" is not a log kind");
+  }
+  if (auto mail = log.find("MAIL_ID"); mail != log.end() && mail->is_string() &&
+                                       (mail->get_ref<const std::string&>().size() > 20 ||
+                                        !ParseDecimal(mail->get_ref<const std::string&>()))) {
+    Invalid("\"LOG.MAIL_ID\" must be a mail id in decimal");
   }
   if (checkTime) CheckClientTime(*AsInt64(log["DT"]), c, "\"LOG.DT\"");
   return name;
@@ -326,7 +334,7 @@ int64_t NeedInt(const Json& p, const char* key) {
 
 // --- the operations
 
-void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
+void CheckFinishedEpisode(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LAST_EPISODE_INDEX"}, {"LOG", "ITEM_LIST", "ENDING_LIST", "RND_BOX_LIST"},
               "a finished episode");
   const GameTables& t = Tables(c);
@@ -367,7 +375,7 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
     if (!p.contains("LOG") || !p["LOG"].is_object() || p["LOG"]["NAME"] != "ObtainStoryReward") {
       Invalid("a main episode's ruby reward comes with its log entry");
     }
-    CheckLogItem(p["LOG"], 5001, ruby);
+    CheckLogItem(p["LOG"], kRuby, ruby);
   } else if (p.contains("LOG")) {
     Invalid("this episode grants no ruby reward");
   }
@@ -378,6 +386,7 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c) {
     codes.insert(*box);
   }
   CheckStoryItems(deltas, played, appealChar, appeal, ruby, codes, t, c.record);
+  if (ruby > 0) out.offersAdBonus = main->index;
 }
 
 void CheckFinishedCritical(const Json& p, const ChangeContext& c) {
@@ -511,7 +520,24 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   }
 }
 
-void CheckObtainItem(const Json& p, const ChangeContext& c) {
+// Whether the player has opened the memory or gift story: a memory bought, or the gift that
+// leads to it given to its character.
+bool IsUnlocked(const StoryRow& row, const GameTables& t, const Json& record) {
+  if (row.type == kMemory01 || row.type == kMemory02)
+    return PlayerRecord::ListContains(record, "SPINOFF", row.index);
+  auto gifts = record.find("GIFTS");
+  if (gifts == record.end() || !gifts->is_object()) return false;
+  auto given = gifts->find(std::to_string(row.charCode));
+  if (given == gifts->end() || !given->is_array()) return false;
+  for (const auto& code : *given) {
+    const ItemRow* item = t.Item(int(AsInt64(code).value_or(0)));
+    if (item && item->gift.storyIndex == row.index) return true;
+  }
+  return false;
+}
+
+// The reward of a memory or gift story the player has opened, once per story.
+void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST", "RND_BOX_LIST"}, {}, "an obtained story item");
   const GameTables& t = Tables(c);
   if (!p["ITEM_LIST"].is_object()) Invalid("\"ITEM_LIST\" must be an object");
@@ -519,17 +545,25 @@ void CheckObtainItem(const Json& p, const ChangeContext& c) {
   if (deltas.size() != 1) Invalid("a story item is one item");
   int box = *ReadBox(p, c);
   bool named = false;
+  const StoryRow* story = nullptr;
   for (const auto& row : t.Rows()) {
     if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) &&
         row.rewardCodes.count(box)) {
       named = true;
+      if (!story && IsUnlocked(row, t, c.record) &&
+          !(c.rewarded && c.rewarded(row.index, StoryReward::StoryItem))) {
+        story = &row;
+      }
     }
   }
   if (!named) Invalid("no memory or gift story names reward " + std::to_string(box));
+  if (!story) NotNow("no opened story gives reward " + std::to_string(box) + " any more");
   if (IsCharacterCode(deltas[0].code)) Invalid("a story item is not a preference degree");
   CheckStoryItems(deltas, nullptr, 0, 0, 0, {box}, t, c.record);
   if (deltas[0].Delta() <= 0) Invalid("a story item is one item");
   CheckLogItem(p["LOG"], deltas[0].code, deltas[0].Delta());
+  out.rewardedStory = story->index;
+  out.rewardKind = StoryReward::StoryItem;
 }
 
 // The one entry of an item map, or a refusal naming the operation.
@@ -557,16 +591,83 @@ void CheckBuyDistractor(const Json& p, const ChangeContext& c) {
   const ItemDelta* ruby = nullptr;
   for (const auto& d : items) (d.code == 5001 ? ruby : choice) = &d;
   if (!choice || !ruby) Invalid("a bought story choice changes the choice and the rubies");
-  if (!t.IsSelectItem(choice->code)) Invalid("item " + std::to_string(choice->code) + " is no choice");
+  if (!t.IsSelectItem(choice->code))
+    Invalid("item " + std::to_string(choice->code) + " is no choice");
   if (choice->stored != 0 || choice->next != 1) NotNow("the choice is owned already");
   const int64_t price = -ruby->Delta();
   if (!t.SelectPrices(choice->code).count(int(price)))
     Invalid("the choice is not sold for " + std::to_string(price));
   if (ruby->next < 0) NotNow("not enough rubies");
   ItemDelta spent = OnlyItem(used, "a bought story choice's use");
-  if (spent.code != 5001 || spent.Delta() != price) Invalid("the used rubies must rise by the price");
+  if (spent.code != 5001 || spent.Delta() != price)
+    Invalid("the used rubies must rise by the price");
   CheckLogItem(p["LOG"], choice->code, 1);
   CheckLogPayment(p["LOG"], 5001, price);
+}
+
+// A spin-off or memory bought with a ticket: the ticket held falls by one and its use rises by
+// one, for a story of that kind that the player does not own yet.
+void CheckBuySpinOff(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM", "SPINOFF"}, {}, "a bought spin-off");
+  const GameTables& t = Tables(c);
+  ItemDelta ticket = OnlyItem(ReadItems(p, "ITEM_LIST", c), "a bought spin-off");
+  ItemDelta used = OnlyItem(ReadItems(p, "USED_ITEM", c), "a bought spin-off's use");
+  if (ticket.code != kTicket || used.code != kTicket) Invalid("a spin-off is bought with a ticket");
+  if (ticket.stored < 1) NotNow("no ticket is held");
+  if (ticket.Delta() != -1 || used.Delta() != 1) Invalid("a spin-off costs exactly one ticket");
+  const int index = ReadAppend(p, "SPINOFF");
+  const StoryRow* row = t.Row(index);
+  if (!row || !IsCharacterCode(row->charCode) ||
+      (row->type != kPatrol && row->type != kNightWatch && row->type != kMemory01 &&
+       row->type != kMemory02)) {
+    Invalid("story " + std::to_string(index) + " is no spin-off or memory");
+  }
+  if (PlayerRecord::ListContains(c.record, "SPINOFF", index))
+    NotNow("story " + std::to_string(index) + " is owned already");
+  CheckLogItem(p["LOG"], index, 1);
+  CheckLogPayment(p["LOG"], kTicket, 1);
+}
+
+// A gift given to a character: one gift held falls by one and the character's preference
+// degree rises by what the gift gives, once per gift and character.
+void CheckSendGift(const Json& p, const ChangeContext& c) {
+  RequireKeys(p, {"LOG", "ITEM_LIST", "GIFTS"}, {}, "a gift");
+  const GameTables& t = Tables(c);
+  const Json& gifts = p["GIFTS"];
+  if (!gifts.is_object() || gifts.size() != 1) Invalid("\"GIFTS\" must hold one gift");
+  const std::string& path = gifts.begin().key();
+  const size_t slash = path.find('/');
+  auto charCode = ParseIntKey(std::string_view(path).substr(0, slash));
+  auto position = slash == std::string::npos
+                      ? std::nullopt
+                      : ParseIntKey(std::string_view(path).substr(slash + 1));
+  auto giftCode = AsInt64(gifts.begin().value());
+  if (!charCode || !IsCharacterCode(*charCode) || !position || *position < 0 || !giftCode)
+    Invalid("\"GIFTS\" must be {\"<character>/<n>\": <gift>}");
+  const ItemRow* item = t.Item(int(*giftCode));
+  if (!item || item->type != GameTables::kGiftItem)
+    Invalid("item " + std::to_string(*giftCode) + " is no gift");
+  if (item->gift.target != 0 && item->gift.target != *charCode) {
+    Invalid("gift " + std::to_string(*giftCode) + " is only for character " +
+            std::to_string(item->gift.target));
+  }
+  if (PlayerRecord::GiftGiven(c.record, *charCode, *giftCode))
+    NotNow("gift " + std::to_string(*giftCode) + " was given to this character already");
+  const ItemDelta* gift = nullptr;
+  const ItemDelta* degree = nullptr;
+  auto items = ReadItems(p, "ITEM_LIST", c);
+  for (const auto& d : items) {
+    if (d.code == *giftCode) gift = &d;
+    if (d.code == *charCode) degree = &d;
+  }
+  if (items.size() != 2 || !gift || !degree)
+    Invalid("a gift changes the gift and the character's preference degree");
+  if (gift->stored < 1) NotNow("gift " + std::to_string(*giftCode) + " is not held");
+  if (gift->Delta() != -1) Invalid("a gift given falls by one");
+  if (degree->Delta() != item->gift.qty)
+    Invalid("the gift raises the preference degree by " + std::to_string(item->gift.qty));
+  CheckLogItem(p["LOG"], *charCode, item->gift.qty);
+  CheckLogPayment(p["LOG"], *giftCode, 1);
 }
 
 // Spending an item (the choice hint): held falls by n, used rises by n.
@@ -597,15 +698,21 @@ void CheckAdCounter(const Json& p, const ChangeContext& c) {
   if (!next || *next != stored + 1) NotNow("\"" + name + "\" must rise by one");
 }
 
-// The advertisement bonus of a finished main episode: IV[60] rubies (1 when that is 0), once.
-void CheckEpisodeAdReward(const Json& p, const ChangeContext& c) {
+// The advertisement bonus of a finished main episode: IV[60] rubies (1 when that is 0), once
+// per episode for the life of the record.
+void CheckEpisodeAdReward(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST"}, {}, "an episode's advertisement bonus");
   const GameTables& t = Tables(c);
   ItemDelta ruby = OnlyItem(ReadItems(p, "ITEM_LIST", c), "an episode's advertisement bonus");
   const int64_t bonus = t.Value(60) != 0 ? t.Value(60) : 1;
-  if (ruby.code != 5001 || ruby.Delta() != bonus) Invalid("the bonus is " + std::to_string(bonus));
-  if (!c.storyAdRewardPending) NotNow("no finished episode is waiting for its bonus");
-  CheckLogItem(p["LOG"], 5001, bonus);
+  if (ruby.code != kRuby || ruby.Delta() != bonus) Invalid("the bonus is " + std::to_string(bonus));
+  if (c.adBonusStory == 0) NotNow("no finished episode is waiting for its bonus");
+  if (c.rewarded && c.rewarded(c.adBonusStory, StoryReward::AdBonus))
+    NotNow("episode " + std::to_string(c.adBonusStory) + " gave its bonus already");
+  CheckLogItem(p["LOG"], kRuby, bonus);
+  out.rewardedStory = c.adBonusStory;
+  out.rewardKind = StoryReward::AdBonus;
+  out.clearsAdBonus = true;
 }
 
 // A finished chapter: owned, stamped with the player's time.
@@ -627,11 +734,14 @@ void CheckFinishedDLC(const Json& p, const ChangeContext& c) {
 // Wearing a costume: one the player owns, or none (0).
 void CheckEquipClothes(const Json& p, const ChangeContext& c) {
   const int64_t code = NeedInt(p, "EQUIP_CLOTHES_CODE");
+  if (code != 0 && !Tables(c).IsCostume(int(code)))
+    Invalid("item " + std::to_string(code) + " is no costume");
   if (code != 0 && PlayerRecord::ItemCount(c.record, "ITEM_LIST", int(code)) < 1)
     NotNow("costume " + std::to_string(code) + " is not owned");
 }
 
 void CheckCancelBan(const Json& p, const ChangeContext& c) {
+  if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
   RequireKeys(p, {"IS_BAN"}, {"ITEM_LIST"}, "a ban clearing");
   if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
     Invalid("\"ITEM_LIST\" must be an object");
@@ -654,51 +764,132 @@ void CheckText(const Json& p, const char* key, size_t maxCodePoints, size_t maxB
   }
 }
 
+// --- which operation a change is
+
+using Check = void (*)(const Json& p, const ChangeContext& c, ValidatedChange& out);
+
+struct OperationRule {
+  Operation operation;
+  const char* name;              // the operation's name in the log when it sends no entry
+  const char* logName;           // a change carrying a log entry of this kind; or
+  bool (*matches)(const Json&);  // a change with these keys
+  Check check;
+};
+
+bool OnlyKey(const Json& p, const char* key) {
+  return p.size() == 1 && p.contains(key);
+}
+
+bool IsDrop(const Json& p) {
+  return p.size() == kDropKeys.size() &&
+         std::all_of(kDropKeys.begin(), kDropKeys.end(),
+                     [&](const char* k) { return p.contains(k) && p[k].is_null(); });
+}
+
+bool IsBanReport(const Json& p) {
+  return p.contains("IS_BAN") && p["IS_BAN"] == true;
+}
+
+// A ban sent alone (with its log) is a self-report; sent with another change (a payment the
+// client's own rule rejected), the ban is recorded and the rest refused.
+void CheckBanReport(const Json& p, const ChangeContext&, ValidatedChange& out) {
+  bool alone = true;
+  for (const auto& [key, value] : p.items()) alone = alone && (key == "IS_BAN" || key == "LOG");
+  if (alone && p.contains("LOG") && p["LOG"].is_object() && p["LOG"]["NAME"] != "BanUser")
+    Invalid("a ban report logs \"BanUser\"");
+  out.refuseAfterBan = !alone;
+}
+
+bool IsFinishedEnding(const Json& p) {
+  return p.contains("LAST_EPISODE_INDEX") &&
+         (p.contains("GIFTS") || p.contains("NICK") || p.contains("PREV_NICK") ||
+          (p.contains("CRITICAL_LIST") && p["CRITICAL_LIST"].is_null()));
+}
+
+// Checks that need nothing written back.
+template <void (*F)(const Json&, const ChangeContext&)>
+void Plain(const Json& p, const ChangeContext& c, ValidatedChange&) {
+  F(p, c);
+}
+
+void CheckChangeNick(const Json& p, const ChangeContext&) {
+  CheckText(p, "NICK", 32, 128, false);
+}
+void CheckPushToken(const Json& p, const ChangeContext&) {
+  CheckText(p, "PUSH_TOKEN", 4096, 4096, true);
+}
+void CheckNothing(const Json&, const ChangeContext&) {}
+
+// Tried in order: whatever log comes with them, the account drop and the ban keys.
+const OperationRule kFirstRules[] = {
+    {Operation::Drop, "DropAccount", nullptr, IsDrop, nullptr},
+    {Operation::Ban, "BanUser", nullptr, IsBanReport, CheckBanReport},
+    {Operation::CancelBan, "CancelBan", nullptr, [](const Json& p) { return p.contains("IS_BAN"); },
+     Plain<CheckCancelBan>},
+};
+
+// A change with a log entry is the operation of the entry's kind.
+const OperationRule kLoggedRules[] = {
+    {Operation::FinishedEpisode, "FinishedEpisode", "ObtainStoryReward", nullptr,
+     CheckFinishedEpisode},
+    {Operation::ObtainItem, "ObtainItem", "ObtainItem", nullptr, CheckObtainItem},
+    {Operation::BuyDistractor, "BuyDistractor", "BuyObjectOrSelect", nullptr,
+     Plain<CheckBuyDistractor>},
+    {Operation::BuySpinOff, "BuySpinOff", "BuySpinOff", nullptr, Plain<CheckBuySpinOff>},
+    {Operation::SendGift, "SendGift", "SendGift", nullptr, Plain<CheckSendGift>},
+    {Operation::UseItem, "UseItem", "SpendItem", nullptr, Plain<CheckUseItem>},
+    {Operation::EpisodeAdReward, "EpisodeAdReward", "ObtainStoryAdsReward", nullptr,
+     CheckEpisodeAdReward},
+};
+
+// A change without a log entry is known by its keys, tried in order.
+const OperationRule kKeyedRules[] = {
+    {Operation::FinishedEnding, "FinishedEnding", nullptr, IsFinishedEnding, CheckFinishedEnding},
+    {Operation::FinishedCritical, "FinishedCritical", nullptr,
+     [](const Json& p) { return p.contains("LAST_EPISODE_INDEX") && p.contains("CRITICAL_LIST"); },
+     Plain<CheckFinishedCritical>},
+    {Operation::FinishedEpisode, "FinishedEpisode", nullptr,
+     [](const Json& p) { return p.contains("LAST_EPISODE_INDEX"); }, CheckFinishedEpisode},
+    {Operation::EnableTrueEnding, "EnableTrueEnding", nullptr,
+     [](const Json& p) { return p.contains("TRUE_ENDING"); }, Plain<CheckEnableTrueEnding>},
+    {Operation::ChangeNick, "ChangeNick", nullptr,
+     [](const Json& p) { return OnlyKey(p, "NICK") && p["NICK"].is_string(); },
+     Plain<CheckChangeNick>},
+    {Operation::AdCounter, "AdCounter", nullptr, [](const Json& p) { return OnlyKey(p, "AD"); },
+     Plain<CheckAdCounter>},
+    {Operation::FinishedDLC, "FinishedDLC", nullptr,
+     [](const Json& p) { return OnlyKey(p, "DLC"); }, Plain<CheckFinishedDLC>},
+    {Operation::RegistReview, "RegistReview", nullptr,
+     [](const Json& p) { return OnlyKey(p, "IS_REVIEW"); }, Plain<CheckNothing>},
+    {Operation::EquipClothes, "EquipClothes", nullptr,
+     [](const Json& p) { return OnlyKey(p, "EQUIP_CLOTHES_CODE"); }, Plain<CheckEquipClothes>},
+    {Operation::PushToken, "PushToken", nullptr,
+     [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
+     Plain<CheckPushToken>},
+};
+
+template <size_t N, typename Pred>
+const OperationRule* FindRule(const OperationRule (&rules)[N], Pred matches) {
+  for (const OperationRule& rule : rules) {
+    if (matches(rule)) return &rule;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* ChangeValidator::Name(Operation operation) {
-  switch (operation) {
-    case Operation::FinishedEpisode:
-      return "FinishedEpisode";
-    case Operation::FinishedCritical:
-      return "FinishedCritical";
-    case Operation::FinishedEnding:
-      return "FinishedEnding";
-    case Operation::EnableTrueEnding:
-      return "EnableTrueEnding";
-    case Operation::ObtainItem:
-      return "ObtainItem";
-    case Operation::FinishedDLC:
-      return "FinishedDLC";
-    case Operation::BuyDistractor:
-      return "BuyDistractor";
-    case Operation::UseItem:
-      return "UseItem";
-    case Operation::AdCounter:
-      return "AdCounter";
-    case Operation::EpisodeAdReward:
-      return "EpisodeAdReward";
-    case Operation::Ban:
-      return "BanUser";
-    case Operation::CancelBan:
-      return "CancelBan";
-    case Operation::ChangeNick:
-      return "ChangeNick";
-    case Operation::RegistReview:
-      return "RegistReview";
-    case Operation::EquipClothes:
-      return "EquipClothes";
-    case Operation::PushToken:
-      return "PushToken";
-    case Operation::Drop:
-      break;
+  auto same = [&](const OperationRule& r) { return r.operation == operation; };
+  for (const OperationRule* rule :
+       {FindRule(kFirstRules, same), FindRule(kLoggedRules, same), FindRule(kKeyedRules, same)}) {
+    if (rule) return rule->name;
   }
-  return "DropAccount";
+  return "Unknown";
 }
 
 ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c) {
   if (!p.is_object()) Invalid("\"PACKET\" must be a JSON object");
-  const bool banReport = p.contains("IS_BAN") && p["IS_BAN"] == true;
+  const bool banReport = IsBanReport(p);
   if (c.banned && !banReport) Refuse(Status::PermissionDenied, "the account is banned");
 
   // Every key known, with its type.
@@ -720,78 +911,17 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
     }
   }
 
-  ValidatedChange out;
-  // Which operation: the exact drop packet, the ban keys, the log name, then the key set.
-  bool drop = p.size() == kDropKeys.size() &&
-              std::all_of(kDropKeys.begin(), kDropKeys.end(),
-                          [&](const char* k) { return p.contains(k) && p[k].is_null(); });
-  auto only = [&](const char* key) { return p.size() == 1 && p.contains(key); };
-  if (drop) {
-    out.operation = Operation::Drop;
-  } else if (banReport) {
-    out.operation = Operation::Ban;
-    bool alone = true;
-    for (const auto& [key, value] : p.items()) alone = alone && (key == "IS_BAN" || key == "LOG");
-    if (!logName.empty() && logName != "BanUser" && alone) Invalid("a ban report logs \"BanUser\"");
-    out.refuseAfterBan = !alone;
-  } else if (p.contains("IS_BAN")) {
-    if (!p["IS_BAN"].is_boolean()) Invalid("\"IS_BAN\" is cleared only by the account drop");
-    out.operation = Operation::CancelBan;
-    CheckCancelBan(p, c);
-  } else if (!logName.empty()) {
-    if (logName == "ObtainStoryReward") {
-      out.operation = Operation::FinishedEpisode;
-      CheckFinishedEpisode(p, c);
-    } else if (logName == "ObtainItem") {
-      out.operation = Operation::ObtainItem;
-      CheckObtainItem(p, c);
-    } else if (logName == "BuyObjectOrSelect") {
-      out.operation = Operation::BuyDistractor;
-      CheckBuyDistractor(p, c);
-    } else if (logName == "SpendItem") {
-      out.operation = Operation::UseItem;
-      CheckUseItem(p, c);
-    } else if (logName == "ObtainStoryAdsReward") {
-      out.operation = Operation::EpisodeAdReward;
-      CheckEpisodeAdReward(p, c);
-    } else {
-      NotNow("operation \"" + logName + "\" is not accepted by this server yet");
-    }
-  } else if (p.contains("LAST_EPISODE_INDEX")) {
-    if (p.contains("GIFTS") || p.contains("NICK") || p.contains("PREV_NICK") ||
-        (p.contains("CRITICAL_LIST") && p["CRITICAL_LIST"].is_null())) {
-      out.operation = Operation::FinishedEnding;
-      CheckFinishedEnding(p, c, out);
-    } else if (p.contains("CRITICAL_LIST")) {
-      out.operation = Operation::FinishedCritical;
-      CheckFinishedCritical(p, c);
-    } else {
-      out.operation = Operation::FinishedEpisode;
-      CheckFinishedEpisode(p, c);
-    }
-  } else if (p.contains("TRUE_ENDING")) {
-    out.operation = Operation::EnableTrueEnding;
-    CheckEnableTrueEnding(p, c);
-  } else if (only("NICK") && p["NICK"].is_string()) {
-    out.operation = Operation::ChangeNick;
-    CheckText(p, "NICK", 32, 128, false);
-  } else if (only("AD")) {
-    out.operation = Operation::AdCounter;
-    CheckAdCounter(p, c);
-  } else if (only("DLC")) {
-    out.operation = Operation::FinishedDLC;
-    CheckFinishedDLC(p, c);
-  } else if (only("IS_REVIEW")) {
-    out.operation = Operation::RegistReview;
-  } else if (only("EQUIP_CLOTHES_CODE")) {
-    out.operation = Operation::EquipClothes;
-    CheckEquipClothes(p, c);
-  } else if (only("PUSH_TOKEN") && p["PUSH_TOKEN"].is_string()) {
-    out.operation = Operation::PushToken;
-    CheckText(p, "PUSH_TOKEN", 4096, 4096, true);
-  } else {
-    NotNow("the change matches no operation this server accepts");
+  const OperationRule* rule =
+      FindRule(kFirstRules, [&](const OperationRule& r) { return r.matches(p); });
+  if (!rule && !logName.empty()) {
+    rule = FindRule(kLoggedRules, [&](const OperationRule& r) { return logName == r.logName; });
+    if (!rule) NotNow("operation \"" + logName + "\" is not accepted by this server yet");
   }
+  if (!rule) rule = FindRule(kKeyedRules, [&](const OperationRule& r) { return r.matches(p); });
+  if (!rule) NotNow("the change matches no operation this server accepts");
+  ValidatedChange out;
+  out.operation = rule->operation;
+  if (rule->check) rule->check(p, c, out);
   return out;
 }
 
@@ -816,6 +946,18 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
           list.push_back(v);
         }
       }
+    } else if (key == "GIFTS") {
+      // {"<character>/<n>": gift}: the gift joins the character's list; n is not used.
+      Json& gifts = record[key];
+      if (!gifts.is_object()) gifts = Json::object();
+      for (const auto& [path, gift] : value.items()) {
+        Json& given = gifts[path.substr(0, path.find('/'))];
+        if (!given.is_array()) given = Json::array();
+        const int64_t code = *AsInt64(gift);
+        if (std::none_of(given.begin(), given.end(),
+                         [&](const Json& x) { return AsInt64(x) == code; }))
+          given.push_back(code);
+      }
     } else if (key == "RND_BOX_LIST") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();
@@ -823,7 +965,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
     } else if (key == "AD" || key == "DLC") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();
-      for (const auto& [k, v] : value.items()) map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
+      for (const auto& [k, v] : value.items())
+        map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
     } else if (key == "PREV_NICK") {
       record[key] = change.prevNick;
     } else {

@@ -6,8 +6,9 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, cards, DMs, the advertisement rewards of the shop, shares, gifts)
+// purchases, mail, quests, cards, DMs, the advertisement rewards of the shop, shares)
 // are refused for now.
+#include <functional>
 #include <string>
 
 #include "GameTables.h"
@@ -23,6 +24,8 @@ enum class Operation {
   ObtainItem,
   FinishedDLC,
   BuyDistractor,
+  BuySpinOff,
+  SendGift,
   UseItem,
   AdCounter,
   EpisodeAdReward,
@@ -35,13 +38,19 @@ enum class Operation {
   Drop,
 };
 
+// The rewards a story gives once for the life of a record, whatever resets come between.
+enum class StoryReward : int { AdBonus = 1, StoryItem = 2 };
+
 struct ChangeContext {
   const Json& record;  // as stored
   bool banned = false;
   const GameTables* tables = nullptr;  // null when the server has none
   int64_t localNowMs = 0;              // the player's clock as the server sees it
-  // A finished main episode's advertisement bonus has not been collected yet.
-  bool storyAdRewardPending = false;
+  // The last finished main episode that paid rubies, whose advertisement bonus is offered; 0
+  // when none.
+  int adBonusStory = 0;
+  // Whether the story already gave that kind of reward in the life of the record.
+  std::function<bool(int story, StoryReward kind)> rewarded;
 };
 
 struct ValidatedChange {
@@ -50,6 +59,12 @@ struct ValidatedChange {
   // the ban is recorded, the rest refused.
   bool refuseAfterBan = false;
   std::string prevNick;  // the stored nickname, kept by an ending
+  // The story whose reward of this kind the change gives (0 = none): recorded as given.
+  int rewardedStory = 0;
+  StoryReward rewardKind = StoryReward::AdBonus;
+  // A finished main episode that paid rubies: its advertisement bonus is offered next.
+  int offersAdBonus = 0;
+  bool clearsAdBonus = false;  // the offered bonus was taken
 };
 
 class ChangeValidator {

@@ -8,7 +8,8 @@
 namespace backend {
 namespace {
 
-// Version 1 of the schema. Later versions add tables and bump user_version.
+// Version 2 of the schema (version 1 lacked story_rewards and ad_bonus). Later versions add
+// tables and bump user_version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
   uid TEXT PRIMARY KEY,
@@ -55,7 +56,16 @@ CREATE TABLE IF NOT EXISTS restore_grants(
   used INTEGER NOT NULL DEFAULT 0,
   created_utc INTEGER NOT NULL,
   used_utc INTEGER);
-PRAGMA user_version = 1;
+CREATE TABLE IF NOT EXISTS story_rewards(
+  uid TEXT NOT NULL,
+  story INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  server_utc INTEGER NOT NULL,
+  PRIMARY KEY(uid, story, kind)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ad_bonus(
+  uid TEXT PRIMARY KEY,
+  story INTEGER NOT NULL) WITHOUT ROWID;
+PRAGMA user_version = 2;
 )sql";
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {

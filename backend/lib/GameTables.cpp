@@ -42,6 +42,13 @@ class TableFile {
     if (!it->is_boolean()) Fail(row, std::string("\"") + key + "\" must be true or false");
     return it->get<bool>();
   }
+  // A nested record; null when absent.
+  const Json* Object(size_t row, const char* key) const {
+    auto it = m_Root[row].find(key);
+    if (it == m_Root[row].end() || it->is_null()) return nullptr;
+    if (!it->is_object()) Fail(row, std::string("\"") + key + "\" must be an object");
+    return &*it;
+  }
   std::string Text(size_t row, const char* key) const {
     auto it = m_Root[row].find(key);
     if (it == m_Root[row].end() || it->is_null()) return {};
@@ -108,12 +115,24 @@ GameTables GameTables::Load(const TableReader& read) {
   }
   if (auto f = Open(read, "Scripts/ITEM.json", true)) {
     for (size_t i = 0; i < f->Size(); ++i) {
-      ItemRow row{f->Int(i, "ITEM_CODE"), f->Int(i, "TYPE"), f->Bool(i, "DUPLICATE")};
+      ItemRow row{f->Int(i, "ITEM_CODE"), f->Int(i, "TYPE"), f->Bool(i, "DUPLICATE"), {}};
+      if (const Json* gift = f->Object(i, "GIFT_ITEM")) {
+        auto field = [&](const char* key) {
+          auto v = gift->contains(key) ? AsInt64((*gift)[key]) : std::optional<int64_t>(0);
+          if (!v || *v < 0 || *v > std::numeric_limits<int32_t>::max())
+            f->Fail(i, std::string("\"GIFT_ITEM.") + key + "\" must be a whole number");
+          return int(*v);
+        };
+        row.gift = {field("STORY_INDEX"), field("TARGET"), field("QTY")};
+      }
       if (t.m_Items.emplace(row.code, row).second) t.m_ItemOrder.push_back(row.code);
     }
   }
   if (auto f = Open(read, "Scripts/COSTUME.json", false)) {
-    for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+    for (size_t i = 0; i < f->Size(); ++i) {
+      t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+      t.m_Costumes.insert(f->Int(i, "ITEM_CODE"));
+    }
   }
   if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));

@@ -50,10 +50,19 @@ struct StoryRow {
   std::set<int> rewardCodes;  // nonzero REWARD values of its lines
 };
 
+// What a gift gives: the preference degree it raises (of TARGET, or of anyone when TARGET is
+// 0) and the gift story it opens (0 = none).
+struct GiftItem {
+  int storyIndex = 0;
+  int target = 0;
+  int qty = 0;
+};
+
 struct ItemRow {
   int code = 0;
   int type = 0;
   bool duplicate = false;
+  GiftItem gift;
 };
 
 struct ItemQty {
@@ -63,7 +72,7 @@ struct ItemQty {
 
 class GameTables {
  public:
-  enum ItemType : int { kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
+  enum ItemType : int { kGiftItem = 1, kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
 
   // Throws std::runtime_error naming the file and row of the first problem.
   static GameTables Load(const TableReader& read);
@@ -81,6 +90,7 @@ class GameTables {
   int Value(int key) const;  // 0 when absent
   const ItemRow* Item(int code) const;
   bool IsSelectItem(int code) const { return m_SelectCodes.count(code) > 0; }
+  bool IsCostume(int code) const { return m_Costumes.count(code) > 0; }
   // Codes that may appear in a player's item maps.
   bool IsKnownItemCode(int64_t code) const;
   std::vector<ItemQty> GachaRows(int boxCode) const;
@@ -100,6 +110,7 @@ class GameTables {
   std::map<int, ItemRow> m_Items;
   std::vector<int> m_ItemOrder;
   std::set<int> m_OtherCodes;  // costumes and cards
+  std::set<int> m_Costumes;
   std::map<int, int> m_Values;
   struct GachaRow {
     int box = 0;

@@ -105,6 +105,17 @@ bool PlayerRecord::ListContains(const Json& record, const char* key, int64_t val
   return false;
 }
 
+bool PlayerRecord::GiftGiven(const Json& record, int charCode, int64_t giftCode) {
+  auto gifts = record.find("GIFTS");
+  if (gifts == record.end() || !gifts->is_object()) return false;
+  auto given = gifts->find(std::to_string(charCode));
+  if (given == gifts->end() || !given->is_array()) return false;
+  for (const auto& v : *given) {
+    if (AsInt64(v) == giftCode) return true;
+  }
+  return false;
+}
+
 bool PlayerRecord::MapHasKey(const Json& record, const char* key, const std::string& member) {
   auto it = record.find(key);
   return it != record.end() && it->is_object() && it->contains(member);

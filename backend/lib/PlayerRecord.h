@@ -19,6 +19,8 @@ class PlayerRecord {
   static int64_t Int(const Json& record, const char* key);
   static int64_t ItemCount(const Json& record, const char* map, int code);
   static bool ListContains(const Json& record, const char* key, int64_t value);
+  // Whether GIFTS lists the gift as given to the character.
+  static bool GiftGiven(const Json& record, int charCode, int64_t giftCode);
   static bool MapHasKey(const Json& record, const char* key, const std::string& member);
 };
 

@@ -6,7 +6,13 @@
 
 namespace backend {
 
-enum class Status { PermissionDenied, InvalidArgument, FailedPrecondition, Internal };
+enum class Status {
+  PermissionDenied,
+  InvalidArgument,
+  FailedPrecondition,
+  ResourceExhausted,  // a rate limit: try again later
+  Internal
+};
 
 inline const char* StatusName(Status s) {
   switch (s) {
@@ -16,6 +22,8 @@ inline const char* StatusName(Status s) {
       return "INVALID_ARGUMENT";
     case Status::FailedPrecondition:
       return "FAILED_PRECONDITION";
+    case Status::ResourceExhausted:
+      return "RESOURCE_EXHAUSTED";
     case Status::Internal:
       break;
   }

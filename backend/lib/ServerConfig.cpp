@@ -1,11 +1,57 @@
 #include "ServerConfig.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace backend {
+namespace {
+
+constexpr int64_t kMaxCount = 2147483647;
+
+template <typename Fail>
+void ParsePlayers(const Json& section, ServerConfig& config, const Fail& fail) {
+  if (!section.is_object()) fail("\"PLAYERS\" must be an object");
+  for (const auto& [key, value] : section.items()) {
+    if (key == "STARTING_ITEMS") {
+      if (!value.is_object()) fail("\"PLAYERS.STARTING_ITEMS\" must be an object");
+      for (const auto& [code, count] : value.items()) {
+        auto item = ParseIntKey(code);
+        auto n = AsInt64(count);
+        if (!item || *item <= 0)
+          fail("\"PLAYERS.STARTING_ITEMS\" has a key that is not an item code: \"" + code + "\"");
+        if (!n || *n < 1 || *n > kMaxCount)
+          fail("\"PLAYERS.STARTING_ITEMS." + code + "\" must be a count from 1 to 2147483647");
+        config.startingItems[*item] = *n;
+      }
+    } else if (key == "RATE_LIMITS") {
+      if (!value.is_object()) fail("\"PLAYERS.RATE_LIMITS\" must be an object");
+      const struct {
+        const char* name;
+        RateLimit RateLimits::*limit;
+        int64_t windowMs;
+      } kLimits[] = {{"CALLS_PER_MINUTE", &RateLimits::calls, 60'000},
+                     {"AD_OPERATIONS_PER_HOUR", &RateLimits::adOperations, 3'600'000},
+                     {"RESTORES_PER_DAY", &RateLimits::restores, 86'400'000},
+                     {"SIGN_UPS_PER_MINUTE", &RateLimits::signUps, 60'000}};
+      for (const auto& [name, count] : value.items()) {
+        const auto* known = std::find_if(std::begin(kLimits), std::end(kLimits),
+                                         [&](const auto& l) { return name == l.name; });
+        if (known == std::end(kLimits)) fail("unknown key \"PLAYERS.RATE_LIMITS." + name + "\"");
+        auto n = AsInt64(count);
+        if (!n || *n < 0 || *n > kMaxCount)
+          fail("\"PLAYERS.RATE_LIMITS." + name + "\" must be a count (0 = no limit)");
+        config.rateLimits.*(known->limit) = RateLimit{*n, known->windowMs};
+      }
+    } else {
+      fail("unknown key \"PLAYERS." + key + "\"");
+    }
+  }
+}
+
+}  // namespace
 
 ServerConfig ServerConfig::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,6 +96,10 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
       }
     }
     root.erase("BACKEND");
+  }
+  if (auto it = root.find("PLAYERS"); it != root.end()) {
+    ParsePlayers(*it, config, fail);
+    root.erase("PLAYERS");
   }
   if (auto it = root.find("PLATFORM"); it != root.end() && !it->is_object()) {
     fail("\"PLATFORM\" must be an object");

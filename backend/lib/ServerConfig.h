@@ -5,11 +5,17 @@
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
 //               "SESSION_TTL_SECONDS": 2592000}
+// and an optional "PLAYERS" section, also server-only, for what concerns each player record:
+//   "PLAYERS": {"STARTING_ITEMS": {"<item code>": <count>, ...},
+//               "RATE_LIMITS": {"CALLS_PER_MINUTE": n, "AD_OPERATIONS_PER_HOUR": n,
+//                               "RESTORES_PER_DAY": n, "SIGN_UPS_PER_MINUTE": n}}
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "Json.h"
+#include "RateLimiter.h"
 
 namespace backend {
 
@@ -18,6 +24,9 @@ struct ServerConfig {
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
+  // What a new player record holds from the start: item code -> count.
+  std::map<int, int64_t> startingItems;
+  RateLimits rateLimits;  // none unless configured
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.
   static ServerConfig Load(const std::string& path);

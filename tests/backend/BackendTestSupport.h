@@ -151,7 +151,7 @@ inline void WriteGameTables(const fs::path& root, int extraEpisodes = 0) {
 }
 
 inline std::string ServerConfigText(const std::string& tablesDir, const std::string& secret = "",
-                                    int ttlSeconds = 0) {
+                                    int ttlSeconds = 0, const Json& players = nullptr) {
   Json backend = Json::object();
   if (!tablesDir.empty()) backend["TABLES_DIR"] = tablesDir;
   if (!secret.empty()) backend["SANDBOX_PROVIDER_SECRET"] = secret;
@@ -161,6 +161,7 @@ inline std::string ServerConfigText(const std::string& tablesDir, const std::str
                          "BUNDLE_VERSION": 3}},
     "NOTICE": {}, "DT": 0, "ACTIVE_USER_TACKING": true, "CUSTOM_BANNER": {}, "MAIL": {}})");
   config["BACKEND"] = backend;
+  if (!players.is_null()) config["PLAYERS"] = players;
   return config.dump(2);
 }
 
@@ -186,6 +187,7 @@ struct BackendSetup {
   std::function<int64_t()> clock;  // empty: the system clock
   // Changes a test makes to the tables before the backend reads them.
   std::function<void(const fs::path& tables)> editTables;
+  Json players;  // the configuration's "PLAYERS" section, when not null
 };
 
 // Opens a backend in process on a fresh store in `dir` (store.db), with a server configuration
@@ -197,8 +199,8 @@ inline std::unique_ptr<backend::Backend> OpenBackend(const TempDir& dir, const B
     WriteGameTables(dir.Path() / "tables");
     if (setup.editTables) setup.editTables(dir.Path() / "tables");
   }
-  WriteFile(dir.Path() / "config.json",
-            ServerConfigText(setup.tables ? "tables" : "", setup.secret, setup.ttlSeconds));
+  WriteFile(dir.Path() / "config.json", ServerConfigText(setup.tables ? "tables" : "", setup.secret,
+                                                         setup.ttlSeconds, setup.players));
   backend::BackendOptions o;
   o.databasePath = dir / "store.db";
   o.serverConfigPath = dir / "config.json";
@@ -293,7 +295,8 @@ class PlayerChanges : public ::testing::Test {
     std::string error;
     b = OpenBackend(dir,
                     {.clock = clock.Function(),
-                     .editTables = [this](const fs::path& tables) { AddTables(tables); }},
+                     .editTables = [this](const fs::path& tables) { AddTables(tables); },
+                     .players = Players()},
                     &error);
     ASSERT_TRUE(b) << error;
     store = std::make_unique<Store>(dir / "store.db");
@@ -302,6 +305,8 @@ class PlayerChanges : public ::testing::Test {
   }
   // Rows a suite adds to the small game's tables.
   virtual void AddTables(const fs::path& /*tables*/) {}
+  // The configuration's "PLAYERS" section of a suite.
+  virtual Json Players() const { return nullptr; }
 
   // The player's local time.
   int64_t L() const { return clock.Get() + kUtcPlus9; }

@@ -296,6 +296,9 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
       {R"({"BACKEND": {"SANDBOX_PROVIDER_SECRET": "short"}})", "at least 16"},
       {R"({"BACKEND": {"SECRET": "x"}})", "unknown key"},
       {R"({"BACKEND": {"TABLES_DIR": "missing"}})", ".json: missing"},
+      {R"({"PLAYERS": {"STARTING_ITEMS": {"4000": 0}}})", "count from 1"},
+      {R"({"PLAYERS": {"STARTING_ITEMS": {"ticket": 1}}})", "not an item code"},
+      {R"({"PLAYERS": {"GRANT": {}}})", "unknown key"},
   };
   for (const auto& c : cases) {
     o.serverConfigText = c.config;
@@ -308,6 +311,11 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
   EXPECT_EQ(backend::Backend::Open(o, &error), nullptr);
   EXPECT_NE(error.find("SELECT.json, row 1"), std::string::npos) << error;
   WriteGameTables(dir.Path() / "t");
+  o.serverConfigText = R"({"BACKEND": {"TABLES_DIR": ")" + (dir / "t") +
+                       R"("}, "PLAYERS": {"STARTING_ITEMS": {"4242": 1}}})";
+  EXPECT_EQ(backend::Backend::Open(o, &error), nullptr);
+  EXPECT_NE(error.find("4242 is not in the game tables"), std::string::npos) << error;
+  o.serverConfigText = R"({"BACKEND": {"TABLES_DIR": ")" + (dir / "t") + "\"}}";
   WriteFile(dir.Path() / "t/Scripts/DIRECTION_SEQ.json",
             R"([{"INDEX": 1, "DIRECTION_FILE": "../../etc/passwd"}])");
   EXPECT_EQ(backend::Backend::Open(o, &error), nullptr);

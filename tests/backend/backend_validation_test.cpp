@@ -184,6 +184,8 @@ TEST_F(BackendValidation, StoryItemsComeOnceFromMemoriesAndGifts) {
   twice["ITEM_LIST"]["7003"] = 2;
   Json mislogged = obtain;
   mislogged["LOG"]["GET_ITEM_QTY"] = 5;
+  Run({{"the item of a memory not bought", obtain, kNotNow}});
+  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
       {"an item no memory names",
        Json{{"LOG", Log("ObtainItem", 7001, 1)},
@@ -193,7 +195,7 @@ TEST_F(BackendValidation, StoryItemsComeOnceFromMemoriesAndGifts) {
       {"two of a single item", twice, kInvalid},
       {"a log that says otherwise", mislogged, kInvalid},
       {"the memory's item", obtain, kOk},
-      {"the memory's item again", obtain, kInvalid},
+      {"the memory's item again", obtain, kNotNow},
   });
   EXPECT_EQ(Record()["ITEM_LIST"]["7003"], 1);
 }
@@ -253,7 +255,7 @@ TEST_F(BackendValidation, NicknamesPushTokensAndUnsupportedChanges) {
       {"the review flag", Json{{"IS_REVIEW", true}}, kOk},
       {"the review flag unset", Json{{"IS_REVIEW", false}}, kInvalid},
       {"a nickname with another key", Json{{"NICK", "Mina"}, {"IS_REVIEW", true}}, kNotNow},
-      {"a key of the catalogue no accepted change uses", Json{{"EQUIP_CLOTHES_CODE", 5}}, kNotNow},
+      {"a key of the catalogue no accepted change uses", Json{{"EQUIP_ACC_CODE", 5}}, kNotNow},
       {"a spent item without its used count",
        Json{{"LOG", Log("SpendItem", 0, 0)}, {"ITEM_LIST", {{"3000", 0}}}}, kInvalid},
       {"a server-owned key", Json{{"DT", 5}}, kInvalid},

@@ -1,7 +1,7 @@
 // The reference backend's checks of the story player's smaller operations: a bought choice, a
 // spent hint, the advertisement counters, an episode's advertisement bonus, a finished
-// chapter and a worn costume. Each step is accepted or refused with the status given; a refused step leaves the
-// stored record as it was.
+// chapter and a worn costume. Each step is accepted or refused with the status given; a refused
+// step leaves the stored record as it was.
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
@@ -11,7 +11,7 @@ namespace {
 
 class StoryOperations : public PlayerChanges {
  protected:
-  // A choice sold for 30 rubies (8100) and a chapter to own (700001).
+  // A choice sold for 30 rubies (8100), two costumes (1000, 1001) and a chapter to own (700001).
   void AddTables(const fs::path& tables) override {
     Json select = Json::parse(ReadFile(tables / "Scripts/SELECT.json"));
     auto option = [](int index, int value, int price, int target) {
@@ -22,6 +22,8 @@ class StoryOperations : public PlayerChanges {
     select.push_back(option(0, 0, 0, 0));
     select.push_back(option(60, 15, 30, 101));
     WriteFile(tables / "Scripts/SELECT.json", select.dump());
+    WriteFile(tables / "Scripts/COSTUME.json",
+              Json::array({Json{{"ITEM_CODE", 1000}}, Json{{"ITEM_CODE", 1001}}}).dump());
     WriteFile(tables / "Scripts/DLC.json",
               Json::array({Json{{"STRING_TITLE", 700001}, {"PID", "8800"}}}).dump());
   }
@@ -83,8 +85,7 @@ TEST_F(StoryOperations, AdvertisementCountersRiseByOneEach) {
       {"a skipped count", Json{{"AD", Json{{"AD_VIEW_IS_COUNT", 3}}}}, "FAILED_PRECONDITION"},
       {"the next view", Json{{"AD", Json{{"AD_VIEW_IS_COUNT", 2}}}}, ""},
       {"another counter", Json{{"AD", Json{{"AD_COMPLETE_RV_COUNT", 1}}}}, ""},
-      {"two at once",
-       Json{{"AD", Json{{"AD_VIEW_RV_COUNT", 1}, {"AD_COMPLETE_IS_COUNT", 1}}}},
+      {"two at once", Json{{"AD", Json{{"AD_VIEW_RV_COUNT", 1}, {"AD_COMPLETE_IS_COUNT", 1}}}},
        "INVALID_ARGUMENT"},
       {"no such counter", Json{{"AD", Json{{"AD_FREE", 1}}}}, "INVALID_ARGUMENT"},
   });
@@ -119,8 +120,7 @@ TEST_F(StoryOperations, AFinishedChapterMustBeOwned) {
   Run({
       {"not owned", finished(700001), "FAILED_PRECONDITION"},
       {"no such chapter", finished(700002), "INVALID_ARGUMENT"},
-      {"a time far off",
-       Json{{"DLC", Json{{"700001", std::to_string(L() - 3'600'000)}}}},
+      {"a time far off", Json{{"DLC", Json{{"700001", std::to_string(L() - 3'600'000)}}}},
        "INVALID_ARGUMENT"},
   });
   store->Patch(p.uid, Json{{"ITEM_LIST", Json{{"8800", 1}}}});
