@@ -117,6 +117,7 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
     std::filesystem::create_directories(m_Options.screenshotDir, ec);
   }
   m_Steps = {
+      {"tour", [this] { return StepTour(); }},
       {"popup", [this] { return StepPopup(); }},
       {"reward", [this] { return StepReward(); }},
       {"notice", [this] { return StepNotice(); }},
@@ -178,13 +179,15 @@ bool DemoDriver::TapNode(ui::Node* node) {
   return true;
 }
 
-void DemoDriver::Shot(const std::string& name) {
-  if (m_Options.screenshotDir.empty() || !m_Shots.insert(name).second) return;
+std::string DemoDriver::Shot(const std::string& name) {
+  if (m_Options.screenshotDir.empty() || !m_Shots.insert(name).second) return {};
   std::string path = (std::filesystem::path(m_Options.screenshotDir) / (name + ".png")).string();
-  if (m_Host.SaveScreenshot(path))
-    Print("screenshot: " + path);
-  else
+  if (!m_Host.SaveScreenshot(path)) {
     platform::LogError("demo: cannot write " + path);
+    return {};
+  }
+  Print("screenshot: " + path);
+  return path;
 }
 
 bool DemoDriver::Settled(const std::string& name, uint64_t frames) {
@@ -199,7 +202,8 @@ void DemoDriver::Finish(Result result, const std::string& why) {
   if (result == Result::Stalled) Shot("stalled");
   m_Result = result;
   m_Why = why;
-  Print(result == Result::Done ? "done: " + why : "stalled: " + why);
+  Print((result == Result::Done ? "done: " : result == Result::Failed ? "failed: " : "stalled: ") +
+        why);
 }
 
 std::string DemoDriver::Signature() const {
@@ -346,7 +350,8 @@ bool DemoDriver::StepTutorial() {
   }
   if (!Settled("tutorial", kSETTLE)) return true;
   Forget("tutorial");
-  Shot("07-tutorial");
+  if (std::string path = Shot("07-tutorial"); !path.empty() && m_Options.tour)
+    Print("tour: UITutorial " + path);
   if (ui::Node* lifted = tutorial->LiftedNode()) {
     Print("tutorial: the control it points at");
     TapNode(lifted);
@@ -499,6 +504,10 @@ bool DemoDriver::StepLobby() {
   }
   const int next = data.GetNextEpisodeIndex();
   if (m_TargetStarted || next > m_Options.playEpisode) {
+    if (m_Options.tour) {
+      BeginTour();
+      return true;
+    }
     Shot("08-lobby");
     PrintRecordAndFinish();
     return true;
@@ -632,7 +641,8 @@ void DemoDriver::PlanEpisodes() {
     const bool endingStep = type == kEPISODE_TYPE::Ending && !story.GetDirectionSeqData(index);
     if (!IsMainLineType(type) && !(endingStep && index == target)) reachable = false;
   }
-  m_Replay = !reachable;
+  // The tour starts from the lobby whatever the record holds.
+  m_Replay = !reachable && !m_Options.tour;
 }
 
 void DemoDriver::StartReplay(int index) {

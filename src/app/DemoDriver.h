@@ -54,11 +54,16 @@ struct DemoOptions {
   // At a critical situation, wear the asked-for outfit when it is owned.
   bool wearOwnedOutfit = true;
   uint64_t stallFrames = 5400;
+  // After the episodes, the tour of the lobby's screens (DemoDriverTour.cpp).
+  bool tour = false;
+  // The tour's record: the main line up to the first visit.
+  static constexpr int kTOUR_EPISODES = 3;
 };
 
 class DemoDriver {
  public:
-  enum class Result { Running, Done, Stalled };
+  // Failed: the tour found a shown button that opens nothing.
+  enum class Result { Running, Done, Stalled, Failed };
   // One entry of the step table: true when its screen was showing and it acted (or waits).
   struct Step {
     std::string name;
@@ -84,7 +89,8 @@ class DemoDriver {
   // A press and release at the node's centre; false when it is not shown.
   bool TapNode(ui::Node* node);
   void TapUi(platform::Vec2 point);
-  void Shot(const std::string& name);
+  // Writes the picture once per name; the path written, or empty.
+  std::string Shot(const std::string& name);
   // True once the screen `name` has been showing for `frames` frames (counted from the first
   // frame this is asked); Forget starts the count again.
   bool Settled(const std::string& name, uint64_t frames);
@@ -107,6 +113,20 @@ class DemoDriver {
   bool StepMemory();
   bool StepLobby();
   bool StepLeft();
+  bool StepTour();
+
+  // --- the tour (DemoDriverTour.cpp)
+  struct TourStop {
+    std::string what;                      // the button, for the messages
+    std::function<bool()> tap;             // false: the button is not shown, the stop is skipped
+    std::function<std::string()> opened;   // the screen that opened; empty: nothing did
+    std::string picture;
+    std::function<void()> back;            // the way back, when the next stop needs it
+  };
+  void BeginTour();
+  std::vector<TourStop> TourStops();
+  // The class of the top screen ("" when none).
+  static std::string TopScreen();
 
   // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
   void StepStoryLine();
@@ -152,6 +172,12 @@ class DemoDriver {
   bool m_Replay = false;         // the asked story is not on the main line ahead
   bool m_TargetStarted = false;  // the asked story (or its ending selector) has begun
   bool m_TrueEndingTapped = false;
+  bool m_Touring = false;
+  std::vector<TourStop> m_TourStops;
+  size_t m_TourStop = 0;
+  bool m_TourTapped = false;
+  int m_TourSeen = 0;
+  std::vector<std::string> m_DeadButtons;
   bool m_RecordAsked = false;
 };
 

@@ -29,13 +29,15 @@ constexpr const char* kACHIEVEMENTS_FILE = "sandbox-achievements.json";
 
 std::optional<DemoOptions> DemoFromCommandLine() {
   const CommandLine& cl = ParsedCommandLine();
-  if (!cl.demo && !cl.playEpisode) return std::nullopt;
+  if (!cl.demo && !cl.playEpisode && !cl.tour) return std::nullopt;
   DemoOptions options;
   options.screenshotDir = cl.screenshotDir;
-  options.playEpisode = cl.playEpisode;
+  options.playEpisode = cl.tour ? DemoOptions::kTOUR_EPISODES : cl.playEpisode;
+  options.tour = cl.tour;
+  if (cl.tour) options.pace = StoryPace::FastForward;
   options.pace = cl.pace;
   // At a window the content author reads and taps; headless, the driver taps.
-  options.tapStory = cl.demo || cl.headless;
+  options.tapStory = cl.demo || cl.tour || cl.headless;
   options.stallFrames = cl.stallFrames;
   return options;
 }
@@ -126,6 +128,9 @@ void GameApplication::OnFrame(const platform::FrameTime&) {
       break;
     case DemoDriver::Result::Stalled:
       if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(kSTALLED_EXIT_CODE);
+      break;
+    case DemoDriver::Result::Failed:
+      if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(kFAILED_EXIT_CODE);
       break;
   }
 }

@@ -38,6 +38,7 @@ void UIGiftList::UpdateUI(int32_t charCode) {
     if (item.TYPE != ItemTableData::kTYPE::Gift || !data.HasItem(item.ITEM_CODE, 1)) continue;
     UIGift* cell = pools.Pop<UIGift>(m_RootOfCells);
     if (!cell) break;
+    cell->GetNode()->SetActive(true);
     cell->GetNode()->position = {CellX(m_ListCell.size()), 0};
     cell->UpdateUI(item, charCode);
     m_ListCell.push_back(cell);

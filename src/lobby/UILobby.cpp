@@ -359,13 +359,17 @@ void UILobby::UpdateSwipe() {
           // Only a press on the strip itself, not on a button standing on it.
           ui::Collider* hit = host.Scene().HitTest(host.Scene().PixelToUi(e.position));
           m_bDragging = hit && hit->GetNode()->Tag() == "LobbyTouch";
+          m_bDragMoved = false;
           m_fPrevPointerX = pointerX;
           break;
         }
         case platform::PointerPhase::Moved: {
           if (!m_bDragging) break;
-          float x = LobbyStrip::Drag(StripX(), m_fPrevPointerX, pointerX);
+          const float x = LobbyStrip::Drag(StripX(), m_fPrevPointerX, pointerX);
           m_fPrevPointerX = pointerX;
+          // A pointer that has not moved the strip is a tap, not a drag.
+          if (x == StripX()) break;
+          m_bDragMoved = true;
           m_RootOfStrip->position.x = x;
           kSCENE_TYPE to = LobbyStrip::SwitchWhileDragging(m_SceneType, x);
           if (to != kSCENE_TYPE::None) {
@@ -376,7 +380,9 @@ void UILobby::UpdateSwipe() {
         }
         case platform::PointerPhase::Ended:
         case platform::PointerPhase::Canceled:
-          if (m_bDragging) ReleaseAt(StripX());
+          // Only a drag settles by where it was let go; a tap leaves the scene to its button.
+          if (m_bDragging && m_bDragMoved) ReleaseAt(StripX());
+          m_bDragging = false;
           break;
       }
     }

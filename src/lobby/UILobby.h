@@ -119,6 +119,7 @@ class UILobby : public Tirvex::TxLayer {
   kSCENE_TYPE m_SceneType = kSCENE_TYPE::None;
   float m_fTargetX = 0;
   bool m_bDragging = false;
+  bool m_bDragMoved = false;
   bool m_bMoving = false;
   float m_fPrevPointerX = 0;
 
