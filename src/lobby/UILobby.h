@@ -156,6 +156,8 @@ class UILobby : public Tirvex::TxLayer {
   // --- what the lobby shows
   void UpdateEpisode();
   void UpdateBanner();
+  // The type of the banner on show (0 for none).
+  int BannerType() const;
   void UpdateFeatureButtons();
   void CheckMail();
   void ShowLoading(bool show);
@@ -191,7 +193,6 @@ class UILobby : public Tirvex::TxLayer {
   void UpdateBannerRotation(float deltaTime);
   void UpdateGhost(float deltaTime);
   void ShowBannerAt(int position);
-  int BannerType() const;
   void ShowMonologue(int textCode);
   void HideMonologue();
   void ClearSpinOffState();
