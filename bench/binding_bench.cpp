@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CardData.h"
 #include "content/records/CostumeTableData.h"
 #include "content/records/DLCTableData.h"
@@ -22,6 +21,7 @@
 #include "content/records/QuestData.h"
 #include "content/records/ShopData.h"
 #include "content/records/ValueTableData.h"
+#include "frame/JsonBinding.h"
 #include "platform/Json.h"
 
 namespace {

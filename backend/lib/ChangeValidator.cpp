@@ -520,23 +520,7 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   }
 }
 
-// Whether the player has opened the memory or gift story: a memory bought, or the gift that
-// leads to it given to its character.
-bool IsUnlocked(const StoryRow& row, const GameTables& t, const Json& record) {
-  if (row.type == kMemory01 || row.type == kMemory02)
-    return PlayerRecord::ListContains(record, "SPINOFF", row.index);
-  auto gifts = record.find("GIFTS");
-  if (gifts == record.end() || !gifts->is_object()) return false;
-  auto given = gifts->find(std::to_string(row.charCode));
-  if (given == gifts->end() || !given->is_array()) return false;
-  for (const auto& code : *given) {
-    const ItemRow* item = t.Item(int(AsInt64(code).value_or(0)));
-    if (item && item->gift.storyIndex == row.index) return true;
-  }
-  return false;
-}
-
-// The reward of a memory or gift story the player has opened, once per story.
+// The reward of a memory or gift story, once per story for the life of the record.
 void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST", "RND_BOX_LIST"}, {}, "an obtained story item");
   const GameTables& t = Tables(c);
@@ -550,14 +534,13 @@ void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out
     if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) &&
         row.rewardCodes.count(box)) {
       named = true;
-      if (!story && IsUnlocked(row, t, c.record) &&
-          !(c.rewarded && c.rewarded(row.index, StoryReward::StoryItem))) {
+      if (!story && !(c.rewarded && c.rewarded(row.index, StoryReward::StoryItem))) {
         story = &row;
       }
     }
   }
   if (!named) Invalid("no memory or gift story names reward " + std::to_string(box));
-  if (!story) NotNow("no opened story gives reward " + std::to_string(box) + " any more");
+  if (!story) NotNow("every story that gives reward " + std::to_string(box) + " gave it already");
   if (IsCharacterCode(deltas[0].code)) Invalid("a story item is not a preference degree");
   CheckStoryItems(deltas, nullptr, 0, 0, 0, {box}, t, c.record);
   if (deltas[0].Delta() <= 0) Invalid("a story item is one item");

@@ -7,12 +7,11 @@
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
-#include "lobby/UIHallwayReward.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIMemoryPopup.h"
 #include "lobby/UITutorial.h"
 #include "localization/TextManager.h"
-#include "localization/UINotice.h"
+#include "server/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
@@ -25,7 +24,7 @@
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
-#include "server/UITitle.h"
+#include "lobby/UITitle.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
@@ -33,6 +32,7 @@
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
 #include "story/UIInputNickName.h"
 #include "story/UISubTitlePopup.h"
 #include "story/UITalkBox.h"
@@ -214,7 +214,7 @@ std::string DemoDriver::Signature() const {
   if (StoryManager::Exists()) {
     auto& story = StoryManager::Instance();
     s += "|" + std::to_string(story.GetCurrentScriptIndex()) +
-         std::to_string(static_cast<int>(story.m_State));
+         std::to_string(static_cast<int>(story.GetState()));
   }
   return s;
 }

@@ -2,10 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameScreens.h"
+#include "app/Initialization.h"
+#include "content/Constants.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
-#include "content/Constants.h"
-#include "frame/Initialization.h"
 #include "frame/PoolManager.h"
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
@@ -83,9 +83,7 @@ void GameApplication::OnStart(platform::Host& host) {
   }
 
   // Developer messages reach the player's screens once those exist.
-  Tirvex::TxDebug::SetToastHook([](const std::string& text) {
-    Tirvex::UIToast::Toast(text);
-  });
+  Tirvex::TxDebug::SetToastHook([](const std::string& text) { Tirvex::UIToast::Toast(text); });
   Tirvex::TxDebug::SetPopupHook([](const std::string& text) {
     UIPopup* popup = nullptr;
     if (!Tirvex::GameManager::Instance().TryGetObject(popup)) return;

@@ -3,15 +3,16 @@
 #include <memory>
 
 #include "delivery/DeliveryScreens.h"
-#include "delivery/UIValidClient.h"
 #include "frame/FrameScreens.h"
+#include "lobby/UITitle.h"
 #include "localization/LocalizationScreens.h"
-#include "localization/UINotice.h"
-#include "localization/UINoticeSlot.h"
 #include "platform/ui/Template.h"
 #include "server/UIGuestLoginPopup.h"
+#include "server/UINotice.h"
+#include "server/UINoticeSlot.h"
 #include "server/UIRestoreAccount.h"
-#include "server/UITitle.h"
+#include "server/UIValidClient.h"
+#include "story/StoryScreens.h"
 #include "story/UISubTitlePopup.h"
 
 namespace app {
@@ -20,6 +21,7 @@ void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
   RegisterLocalizationScreens();
   RegisterDeliveryScreens();
+  story::RegisterAssetBarClasses();
   ui::Factory::Bind<UITitle>("UITitle");
   ui::Factory::Bind<UIValidClient>("UIValidClient");
   ui::Factory::Bind<UISubTitlePopup>("UISubTitlePopup");

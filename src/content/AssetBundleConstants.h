@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/Enums.h"
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace Tirvex {
 

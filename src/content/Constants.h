@@ -5,12 +5,13 @@
 //
 // The value-table keys name the tunable numbers of each feature; what a value means is up to
 // the feature that reads it (TableManager::GetValue answers 0 for a key the table lacks).
+#include "content/VersionCode.h"
 
 class Constants {
  public:
   // --- build and markers
   // The client's own version number, compared with the server's version fields.
-  static constexpr int kVERSION_CODE = 132;
+  static constexpr int kVERSION_CODE = OMBRELUNE_VERSION_CODE;
   // No index or code.
   static constexpr int kNONE = -1;
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "content/AssetBundleConstants.h"
-#include "delivery/BundleManager.h"
+#include "content/BundleSource.h"
 #include "frame/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -41,8 +41,9 @@ std::optional<std::vector<uint8_t>> ReadBuiltin(const std::string& path,
 
 std::optional<std::vector<uint8_t>> ReadBundleEntry(const std::string& bundleName,
                                                     const std::string& entryName) {
-  if (!BundleManager::Exists()) return std::nullopt;
-  return BundleManager::Instance().LoadEntry(bundleName, entryName);
+  const BundleSource* bundles = BundleSource::Installed();
+  if (!bundles) return std::nullopt;
+  return bundles->LoadEntry(bundleName, entryName);
 }
 
 std::optional<std::vector<uint8_t>> ReadAssetsPath(const std::string& path) {
@@ -66,7 +67,8 @@ ResourceManager::~ResourceManager() = default;
 
 bool ResourceManager::HasBundle(const std::string& bundleName) const {
   if (!m_bBundle) return true;
-  return BundleManager::Exists() && BundleManager::Instance().HasBundle(bundleName);
+  const BundleSource* bundles = BundleSource::Installed();
+  return bundles && bundles->HasBundle(bundleName);
 }
 
 // --- built-in resources

@@ -1,7 +1,7 @@
 #include "content/TableManager.h"
 
+#include "content/UtilManager.h"
 #include "frame/GameManager.h"
-#include "frame/UtilManager.h"
 
 namespace {
 

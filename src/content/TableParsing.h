@@ -1,11 +1,11 @@
 #pragma once
-// Reading the JSON tables of the content bundles into records (content/JsonBinding.h): the
+// Reading the JSON tables of the content bundles into records (frame/JsonBinding.h): the
 // bundle side of the table readers of UtilManager and DataManager.
 #include <optional>
 #include <string>
 
 #include "content/Enums.h"
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace Tirvex::tables {
 

@@ -63,9 +63,12 @@ bool ParseBundleData(const std::string& text, ASSET_BUNDLE_DATA& out, std::strin
 
 }  // namespace
 
-BundleManager::BundleManager() : m_Self(std::make_shared<BundleManager*>(this)) {}
+BundleManager::BundleManager() : m_Self(std::make_shared<BundleManager*>(this)) {
+  BundleSource::Install(this);
+}
 
 BundleManager::~BundleManager() {
+  BundleSource::Uninstall(this);
   *m_Self = nullptr;
 }
 
@@ -369,6 +372,7 @@ void BundleManager::DisposeObject() {
   DisposePacket();
   DisposeBundle();
   *m_Self = nullptr;
+  BundleSource::Uninstall(this);
   SingletonSceneObject<BundleManager>::DisposeObject();
 }
 

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BundleSource.h"
 #include "content/Enums.h"
 #include "frame/SingletonSceneObject.h"
 
@@ -53,7 +54,7 @@ struct ASSET_BUNDLE_DATA {
   double TOTAL_SIZE = 0;
 };
 
-class BundleManager : public SingletonSceneObject<BundleManager> {
+class BundleManager : public SingletonSceneObject<BundleManager>, public BundleSource {
  public:
   enum class kRESULT_TYPE : int {
     None = 0,
@@ -108,12 +109,12 @@ class BundleManager : public SingletonSceneObject<BundleManager> {
   // The loaded bundle, or null.
   std::shared_ptr<platform::BundleArchive> GetBundle(const std::string& name) const;
   bool HasBundle(kBUNDLE_NAME bundleName) const { return HasBundle(BundleName(bundleName)); }
-  bool HasBundle(const std::string& bundleName) const;
+  bool HasBundle(const std::string& bundleName) const override;
   size_t LoadedCount() const { return m_DicBundle.size(); }
   // The entry `entryName` (a full build path) of the loaded bundle `bundleName`; nothing when the
   // bundle is not loaded or has no such entry.
   std::optional<std::vector<uint8_t>> LoadEntry(const std::string& bundleName,
-                                                const std::string& entryName) const;
+                                                const std::string& entryName) const override;
   std::optional<std::vector<uint8_t>> LoadBundleObject(const std::string& bundleName,
                                                        const std::string& fileName) const {
     return LoadEntry(bundleName, fileName);

@@ -4,13 +4,9 @@
 
 #include "delivery/BundleSpriteInitializer.h"
 #include "delivery/BundleTextureInitializer.h"
-#include "delivery/UIAsset.h"
-#include "delivery/UIAssetDirection.h"
 #include "platform/ui/Template.h"
 
 void RegisterDeliveryScreens() {
-  ui::Factory::Bind<Tirvex::UIAsset>("UIAsset");
-  ui::Factory::Bind<Tirvex::UIAssetDirection>("UIAssetDirection");
   ui::Factory::Bind<Tirvex::BundleSpriteInitializer>("BundleSpriteInitializer");
   ui::Factory::Bind<Tirvex::BundleTextureInitializer>("BundleTextureInitializer");
 }

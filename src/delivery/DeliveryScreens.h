@@ -1,4 +1,4 @@
 #pragma once
-// Binds the class names that templates use for the currency bar, its change indicator and the
-// bundle picture initializers. Called once at start-up, before any template is opened.
+// Binds the class names that templates use for the bundle picture initializers. Called once
+// at start-up, before any template is opened.
 void RegisterDeliveryScreens();

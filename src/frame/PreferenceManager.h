@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/JsonBinding.h"
 #include "frame/EncryptManager.h"
 #include "frame/EnumName.h"
+#include "frame/JsonBinding.h"
 #include "frame/SingletonObject.h"
 #include "platform/Json.h"
 
@@ -32,7 +32,7 @@ concept PreferenceRecord = std::default_initializable<T> && requires {
 
 // --- record <-> JSON
 // The one place where a record becomes JSON and back. A record with a field list
-// (content/JsonBinding.h) is written field by field in declaration order and bound by field
+// (frame/JsonBinding.h) is written field by field in declaration order and bound by field
 // name: absent keys keep their initial values, unknown keys are ignored, and a value of the
 // wrong type is reported (as a warning naming the record and the key) and leaves its field at
 // its initial value, so one bad field loses nothing else. Other records bind through to_json /

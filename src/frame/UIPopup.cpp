@@ -3,11 +3,10 @@
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "frame/UILobbyNotify.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
-
-class UILobby;
 
 void UIPopup::Initialization() {
   UIBasedPopup::Initialization();
@@ -25,7 +24,7 @@ void UIPopup::Initialization() {
 }
 
 void UIPopup::NotifyLobby() {
-  Tirvex::GameManager::Instance().Notify<UILobby>(kNOTIFY_LOBBY_UPDATE_MAP_PARTICLE);
+  Tirvex::GameManager::Instance().Notify<UILobby>(UILobbyNotify::UpdateMapParticle);
 }
 
 void UIPopup::UpdateUI(int titleTextCode) {

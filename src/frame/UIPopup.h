@@ -16,9 +16,6 @@
 
 class UIPopup : public UIBasedPopup {
  public:
-  // The lobby's notification to refresh its map particles.
-  static constexpr int kNOTIFY_LOBBY_UPDATE_MAP_PARTICLE = 12;
-
   // --- bound to the template
   ui::Node* m_RootOfEscapeBtn = nullptr;
   // --- flags

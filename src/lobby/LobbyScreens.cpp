@@ -1,7 +1,7 @@
 #include "lobby/LobbyScreens.h"
 
 #include "content/ResourceManager.h"
-#include "delivery/UIAsset.h"
+#include "story/UIAsset.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "lobby/UIGift.h"
@@ -15,7 +15,7 @@
 #include "lobby/UITutorial.h"
 #include "platform/ui/Template.h"
 #include "server/DataManager.h"
-#include "server/UITitle.h"
+#include "lobby/UITitle.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
@@ -70,6 +70,8 @@ void Connect() {
       [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::ShowCriticalWardrobe); });
   // The record's queries that need the story catalogue.
   auto& data = DataManager::Instance();
+  data.SetMailAddedHandler(
+      [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckMail); });
   data.SetSelectItemQuery([](int32_t code) {
     return StoryManager::Exists() && StoryManager::Instance().GetIsSelectItem(code);
   });
@@ -85,6 +87,7 @@ void Disconnect() {
   story::SetLobbyHooks({});
   Tirvex::UIAsset::SetExitHandler({});
   UICriticalSituation::SetWardrobeOpener({});
+  DataManager::Instance().SetMailAddedHandler({});
   DataManager::Instance().SetSelectItemQuery({});
   DataManager::Instance().SetEndingIndexQuery({});
 }

@@ -5,7 +5,7 @@
 #include "content/Enums.h"
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
-#include "delivery/UIAsset.h"
+#include "story/UIAsset.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"

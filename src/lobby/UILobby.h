@@ -23,6 +23,7 @@
 
 #include "content/Constants.h"
 #include "frame/TxLayer.h"
+#include "frame/UILobbyNotify.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyStrip.h"
 #include "story/StoryData.h"
@@ -43,21 +44,21 @@ class UILobby : public Tirvex::TxLayer {
 
   enum class kNOTIFY {
     AttendanceCheck = 0,
-    ShowLobbyScene = 1,
+    ShowLobbyScene = UILobbyNotify::ShowLobbyScene,
     ActiveLoading = 2,
     DeactiveLoading = 3,
     CancelSpinOff = 4,
     ChangeSpinOffChar = 5,
     SelectedPlaySpinOff = 6,
-    ShowCriticalWardrobe = 7,
+    ShowCriticalWardrobe = UILobbyNotify::ShowCriticalWardrobe,
     SelectedMemory1 = 8,
     SelectedMemory2 = 9,
     CancelMemory = 10,
     RefreshPreferenceDegree = 11,
-    UpdateMapParticle = 12,
+    UpdateMapParticle = UILobbyNotify::UpdateMapParticle,
     ShowAutoNotice = 13,
     InitHallWay = 14,
-    CheckMail = 15,
+    CheckMail = UILobbyNotify::CheckMail,
     UpdateEpisode = 16,
     CheckDailyReward = 17,
     ShowEventPopup = 18,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/CharacterConstants.h"
+#include "localization/CharacterConstants.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "lobby/LobbyFeatures.h"

@@ -4,7 +4,7 @@
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"
 #include "frame/PreferenceManager.h"
-#include "frame/UtilManager.h"
+#include "content/UtilManager.h"
 #include "frame/Engine.h"
 #include "lobby/UILobby.h"
 #include "localization/TextManager.h"

@@ -10,7 +10,7 @@
 #include "server/NetworkManager.h"
 
 int64_t ActiveUserTracker::PresenceTime() {
-  int64_t stamp = NetworkManager::Instance().ServerTime;
+  int64_t stamp = NetworkManager::Instance().ServerTime();
   float tick = Tirvex::GameManager::Exists() ? Tirvex::GameManager::Instance().GetTick() : 0;
   return stamp + static_cast<int64_t>(static_cast<double>(tick) * 1000.0);
 }
@@ -52,16 +52,14 @@ void ActiveUserTracker::CheckActiveTime() {
 
 void ActiveUserTracker::ReqUpdateUserData(int64_t dt) {
   m_IsNetworkConnect = true;
-  Dictionary dic = {{"UUID", FirebaseManager::Instance().UserId()},
-                    {"PACKET", std::to_string(dt)}};
+  Dictionary dic = {{"UUID", FirebaseManager::Instance().UserId()}, {"PACKET", std::to_string(dt)}};
   RequestFunction("onUpdateActiveDT", dic, [this, dt](bool isError) {
     m_IsNetworkConnect = false;
     if (!isError) DataManager::Instance().m_GameData.ACTIVE_DT = dt;
   });
 }
 
-void ActiveUserTracker::RequestFunction(const std::string& function,
-                                        std::optional<Dictionary> dic,
+void ActiveUserTracker::RequestFunction(const std::string& function, std::optional<Dictionary> dic,
                                         std::function<void(bool)> callback) {
   platform::Json data;
   if (dic) {
@@ -70,12 +68,10 @@ void ActiveUserTracker::RequestFunction(const std::string& function,
   }
   auto state = std::make_shared<std::atomic<int>>(0);
   m_Pending.push_back({state, std::move(callback)});
-  platform::Backend().CallFunction(function, data.dump(),
-                                   [state, function](const platform::CallResult& r) {
-                                     bool failed = !r.ok || r.text.empty();
-                                     if (failed)
-                                       platform::LogWarning("presence: " + function +
-                                                            " failed: " + r.error);
-                                     state->store(failed ? 2 : 1, std::memory_order_release);
-                                   });
+  platform::Backend().CallFunction(
+      function, data.dump(), [state, function](const platform::CallResult& r) {
+        bool failed = !r.ok || r.text.empty();
+        if (failed) platform::LogWarning("presence: " + function + " failed: " + r.error);
+        state->store(failed ? 2 : 1, std::memory_order_release);
+      });
 }

@@ -4,7 +4,7 @@
 // a missing or empty entry gives the defaults below, those of a new installation.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 struct CONFIG_DATA {
   static constexpr const char* kTypeName = "CONFIG_DATA";

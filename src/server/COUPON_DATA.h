@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 struct USED_COUPON_DATA {
   int64_t DT = 0;

@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "content/Constants.h"
 #include "content/TableManager.h"
 #include "content/TableParsing.h"
+#include "content/UtilManager.h"
 #include "frame/Engine.h"
-#include "frame/GameManager.h"
 #include "frame/PreferenceManager.h"
-#include "frame/UIPopup.h"
-#include "frame/UtilManager.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Log.h"
 #include "server/JsonValues.h"
-#include "server/NetworkManager.h"
-#include "server/UITitle.h"
-
-class UIAsset;
-class UIShop;
+#include "server/ServerClock.h"
 
 namespace {
 
@@ -28,9 +23,6 @@ using server_json::Children;
 using server_json::IntegerKey;
 using server_json::IntegerValue;
 
-constexpr int kASSET_APPLY_DEPTH_FOR_SHOP = 6;
-constexpr int kSHOP_SHOW_RUBY_TAB = 1;
-constexpr int kTEXT_RUBY_SHORTAGE = 600041;
 
 // The receipts kept here until the purchase manager takes them over.
 class MemoryReceiptRecord : public PurchaseReceiptRecord {
@@ -134,13 +126,121 @@ void ListFromObject(Json& rest, const char* key) {
   *it = std::move(array);
 }
 
-void ReportBan() {
-  if (Tirvex::HasHost()) NetworkManager::Instance().ReqBan();
+
+// --- the keys of the player record read by their own rules
+
+// GIFTS: {"<character>": [item codes]}; keys that are no codes and values that are no lists are
+// left out.
+void ReadGifts(DataManager& data, const Json& gifts) {
+  if (!gifts.is_object()) return;
+  for (const auto& [key, value] : gifts.items()) {
+    auto character = IntegerKey(key);
+    if (!character || !value.is_array()) continue;
+    auto& given = data.m_GameData.GIFTS[*character];
+    for (const Json& code : value)
+      if (auto c = IntegerValue(code)) given.push_back(Saturate(*c));
+  }
 }
 
-void ReportBanClear(const std::vector<int32_t>& selects) {
-  if (Tirvex::HasHost()) NetworkManager::Instance().ReqCancleBan(selects);
+// PURCHASE: {"<product>": {"<time>": "<transaction>"}}, into the purchase receipts.
+void ReadPurchases(DataManager& data, const Json& purchase) {
+  if (!purchase.is_object()) return;
+  for (const auto& [pid, times] : purchase.items()) {
+    if (!times.is_object()) continue;
+    for (const auto& [time, transaction] : times.items()) {
+      auto t = server_json::Int64Key(time);
+      if (!t) continue;
+      data.Receipts().Add(pid, *t, transaction.is_string() ? transaction.get<std::string>() : "");
+    }
+  }
 }
+
+// The shares: {"<code>": time}.
+void ReadShares(const Json& node, std::map<int32_t, int64_t>& out) {
+  if (!node.is_object()) return;
+  for (const auto& [key, value] : node.items()) {
+    auto code = IntegerKey(key);
+    if (!code) continue;
+    out[*code] = IntegerValue(value).value_or(0);
+  }
+}
+
+// MAIL: an object or an array of mails; a mail that is no object is left out rather than read
+// as an empty mail.
+void ReadMail(DataManager& data, const Json& mail) {
+  if (!mail.is_object() && !mail.is_array()) return;
+  Tirvex::BindContext context("player record MAIL");
+  size_t index = 0;
+  for (const Json* value : Children(mail)) {
+    context.SetElement(index++);
+    if (!value->is_object()) {
+      if (!value->is_null()) context.WrongValue(*value, "a mail object");
+      continue;
+    }
+    MAIL_DATA record;
+    Tirvex::Bind(*value, record, context);
+    data.m_GameData.MAIL.push_back(std::move(record));
+  }
+}
+
+// RND_BOX_LIST: {"<code>": time}; the codes.
+void ReadRndBoxes(DataManager& data, const Json& boxes) {
+  if (!boxes.is_object()) return;
+  for (const auto& [key, value] : boxes.items())
+    if (auto code = IntegerKey(key)) data.m_GameData.RND_BOX_LIST.push_back(*code);
+}
+
+// DLC: {"<index>": time}; each index once.
+void ReadDLC(DataManager& data, const Json& dlc) {
+  if (!dlc.is_object()) return;
+  for (const auto& [key, value] : dlc.items()) {
+    auto index = IntegerKey(key);
+    if (!index || data.HasClearDLC(*index)) continue;
+    data.m_GameData.DLC.push_back(*index);
+  }
+}
+
+// The old quest form (HALLWAY_DATA): a quest still running then counts as finished now.
+void ReadOldQuest(GAME_DATA& g, const Json& hallway) {
+  if (!hallway.is_object()) return;
+  const Json* stdt = Find(hallway, "STDT");
+  std::string text = !stdt               ? std::string()
+                     : stdt->is_string() ? stdt->get<std::string>()
+                                         : stdt->dump();
+  if (text == "0") return;
+  const Json* index = Find(hallway, "INDEX");
+  g.QUEST.INDEX = Saturate(index ? IntegerValue(*index).value_or(0) : 0);
+  g.QUEST.EDDT = ServerClock::Instance().Now();
+}
+
+// The keys taken out before the record is bound by name, each with its rule, in the order the
+// rules run once the record and its item maps are read.
+struct RecordKey {
+  const char* name;
+  void (*read)(DataManager& data, const Json& value);
+};
+constexpr RecordKey kRECORD_KEYS[] = {
+    {"GIFTS", ReadGifts},
+    {"PURCHASE", ReadPurchases},
+    {"SHARED_CLOTHES",
+     [](DataManager& d, const Json& v) { ReadShares(v, d.m_GameData.SHARED_CLOTHES); }},
+    {"SHARED_INSTAGRAM_CLOTHES",
+     [](DataManager& d, const Json& v) { ReadShares(v, d.m_GameData.SHARED_INSTAGRAM_CLOTHES); }},
+    {"SHARED_ILLU", [](DataManager& d, const Json& v) { ReadShares(v, d.m_GameData.SHARED_ILLU); }},
+    {"SHARED_INSTAGRAM_ILLU",
+     [](DataManager& d, const Json& v) { ReadShares(v, d.m_GameData.SHARED_INSTAGRAM_ILLU); }},
+    {"MAIL", ReadMail},
+    {"RND_BOX_LIST", ReadRndBoxes},
+    {"DLC", ReadDLC},
+    {"DM",
+     [](DataManager& d, const Json& v) {
+       if (v.is_object()) d.MergeDMData(v);
+     }},
+    {"CARD",
+     [](DataManager& d, const Json& v) {
+       if (v.is_object()) d.MergeCardData(v);
+     }},
+};
 
 }  // namespace
 
@@ -149,8 +249,7 @@ void ReportBanClear(const std::vector<int32_t>& selects) {
 void DataManager::Initialization() {
   // What the game tables ask of the player record and the clock.
   TableManager& tables = TableManager::Instance();
-  tables.SetClock(
-      [] { return Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0; });
+  tables.SetClock([] { return ServerClock::Instance().Now(); });
   tables.SetReviewVersionQuery([] { return DataManager::Instance().IsReviewVersion(); });
   tables.SetOwnedItemQuery([](int32_t itemCode) {
     const DataManager& data = DataManager::Instance();
@@ -254,31 +353,21 @@ void DataManager::ReadBanners(const Json* banner, const std::string& language) {
 
 // ==== the player record
 
-bool DataManager::SetUserData(const std::string& json) {
+std::optional<RecordFindings> DataManager::SetUserData(const std::string& json) {
   Tirvex::BindContext context("player record");
   Json rest = Tirvex::ParseJsonText(json, context, "the player record is not read");
-  if (rest.is_discarded()) return false;
+  if (rest.is_discarded()) return std::nullopt;
   if (!rest.is_object()) {
     context.WrongValue(rest, "an object");
-    return false;
+    return std::nullopt;
   }
   Receipts().Clear();
   Json itemList = TakeOut(rest, "ITEM_LIST");
   Json usedItem = TakeOut(rest, "USED_ITEM");
-  Json mail = TakeOut(rest, "MAIL");
-  Json gifts = TakeOut(rest, "GIFTS");
-  Json purchase = TakeOut(rest, "PURCHASE");
-  Json sharedClothes = TakeOut(rest, "SHARED_CLOTHES");
-  Json sharedInstagramClothes = TakeOut(rest, "SHARED_INSTAGRAM_CLOTHES");
-  Json sharedIllu = TakeOut(rest, "SHARED_ILLU");
-  Json sharedInstagramIllu = TakeOut(rest, "SHARED_INSTAGRAM_ILLU");
-  Json rndBox = TakeOut(rest, "RND_BOX_LIST");
-  TakeOut(rest, "CROSS_PROMOTION");
+  std::vector<Json> special;
+  for (const RecordKey& key : kRECORD_KEYS) special.push_back(TakeOut(rest, key.name));
   Json hallway = TakeOut(rest, "HALLWAY_DATA");
-  Json dlc = TakeOut(rest, "DLC");
-  Json dm = TakeOut(rest, "DM");
-  Json card = TakeOut(rest, "CARD");
-  TakeOut(rest, "CROSSPROMOTION");
+  for (const char* ignored : {"CROSS_PROMOTION", "CROSSPROMOTION"}) TakeOut(rest, ignored);
   for (const char* key : {"ENDING_LIST", "CRITICAL_LIST", "SPINOFF"}) ListFromObject(rest, key);
 
   GAME_DATA data;
@@ -288,87 +377,15 @@ bool DataManager::SetUserData(const std::string& json) {
   m_GameData = std::move(data);
   GAME_DATA& g = m_GameData;
 
-  ApplyItemMap(g.USED_ITEMS, usedItem.is_null() ? nullptr : &usedItem);
-  ApplyItemMap(g.ITEMS, itemList.is_null() ? nullptr : &itemList);
-
-  if (gifts.is_object()) {
-    for (const auto& [key, value] : gifts.items()) {
-      auto character = IntegerKey(key);
-      if (!character || !value.is_array()) continue;
-      auto& given = g.GIFTS[*character];
-      for (const Json& code : value)
-        if (auto c = IntegerValue(code)) given.push_back(Saturate(*c));
-    }
-  }
-  if (purchase.is_object()) {
-    for (const auto& [pid, times] : purchase.items()) {
-      if (!times.is_object()) continue;
-      for (const auto& [time, transaction] : times.items()) {
-        auto t = server_json::Int64Key(time);
-        if (!t) continue;
-        Receipts().Add(pid, *t, transaction.is_string() ? transaction.get<std::string>() : "");
-      }
-    }
-  }
-  auto readShares = [](const Json& node, std::map<int32_t, int64_t>& out) {
-    if (!node.is_object()) return;
-    for (const auto& [key, value] : node.items()) {
-      auto code = IntegerKey(key);
-      if (!code) continue;
-      out[*code] = IntegerValue(value).value_or(0);
-    }
-  };
-  readShares(sharedClothes, g.SHARED_CLOTHES);
-  readShares(sharedInstagramClothes, g.SHARED_INSTAGRAM_CLOTHES);
-  readShares(sharedIllu, g.SHARED_ILLU);
-  readShares(sharedInstagramIllu, g.SHARED_INSTAGRAM_ILLU);
-  if (mail.is_object() || mail.is_array()) {
-    Tirvex::BindContext mailContext("player record MAIL");
-    size_t index = 0;
-    for (const Json* value : Children(mail)) {
-      mailContext.SetElement(index++);
-      // A mail that is no object is left out rather than read as an empty mail.
-      if (!value->is_object()) {
-        if (!value->is_null()) mailContext.WrongValue(*value, "a mail object");
-        continue;
-      }
-      MAIL_DATA record;
-      Tirvex::Bind(*value, record, mailContext);
-      g.MAIL.push_back(std::move(record));
-    }
-  }
-  if (rndBox.is_object()) {
-    for (const auto& [key, value] : rndBox.items())
-      if (auto code = IntegerKey(key)) g.RND_BOX_LIST.push_back(*code);
-  }
-  if (dlc.is_object()) {
-    for (const auto& [key, value] : dlc.items()) {
-      auto index = IntegerKey(key);
-      if (!index || HasClearDLC(*index)) continue;
-      g.DLC.push_back(*index);
-    }
-  }
-  if (dm.is_object()) MergeDMData(dm);
-  if (card.is_object()) MergeCardData(card);
+  RecordFindings findings = ApplyItemMap(g.USED_ITEMS, usedItem.is_null() ? nullptr : &usedItem);
+  findings.Add(ApplyItemMap(g.ITEMS, itemList.is_null() ? nullptr : &itemList));
+  for (size_t i = 0; i < std::size(kRECORD_KEYS); ++i) kRECORD_KEYS[i].read(*this, special[i]);
 
   if (g.PAYLOAD.empty()) g.PAYLOAD = Tirvex::UtilManager::Instance().GetNewGuid();
   SetAdsRemoved();
   if (g.ATTENDANCE_DT == 0 && m_ReportNewUser) m_ReportNewUser();
-  if (hallway.is_object()) {
-    // The old quest form: a quest still running then counts as finished now.
-    const Json* stdt = Find(hallway, "STDT");
-    std::string text = !stdt               ? std::string()
-                       : stdt->is_string() ? stdt->get<std::string>()
-                                           : stdt->dump();
-    if (text != "0") {
-      const Json* index = Find(hallway, "INDEX");
-      g.QUEST.INDEX = Saturate(index ? IntegerValue(*index).value_or(0) : 0);
-      g.QUEST.EDDT = Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0;
-    }
-  }
-  if (Tirvex::HasHost())
-    Tirvex::GameManager::Instance().Notify<UITitle>(UITitle::kNOTIFY::LoginSuccess);
-  return true;
+  ReadOldQuest(g, hallway);
+  return findings;
 }
 
 COUPON_DATA DataManager::ParseToCoupon(const Json& json) {
@@ -382,14 +399,15 @@ COUPON_DATA DataManager::ParseToCoupon(const Json& json) {
   return coupon;
 }
 
-void DataManager::ApplyItemMap(std::vector<Tirvex::ITEM_DATA>& target, const Json* object) {
-  if (!object || object->is_null()) return;
+RecordFindings DataManager::ApplyItemMap(std::vector<Tirvex::ITEM_DATA>& target,
+                                         const Json* object) {
+  RecordFindings findings;
+  if (!object || object->is_null()) return findings;
   Tirvex::BindContext context("item map");
   if (!object->is_object()) {
     context.WrongValue(*object, "an object of item codes");
-    return;
+    return findings;
   }
-  std::vector<int32_t> selects;
   for (const auto& [key, value] : object->items()) {
     auto code = IntegerKey(key);
     if (!code) continue;
@@ -404,17 +422,17 @@ void DataManager::ApplyItemMap(std::vector<Tirvex::ITEM_DATA>& target, const Jso
     int64_t quantity = *qty;
     if (select && quantity >= 2) {
       quantity = 1;
-      selects.push_back(*code);
+      findings.selectsToClear.push_back(*code);
     }
     Tirvex::ITEM_DATA* item = FindItem(target, *code);
     if (!item) item = &target.emplace_back(Tirvex::ITEM_DATA{*code, 0});
     item->QTY = Saturate(quantity);
     if (!select && !GetIsPreference(*code) && !IsValidItemQuantity(quantity)) {
-      ReportBan();
-      return;
+      findings.ban = true;
+      return findings;
     }
   }
-  ReportBanClear(selects);
+  return findings;
 }
 
 void DataManager::MergeDMData(const Json& dm) {
@@ -502,8 +520,8 @@ int32_t DataManager::GetUsedItemCount(int32_t itemCode) const {
   return item ? item->QTY : 0;
 }
 
-void DataManager::AddItem(int32_t itemCode, int32_t qty) {
-  if (itemCode == 0 || qty == 0) return;
+bool DataManager::AddItem(int32_t itemCode, int32_t qty) {
+  if (itemCode == 0 || qty == 0) return true;
   Tirvex::ITEM_DATA* item = FindItem(m_GameData.ITEMS, itemCode);
   int64_t quantity = qty;
   if (item) {
@@ -512,10 +530,8 @@ void DataManager::AddItem(int32_t itemCode, int32_t qty) {
   } else {
     m_GameData.ITEMS.push_back({itemCode, qty});
   }
-  if (!IsSelectItem(itemCode) && !GetIsPreference(itemCode) && !IsValidItemQuantity(quantity)) {
-    ReportBan();
-  }
   if (itemCode == 6000) SetAdsRemoved();
+  return IsSelectItem(itemCode) || GetIsPreference(itemCode) || IsValidItemQuantity(quantity);
 }
 
 void DataManager::AddUsedItemCount(int32_t itemCode, int32_t qty) {
@@ -523,30 +539,6 @@ void DataManager::AddUsedItemCount(int32_t itemCode, int32_t qty) {
   Tirvex::ITEM_DATA* item = FindItem(m_GameData.USED_ITEMS, itemCode);
   if (!item) item = &m_GameData.USED_ITEMS.emplace_back(Tirvex::ITEM_DATA{itemCode, 0});
   item->QTY = Saturate(int64_t(item->QTY) + qty);
-}
-
-bool DataManager::HasRuby(int32_t ruby, bool showPopup) {
-  if (Ruby() >= ruby) return true;
-  if (!showPopup || !Tirvex::HasHost()) return false;
-  if (static_cast<unsigned>(m_TestGroup) > 1) {
-    ResultGoRubyShopPopup();
-    return false;
-  }
-  if (auto* popup = Tirvex::GameManager::Instance().GetObject<UIPopup>()) {
-    popup->UpdateUI(kTEXT_RUBY_SHORTAGE);
-    popup->UpdateConfirmBtn(true, [this] { ResultGoRubyShopPopup(); });
-    popup->UpdateCancelBtn(true, nullptr);
-    popup->Show();
-  }
-  return false;
-}
-
-void DataManager::ResultGoRubyShopPopup() {
-  if (!Tirvex::HasHost()) return;
-  auto& gm = Tirvex::GameManager::Instance();
-  gm.Notify<UIAsset>(kASSET_APPLY_DEPTH_FOR_SHOP);
-  if (m_OpenShop) m_OpenShop();
-  gm.Notify<UIShop>(kSHOP_SHOW_RUBY_TAB);
 }
 
 bool DataManager::IsSelectItem(int32_t itemCode) const {

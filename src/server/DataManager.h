@@ -11,16 +11,19 @@
 // Item maps. The server writes quantities as an object of decimal item codes: {"5001": 120}
 // (values numbers or decimal text). Reading one into a list replaces the held quantities;
 // keys that are not integers are skipped; a select item (a bought story choice) held more than
-// once is set back to 1 and sent with the ban-clearing request that follows every read that
-// the cheat rule found clean; a quantity the cheat rule rejects reports a ban and ends the
-// read. The cheat rule: an owned or used quantity must lie in [0, kMAX_ITEM_QTY]; preference
-// degrees (the character codes 101..105) and select items are not checked.
+// once is set back to 1 and listed for clearing; a quantity the cheat rule rejects is found as
+// a ban and ends the read of that map. The cheat rule: an owned or used quantity must lie in
+// [0, kMAX_ITEM_QTY]; preference degrees (the character codes 101..105) and select items are
+// not checked.
+//
+// Reading sends nothing: the reads return what the server must be told (RecordFindings), and
+// whoever read the answer tells it (NetworkManager::ReportFindings).
 //
 // What the records cannot know themselves comes in through hooks, set by the managers that own
 // it; until they are: no item is a select item, no character has an ending episode, the
-// purchase receipts are kept here, the advertisement and analytics managers are not told, the
-// DM opening hours follow the DM table's HOUR and MINUTE with the value-table duration, and the
-// ruby shop cannot be opened.
+// purchase receipts are kept here, the advertisement and analytics managers and the lobby are
+// not told, the DM opening hours follow the DM table's HOUR and MINUTE with the value-table
+// duration.
 //
 // A plain singleton, created on first use and never destroyed. Main thread only.
 #include <cstdint>
@@ -32,9 +35,9 @@
 #include <vector>
 
 #include "content/Enums.h"
-#include "content/JsonBinding.h"
 #include "content/records/DMData.h"
 #include "content/records/MEMORY_DATA.h"
+#include "frame/JsonBinding.h"
 #include "frame/SingletonObject.h"
 #include "platform/Json.h"
 #include "server/CONFIG_DATA.h"
@@ -52,6 +55,20 @@ class PurchaseReceiptRecord {
                    const std::string& transactionId) = 0;
   // Purchase times of the product, in the order added.
   virtual std::vector<int64_t> PurchaseTimes(const std::string& productId) const = 0;
+};
+
+// What reading the server's item maps found that the server must be told: a quantity the cheat
+// rule rejects, and the select items set back to 1.
+struct RecordFindings {
+  bool ban = false;
+  std::vector<int32_t> selectsToClear;
+
+  bool Empty() const { return !ban && selectsToClear.empty(); }
+  void Add(const RecordFindings& other) {
+    ban = ban || other.ban;
+    selectsToClear.insert(selectsToClear.end(), other.selectsToClear.begin(),
+                          other.selectsToClear.end());
+  }
 };
 
 class DataManager : public Tirvex::SingletonObject<DataManager> {
@@ -79,16 +96,16 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   // --- reading the server's JSON
   // The server configuration; false (nothing replaced) when the text is not a JSON object.
   bool SetServerData(const std::string& json);
-  // The player record: replaces the held one (see the class comment for item maps); false
-  // (nothing replaced) when the text is not a JSON object.
-  bool SetUserData(const std::string& json);
+  // The player record: replaces the held one (see the class comment for item maps) and returns
+  // what its item maps found; nothing (nothing replaced) when the text is not a JSON object.
+  std::optional<RecordFindings> SetUserData(const std::string& json);
   COUPON_DATA ParseToCoupon(const platform::Json& json);
   GAME_DATA& UserData() { return m_GameData; }
   SERVER_DATA& ServerData() { return m_ServerData; }
   ::UserQuestData& UserQuestData() { return m_GameData.QUEST; }
 
-  // Item-map rule over `target`; `object` may be null (absent: nothing happens).
-  void ApplyItemMap(std::vector<Tirvex::ITEM_DATA>& target, const platform::Json* object);
+  // Item-map rule over `target`; `object` may be null (absent: nothing happens, nothing found).
+  RecordFindings ApplyItemMap(std::vector<Tirvex::ITEM_DATA>& target, const platform::Json* object);
   // Partial DM and card sections merge into the held ones: entries are matched by code and
   // overwritten field by field, or appended. The containers may be objects or arrays.
   void MergeDMData(const platform::Json& dm);
@@ -110,18 +127,16 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   // False when there is no entry, whatever qty is.
   bool HasItem(int32_t itemCode, int32_t qty) const;
   int32_t GetUsedItemCount(int32_t itemCode) const;
-  // Adds (qty may be negative); ignored for code 0 or qty 0. The new quantity passes the cheat
-  // rule or reports a ban.
-  void AddItem(int32_t itemCode, int32_t qty);
+  // Adds (qty may be negative); ignored for code 0 or qty 0. False when the new quantity fails
+  // the cheat rule: the caller reports the ban.
+  bool AddItem(int32_t itemCode, int32_t qty);
   void AddUsedItemCount(int32_t itemCode, int32_t qty);
   int32_t Ruby() const { return GetItemCount(5001); }
   int32_t Ticket() const { return GetItemCount(4000); }
   int32_t Hint() const { return GetItemCount(3000); }
   bool IsRemoveAd() const { return HasItem(6000, 1); }
-  // Enough rubies? When not and showPopup is set: the shortage popup, or the ruby shop at once
-  // for test group B.
-  bool HasRuby(int32_t ruby, bool showPopup);
-  void ResultGoRubyShopPopup();
+  // Enough rubies? (The prompt for a shortage is RubyShortagePrompt's.)
+  bool HasRuby(int32_t ruby) const { return Ruby() >= ruby; }
   static bool GetIsPreference(int32_t itemCode) { return itemCode >= 101 && itemCode <= 105; }
   bool IsSelectItem(int32_t itemCode) const;
   bool HasRndbox(int32_t code) const;
@@ -263,8 +278,8 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   }
   // Told when the record is a new player's.
   void SetNewUserHandler(std::function<void()> handler) { m_ReportNewUser = std::move(handler); }
-  // Opens the shop screen.
-  void SetShopOpener(std::function<void()> opener) { m_OpenShop = std::move(opener); }
+  // Told when a mail is added (the lobby checks its mail, UILobbyNotify::CheckMail).
+  void SetMailAddedHandler(std::function<void()> handler) { m_MailAdded = std::move(handler); }
 
  private:
   platform::Json ReadJsonArray(const std::string& fileName, Tirvex::BindContext& context);
@@ -282,5 +297,5 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   mutable std::unique_ptr<PurchaseReceiptRecord> m_OwnReceipts;
   std::function<void(bool)> m_SetAdsRemoved;
   std::function<void()> m_ReportNewUser;
-  std::function<void()> m_OpenShop;
+  std::function<void()> m_MailAdded;
 };

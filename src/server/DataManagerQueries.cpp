@@ -2,19 +2,17 @@
 #include <algorithm>
 
 #include "content/TableManager.h"
+#include "content/UtilManager.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
-#include "frame/UtilManager.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Log.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
-
-class UILobby;
+#include "server/ServerClock.h"
 
 namespace {
 
-constexpr int kLOBBY_CHECK_MAIL = 15;
 // Bundle texts of the mail titles and messages by type.
 constexpr int kTEXT_TITLE_IN_APP = 911010;
 constexpr int kTEXT_TITLE_PUZZLE = 800035;
@@ -29,7 +27,7 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 }
 
 int64_t Now() {
-  return Tirvex::HasHost() ? NetworkManager::Instance().GetCurrentUTCTime() : 0;
+  return ServerClock::Instance().Now();
 }
 
 std::string BundleText(int code) {
@@ -147,7 +145,7 @@ void DataManager::AddMail(const MAIL_DATA& mail) {
   for (const auto& held : m_GameData.MAIL)
     if (held.MAIL_ID == mail.MAIL_ID) return;
   m_GameData.MAIL.push_back(mail);
-  if (Tirvex::HasHost()) Tirvex::GameManager::Instance().Notify<UILobby>(kLOBBY_CHECK_MAIL);
+  if (m_MailAdded) m_MailAdded();
 }
 
 void DataManager::RemoveMail(const MAIL_DATA& mail) {
@@ -310,7 +308,7 @@ bool DataManager::GetIsUserLockDM(const DMStorySeqData& seq) const {
 bool DataManager::IsOpenTimeDM(const DMStorySeqData& seq) const {
   if (m_IsOpenTimeDM) return m_IsOpenTimeDM(seq);
   if (!Tirvex::HasHost()) return false;
-  Tirvex::DateTime now = NetworkManager::Instance().GetCurrentLocalTime();
+  Tirvex::DateTime now = ServerClock::Instance().LocalNow();
   Tirvex::DateTime opening = now.Date();
   opening.hour = seq.HOUR;
   opening.minute = seq.MINUTE;

@@ -41,7 +41,7 @@ std::shared_ptr<FirebaseMailbox> FirebaseManager::Box() {
 }
 
 void FirebaseManager::DisposeObject() {
-  *m_Alive = false;
+  *m_Self = nullptr;
   m_Waiting.reset();
   m_GoogleToken.reset();
   m_Mailbox.reset();
@@ -62,7 +62,7 @@ std::string FirebaseManager::UserId() const {
 
 void FirebaseManager::Update(const platform::FrameTime& time) {
   for (auto& fn : Box()->Take()) {
-    if (!*m_Alive) return;
+    if (!*m_Self) return;
     fn();
   }
   if (m_Waiting) {
@@ -268,9 +268,9 @@ void FirebaseManager::SetChangedPushTokenHandler(std::function<void(const std::s
   auto& host = Tirvex::Host();
   float frame = host.Time().deltaTime > 0 ? host.Time().deltaTime
                                           : 1.f / static_cast<float>(host.TargetFrameRate());
-  std::weak_ptr<bool> alive = m_Alive;
-  host.Invoke(frame, [this, alive] {
-    if (auto a = alive.lock(); a && *a) CheckPushToken();
+  std::weak_ptr<FirebaseManager*> self = m_Self;
+  host.Invoke(frame, [self] {
+    if (auto alive = self.lock(); alive && *alive) (*alive)->CheckPushToken();
   });
 }
 

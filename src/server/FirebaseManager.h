@@ -122,7 +122,8 @@ class FirebaseManager : public Tirvex::SingletonSceneObject<FirebaseManager> {
   std::function<void(bool)> m_ConnectedDB;
   // Shared with the worker, which may answer after this manager is gone.
   std::shared_ptr<std::atomic<int>> m_DependencyAnswer = std::make_shared<std::atomic<int>>(kIdle);
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  // The lifetime guard of callbacks that may run after this manager is gone.
+  std::shared_ptr<FirebaseManager*> m_Self = std::make_shared<FirebaseManager*>(this);
   std::shared_ptr<FirebaseMailbox> m_Mailbox;
   std::unique_ptr<Waiting> m_Waiting;
   uint64_t m_WaitId = 0;

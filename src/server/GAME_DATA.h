@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 #include "server/COUPON_DATA.h"
 #include "server/MAIL_DATA.h"
 #include "server/UserCardData.h"

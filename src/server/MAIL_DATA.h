@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 struct BASED_MAIL_DATA {
   int64_t MAIL_ID = 0;

@@ -2,27 +2,22 @@
 
 #include <cmath>
 
+#include "content/UtilManager.h"
 #include "frame/EnumName.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "frame/UIAssetNotify.h"
 #include "frame/UIPopup.h"
-#include "frame/UtilManager.h"
 #include "platform/Log.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
 #include "server/DataManager.h"
 #include "server/FirebaseManager.h"
 #include "server/JsonValues.h"
-
-class UIAsset;
+#include "server/ServerClock.h"
 
 namespace {
 
 using platform::Json;
-
-// Notifications of the asset bar.
-constexpr int kASSET_UPDATE_RUBY = 2;
-constexpr int kASSET_UPDATE_HINT = 3;
-constexpr int kASSET_UPDATE_TICKET = 4;
 
 Json TakeOut(Json& object, const char* key) {
   auto it = object.find(key);
@@ -147,20 +142,25 @@ void NetworkManager::ReqGetServerData(Action errorCallback, Action successCallba
                       if (errorCallback) errorCallback();
                       return;
                     }
-                    ServerTime = data.m_ServerData.DT;
-                    Tirvex::GameManager::Instance().ClearTick();
+                    ServerClock::Instance().Restart(data.m_ServerData.DT);
                     if (successCallback) successCallback();
                   });
 }
 
 int64_t NetworkManager::GetCurrentUTCTime() const {
-  int64_t wallClock = Tirvex::DateTime::LocalFromEpoch(ServerTime).ReadingMilliseconds();
-  double tick = Tirvex::GameManager::Exists() ? Tirvex::GameManager::Instance().GetTick() : 0.0;
-  return wallClock + std::llround(tick * 1000.0);
+  return ServerClock::Instance().Now();
 }
 
 Tirvex::DateTime NetworkManager::GetCurrentLocalTime() const {
-  return Tirvex::DateTime::FromReading(GetCurrentUTCTime(), Tirvex::DateTime::kKIND::Local);
+  return ServerClock::Instance().LocalNow();
+}
+
+int64_t NetworkManager::ServerTime() const {
+  return ServerClock::Instance().ServerTime();
+}
+
+void NetworkManager::SetServerTime(int64_t serverTime) {
+  ServerClock::Instance().SetServerTime(serverTime);
 }
 
 // ==== writing the player record
@@ -209,9 +209,9 @@ void NetworkManager::OnUpdateUserData(const Json& json, ReadBackCallback callbac
                                       Action endCallback) {
   SendUpdate(json, [this, callback, endCallback](const std::string& result) {
     if (callback) callback(result, endCallback);
-    NotifyAsset(kASSET_UPDATE_HINT);
-    NotifyAsset(kASSET_UPDATE_RUBY);
-    NotifyAsset(kASSET_UPDATE_TICKET);
+    NotifyAsset(Tirvex::UIAssetNotify::UpdateHint);
+    NotifyAsset(Tirvex::UIAssetNotify::UpdateRuby);
+    NotifyAsset(Tirvex::UIAssetNotify::UpdateTicket);
   });
 }
 
@@ -224,8 +224,10 @@ void NetworkManager::JsonOverwrite(const std::string& json, Action endCallback) 
     Json used = TakeOut(rest, "USED_ITEM");
     Json dm = TakeOut(rest, "DM");
     Json card = TakeOut(rest, "CARD");
-    data.ApplyItemMap(data.m_GameData.ITEMS, items.is_null() ? nullptr : &items);
-    data.ApplyItemMap(data.m_GameData.USED_ITEMS, used.is_null() ? nullptr : &used);
+    RecordFindings findings =
+        data.ApplyItemMap(data.m_GameData.ITEMS, items.is_null() ? nullptr : &items);
+    findings.Add(data.ApplyItemMap(data.m_GameData.USED_ITEMS, used.is_null() ? nullptr : &used));
+    ReportFindings(findings);
     // Keyed DM and card sections merge; bound by name they would replace the held lists.
     if (dm.is_object()) data.MergeDMData(dm);
     if (card.is_object()) data.MergeCardData(card);
@@ -314,7 +316,8 @@ void NetworkManager::AddLogJson(Json& rootJson, kLOG name, int64_t getItemCode, 
 // ==== local item bookkeeping
 
 void NetworkManager::AddItem(const ItemDictionary& dic, bool minus) {
-  for (const auto& [code, qty] : dic) DataManager::Instance().AddItem(code, minus ? -qty : qty);
+  for (const auto& [code, qty] : dic)
+    if (!DataManager::Instance().AddItem(code, minus ? -qty : qty)) ReqBan();
 }
 
 void NetworkManager::AddItem(const std::vector<Tirvex::ITEM_DATA>& list, bool isMinus) {
@@ -323,16 +326,16 @@ void NetworkManager::AddItem(const std::vector<Tirvex::ITEM_DATA>& list, bool is
 
 void NetworkManager::AddItem(int32_t itemCode, int32_t qty) {
   if (itemCode == 0 || qty == 0) return;
-  DataManager::Instance().AddItem(itemCode, qty);
+  if (!DataManager::Instance().AddItem(itemCode, qty)) ReqBan();
   switch (itemCode) {
     case 5001:
-      NotifyAsset(kASSET_UPDATE_RUBY);
+      NotifyAsset(Tirvex::UIAssetNotify::UpdateRuby);
       break;
     case 4000:
-      NotifyAsset(kASSET_UPDATE_TICKET);
+      NotifyAsset(Tirvex::UIAssetNotify::UpdateTicket);
       break;
     case 3000:
-      NotifyAsset(kASSET_UPDATE_HINT);
+      NotifyAsset(Tirvex::UIAssetNotify::UpdateHint);
       break;
     default:
       break;
@@ -350,7 +353,7 @@ void NetworkManager::SetItem(int32_t itemCode, int32_t qty) {
 }
 
 void NetworkManager::NotifyAsset(int notify) {
-  Tirvex::GameManager::Instance().Notify<UIAsset>(notify);
+  Tirvex::GameManager::Instance().Notify<Tirvex::UIAsset>(notify);
 }
 
 // ==== bans, messages and the push token
@@ -375,6 +378,14 @@ void NetworkManager::ReqCancleBan(const std::vector<int32_t>& selectList) {
     // The server's word on the ban wins over the clearing request.
     if (MergeUpdateResult(result) != true) DataManager::Instance().m_GameData.IS_BAN = false;
   });
+}
+
+void NetworkManager::ReportFindings(const RecordFindings& findings) {
+  if (findings.ban) {
+    ReqBan();
+    return;
+  }
+  if (!findings.selectsToClear.empty()) ReqCancleBan(findings.selectsToClear);
 }
 
 void NetworkManager::ShowBanPopup() {

@@ -17,10 +17,7 @@
 // entry. On failure nothing happens; on success the answer's "DM", "CARD" and "IS_BAN" parts
 // are merged into the record, then the operation's continuation mirrors the change locally.
 //
-// The clock. Now (GetCurrentUTCTime) is the server's time stamp moved onto the device's wall
-// clock, plus the frame tick since the stamp arrived: milliseconds since 1970-01-01 00:00 of
-// the wall-clock reading, so days change at the device's local midnight. Despite its name it
-// is not UTC.
+// The clock (GetCurrentUTCTime, ServerTime) is the server clock's (server/ServerClock.h).
 //
 // A scene-object singleton. Main thread only, except the platform's answers.
 #include <atomic>
@@ -40,6 +37,7 @@
 #include "platform/Json.h"
 
 struct ItemTableData;
+struct RecordFindings;
 
 class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
  public:
@@ -61,8 +59,6 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   int m_LoginType = 0;
   // The platform's remote-function client, taken on first use.
   platform::BackendPlatform* m_FirebaseFunctions = nullptr;
-  // The server's time stamp (UTC milliseconds) of the last server configuration; 0 before.
-  int64_t ServerTime = 0;
 
   // --- life cycle
   // When the game starts after sign-in: new push tokens are reported from now on.
@@ -90,6 +86,9 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   int64_t GetCurrentUTCTime() const;
   // The same reading as a local date and time.
   Tirvex::DateTime GetCurrentLocalTime() const;
+  // The server's time stamp (UTC milliseconds) of the last server configuration; 0 before.
+  int64_t ServerTime() const;
+  void SetServerTime(int64_t serverTime);
 
   // --- writing the player record
   void ReqUpdateUserData(const platform::Json& json, Action callback);
@@ -138,6 +137,9 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // Clears the ban report and sends the select items set back to 1. A server that answers
   // that the account is banned keeps the local flag set.
   void ReqCancleBan(const std::vector<int32_t>& selectList);
+  // Tells the server what a read of its answer found: the ban (and then nothing else, since
+  // the clearing would lift it), or the select items to clear; nothing when nothing was found.
+  void ReportFindings(const RecordFindings& findings);
   // The ban message; its only button contacts support and ends the application.
   void ShowBanPopup();
   // The network error message; its only button runs callback.
@@ -196,7 +198,8 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // Signs in with a kLOGIN_TYPE (the busy indicator shows meanwhile), then fetches the record.
   void ReqSignIn(int type);
   // The sign-in's continuation: on success "onGetAllV2"; a fetched record turns automatic
-  // sign-in on with the type and notifies the title LoginSuccess; a refused sign-in notifies
+  // sign-in on with the type, is read, tells the server what its item maps found
+  // (ReportFindings) and notifies the title LoginSuccess; a refused sign-in notifies
   // it LoginFailur, and a failed fetch also turns automatic sign-in off.
   void ReqGetAll(bool success);
   // Restores another account's record into this one (the backend asks for an operator's

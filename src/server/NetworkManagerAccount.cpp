@@ -3,6 +3,7 @@
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "frame/UINetworkProgress.h"
+#include "frame/UITitleNotify.h"
 #include "frame/UIToast.h"
 #include "localization/Language.h"
 #include "localization/LocalizationSettings.h"
@@ -11,7 +12,6 @@
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
-#include "server/UITitle.h"
 
 using platform::Json;
 using Tirvex::GameManager;
@@ -26,9 +26,13 @@ constexpr int kTEXT_RESTORE_UNKNOWN = 90043;
 constexpr int kTEXT_RESTORE_REFUSED = 90044;
 constexpr int kTEXT_RESTORE_FAILED = 600089;
 
-void HideBusy() { GameManager::Instance().Hide<UINetworkProgress>(); }
+void HideBusy() {
+  GameManager::Instance().Hide<UINetworkProgress>();
+}
 
-void NotifyTitle(UITitle::kNOTIFY notify) { GameManager::Instance().Notify<UITitle>(notify); }
+void NotifyTitle(UITitleNotify::kNOTIFY notify) {
+  GameManager::Instance().Notify<UITitle>(notify);
+}
 
 }  // namespace
 
@@ -71,11 +75,10 @@ void NetworkManager::ReqGetAll(bool success) {
   gm.Notify<UINetworkProgress>(UINetworkProgress::ConnectDownloadState);
   if (!success) {
     HideBusy();
-    NotifyTitle(UITitle::kNOTIFY::LoginFailur);
+    NotifyTitle(UITitleNotify::kNOTIFY::LoginFailur);
     return;
   }
-  std::string country =
-      localization::LanguageName(LocalizationSettings::GetDeviceLanguage());
+  std::string country = localization::LanguageName(LocalizationSettings::GetDeviceLanguage());
   Dictionary dic = {{"UUID", FirebaseManager::Instance().UserId()},
                     {"COUNTRY", country},
                     {"LOCAL_DT", std::to_string(GetCurrentUTCTime())}};
@@ -87,51 +90,76 @@ void NetworkManager::ReqGetAll(bool success) {
       if (!isError) platform::LogError("sign-in: the player record is not a JSON object");
       data.SetLoginState(false, false, false);
       HideBusy();
-      NotifyTitle(UITitle::kNOTIFY::LoginFailur);
+      NotifyTitle(UITitleNotify::kNOTIFY::LoginFailur);
       return;
     }
     GameManager::Instance().Pop<UIGuestLoginPopup>();
     data.SetAutoLogin(true, m_LoginType);
-    data.SetUserData(result);
+    if (auto findings = data.SetUserData(result)) {
+      ReportFindings(*findings);
+      NotifyTitle(UITitleNotify::kNOTIFY::LoginSuccess);
+    }
   });
 }
 
 void NetworkManager::ReqRestoreAccountData(const std::string& targetUuid, Action callback) {
   GameManager::Instance().Show<UINetworkProgress>();
   Json request = {{"UUID", FirebaseManager::Instance().UserId()}, {"TARGET_UUID", targetUuid}};
-  RequestFunctionV2("onRestoreAccountData", request,
-                    [callback](const Json& result, bool isError) {
-                      int code = 0;
-                      if (!isError && result.is_object()) {
-                        auto it = result.find("RESULT");
-                        if (it != result.end() && it->is_number_integer()) code = it->get<int>();
-                      }
-                      switch (code) {
-                        case kRESTORE_OK:
-                          if (callback) callback();
-                          break;
-                        case kRESTORE_UNKNOWN:
-                          Tirvex::UIToast::Toast(kTEXT_RESTORE_UNKNOWN);
-                          break;
-                        case kRESTORE_REFUSED:
-                          Tirvex::UIToast::Toast(kTEXT_RESTORE_REFUSED);
-                          break;
-                        default:
-                          Tirvex::UIToast::Toast(kTEXT_RESTORE_FAILED);
-                          break;
-                      }
-                    });
+  RequestFunctionV2("onRestoreAccountData", request, [callback](const Json& result, bool isError) {
+    int code = 0;
+    if (!isError && result.is_object()) {
+      auto it = result.find("RESULT");
+      if (it != result.end() && it->is_number_integer()) code = it->get<int>();
+    }
+    switch (code) {
+      case kRESTORE_OK:
+        if (callback) callback();
+        break;
+      case kRESTORE_UNKNOWN:
+        Tirvex::UIToast::Toast(kTEXT_RESTORE_UNKNOWN);
+        break;
+      case kRESTORE_REFUSED:
+        Tirvex::UIToast::Toast(kTEXT_RESTORE_REFUSED);
+        break;
+      default:
+        Tirvex::UIToast::Toast(kTEXT_RESTORE_FAILED);
+        break;
+    }
+  });
 }
 
 Json NetworkManager::DropAccountPacket() {
   Json packet = Json::object();
-  for (const char* key :
-       {"ACTIVE_DT", "AD", "ATTENDANCE_DT", "CARD", "CONNECT_COUNT", "COUNTRY", "DM", "DT",
-        "ENDING_LIST", "GMT", "HINT_AD_DT", "IS_BAN", "ITEM_LIST", "LAST_EPISODE_INDEX",
-        "LIMITED_AD_VIEW", "LOG", "MAIL", "NICK", "NORMALIZATION", "PREV_NICK", "PUSH_TOKEN",
-        "QUEST", "RND_BOX_LIST", "ROUND_OF_EPISODE", "SHOP_AD_DT", "USED_ITEM"})
+  for (const char* key : {"ACTIVE_DT",
+                          "AD",
+                          "ATTENDANCE_DT",
+                          "CARD",
+                          "CONNECT_COUNT",
+                          "COUNTRY",
+                          "DM",
+                          "DT",
+                          "ENDING_LIST",
+                          "GMT",
+                          "HINT_AD_DT",
+                          "IS_BAN",
+                          "ITEM_LIST",
+                          "LAST_EPISODE_INDEX",
+                          "LIMITED_AD_VIEW",
+                          "LOG",
+                          "MAIL",
+                          "NICK",
+                          "NORMALIZATION",
+                          "PREV_NICK",
+                          "PUSH_TOKEN",
+                          "QUEST",
+                          "RND_BOX_LIST",
+                          "ROUND_OF_EPISODE",
+                          "SHOP_AD_DT",
+                          "USED_ITEM"})
     packet[key] = nullptr;
   return packet;
 }
 
-void NetworkManager::DropAccount(Action call) { ReqUpdateUserData(DropAccountPacket(), call); }
+void NetworkManager::DropAccount(Action call) {
+  ReqUpdateUserData(DropAccountPacket(), call);
+}

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace ui {
 class Image;

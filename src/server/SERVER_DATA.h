@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 // Version and content data of this platform (the "AOS" block).
 struct PlatformData {

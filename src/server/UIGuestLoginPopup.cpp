@@ -1,10 +1,10 @@
 #include "server/UIGuestLoginPopup.h"
 
-#include "content/CharacterConstants.h"
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "localization/CharacterConstants.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "server/NetworkManager.h"

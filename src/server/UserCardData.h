@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 #include "server/UserStoryData.h"
 
 // An owned card. INDEX is the card's item code; ORDER the position of its next story; a newly

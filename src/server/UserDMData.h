@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 #include "server/UserStoryData.h"
 
 // A reply the player chose in a chat.

@@ -2,7 +2,7 @@
 // A cleared story of the player record: the DM endings and the card stories, by story index.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 struct UserStoryData {
   int32_t INDEX = 0;

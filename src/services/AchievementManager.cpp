@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "content/Enums.h"
-#include "content/JsonBinding.h"
+#include "content/UtilManager.h"
+#include "frame/JsonBinding.h"
 #include "frame/SDebug.h"
-#include "frame/UtilManager.h"
 #include "platform/Achievements.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace Tirvex {
 
@@ -73,8 +73,8 @@ struct EPISODE_DATA : CHARACTER_DATA {
   int32_t REWARD = 0;
 };
 TX_RECORD(EPISODE_DATA, CHA_CODE, CHA_BODY, CHA_FACE, CHA_MARK, INDEX, SELECT_CRITICAL_TYPE,
-          SELECT_TYPE, SCRIPT_TYPE, SCREEN_EFFECT, ANI_EFFECT, STANDING_EFFECT, VIB, BGM, SOUND,
-          BG, NAME_CODE, REWARD)
+          SELECT_TYPE, SCRIPT_TYPE, SCREEN_EFFECT, ANI_EFFECT, STANDING_EFFECT, VIB, BGM, SOUND, BG,
+          NAME_CODE, REWARD)
 
 // The spoken text of one direction line, in one language.
 struct SCRIPT_DATA {
@@ -97,8 +97,7 @@ struct SELECT_DATA {
   // Seconds of a time attack; 0 = none.
   int32_t TIME = 0;
 };
-TX_RECORD(SELECT_DATA, INDEX, SELECT_CODE, VALUE, PRICE, TARGET, INDEX_BUTTON, ADVERTISEMENT,
-          TIME)
+TX_RECORD(SELECT_DATA, INDEX, SELECT_CODE, VALUE, PRICE, TARGET, INDEX_BUTTON, ADVERTISEMENT, TIME)
 
 // One critical situation ("Scripts/SELECT_CRITICAL").
 struct SELECT_CRITICAL_DATA {

@@ -3,7 +3,7 @@
 
 #include "content/Constants.h"
 #include "content/TableManager.h"
-#include "frame/UtilManager.h"
+#include "content/UtilManager.h"
 #include "localization/Language.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/ui/Scene.h"
@@ -96,6 +96,11 @@ std::string StoryManager::ScriptFolder(kEPISODE_TYPE type, const std::string& la
   return languageName;
 }
 
+std::string StoryManager::ChapterScriptFolder(const LanguageBoolData& offered, Language language) {
+  return Supports(offered, language) ? localization::LanguageName(language)
+                                     : std::string("English");
+}
+
 bool StoryManager::ReadStoryFiles(const std::string& directionFile,
                                   const std::string& scriptFolder,
                                   const std::string& scriptFile) {
@@ -149,6 +154,11 @@ kEPISODE_TYPE StoryManager::PrepareEpisode(int32_t episodeIndex) {
   return m_PreparedEpisodeType;
 }
 
+void StoryManager::PrepareEnding(int32_t charCode) {
+  m_PreparedEpisodeType = kEPISODE_TYPE::Ending;
+  m_SpinOffCharCode = charCode;
+}
+
 void StoryManager::PrepareTrueEnding() {
   m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
   m_IsReplay = false;
@@ -176,7 +186,7 @@ void StoryManager::StartEpisode() {
   if (!DataManager::Instance().IsRemoveAd()) story::ShowBanner();
   story::StopMusic();
   story::HideLobby();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   m_DicOfPreferenceDegree.clear();
   m_Auto = kAUTO::None;
@@ -195,15 +205,13 @@ void StoryManager::StartDLC(const DLCTableData& data) {
   story::ShowBanner();
   story::StopMusic();
   story::HideChapterScreens();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   ResetRun();
   m_DLCIndex = data.STRING_TITLE;
   const Language language = LocalizationSettings::Instance().GetCurrentLanguage();
-  const std::string folder = Supports(data.LANGUAGE, language)
-                                 ? localization::LanguageName(language)
-                                 : std::string("English");
-  ReadStoryFiles(data.DIRECTION_FILE, folder, data.SCRIPT_FILE);
+  ReadStoryFiles(data.DIRECTION_FILE, ChapterScriptFolder(data.LANGUAGE, language),
+                 data.SCRIPT_FILE);
   m_EventDirectionName = data.DIRECTION_FILE;
   m_State = kSTATE::Episode;
   story::OpenStoryStart(*this, 0, data.STRING_TITLE, 0);
@@ -213,7 +221,7 @@ void StoryManager::StartCard(const CardStorySeqData& data) {
   story::ShowBanner();
   story::StopMusic();
   story::HideCardScreens();
-  story::NotifyAsset(story::kASSET_SHOW_EXIT);
+  story::NotifyAsset(Tirvex::UIAssetNotify::ShowExit);
 
   ResetRun();
   m_CardStoryIndex = data.INDEX;

@@ -27,6 +27,7 @@
 #include "content/records/CommonData.h"
 #include "content/records/DLCTableData.h"
 #include "frame/SingletonSceneObject.h"
+#include "localization/Language.h"
 #include "story/StoryData.h"
 
 namespace ui {
@@ -147,14 +148,19 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
 
   // --- preparing and starting
   kEPISODE_TYPE PrepareEpisode(int32_t episodeIndex);
-  // The true ending, played for the record (not as a replay).
+  // The ending step's story for a character (0: the normal ending), as the ending selector
+  // starts it.
+  void PrepareEnding(int32_t charCode);
+  // The true ending, played for the record (no replay).
   void PrepareTrueEnding();
+  // The character the next ending or spin-off belongs to.
+  void SetSpinOffCharCode(int32_t charCode) { m_SpinOffCharCode = charCode; }
   // A memory or gift story of the spin-off character: its type (the index follows from the
   // character's row of that type when it loads).
   void PrepareType(kEPISODE_TYPE type);
   // Nothing prepared (the lobby's episode button is not pressed).
   void ResetPrepared();
-  void SetSpinOffCharCode(int32_t charCode) { m_SpinOffCharCode = charCode; }
+  // A replay reports nothing to the server.
   void SetReplay(bool replay) { m_IsReplay = replay; }
   void StartEpisode();
   void StartDLC(const DLCTableData& data);
@@ -177,11 +183,19 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   kEPISODE_TYPE GetCurrentType() const { return m_PreparedEpisodeType; }
   int32_t GetCurrentScriptIndex() const { return m_Index; }
   int32_t GetSpinOffCharCode() const { return m_SpinOffCharCode; }
+  kSTATE GetState() const { return m_State; }
+  // The preference changes collected in this run, by character code.
+  const std::map<int32_t, int32_t>& GetPreferenceDegrees() const {
+    return m_DicOfPreferenceDegree;
+  }
   const Tirvex::EPISODE_DATA* GetEpisodeData(int32_t index) const;
   // The spoken text of a line; empty when it has none.
   std::string GetScript(int32_t index) const;
   // The language folder of a story's script files for a type and a language name.
   static std::string ScriptFolder(kEPISODE_TYPE type, const std::string& languageName);
+  // The language folder of a chapter's (a DLC's) script files: the language when the chapter
+  // offers it, otherwise English.
+  static std::string ChapterScriptFolder(const LanguageBoolData& offered, Language language);
 
   // --- playback
   // Advances to and plays the next line; false at the end of the story.
@@ -225,8 +239,8 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   // Random numbers for the reward draw and the interstitial test.
   std::mt19937& Random() { return m_Random; }
   // Counts lines played since the process started (for tools that print them).
-  using LineListener = std::function<void(const Tirvex::EPISODE_DATA& line,
-                                          const std::string& text)>;
+  using LineListener =
+      std::function<void(const Tirvex::EPISODE_DATA& line, const std::string& text)>;
   void SetLineListener(LineListener listener) { m_LineListener = std::move(listener); }
 
  private:

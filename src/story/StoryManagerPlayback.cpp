@@ -2,8 +2,8 @@
 // auto-play and fast-forward.
 #include <cmath>
 
+#include "content/UtilManager.h"
 #include "frame/Engine.h"
-#include "frame/UtilManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Scene.h"
 #include "server/NetworkManager.h"
@@ -208,7 +208,7 @@ void StoryManager::Notify(int value) {
       story::OpenFade([this] {
         if (CheckAdContition()) {
           m_State = kSTATE::None;
-          story::NotifyAsset(story::kASSET_HIDE_EXIT);
+          story::NotifyAsset(Tirvex::UIAssetNotify::HideExit);
           story::ShowInterstitial(
               [this] {
                 DisposeScript();

@@ -1,7 +1,6 @@
 #include "story/StoryPresenters.h"
 
 #include "content/Constants.h"
-#include "delivery/UIAsset.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIFade.h"
@@ -10,6 +9,7 @@
 #include "services/AppLovinManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/UIAsset.h"
 
 // Screens of later parts of the game; they are addressed by name only and skipped while they
 // are not registered.
@@ -17,15 +17,15 @@ class UIDLC;
 class UICardInfo;
 class UICardList;
 
-#include "lobby/UIHallwayReward.h"
 #include "story/UIAnimationEffect.h"
 #include "story/UIBackground.h"
 #include "story/UICharacter.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIEntryEffect.h"
-#include "story/UIInputNickName.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
+#include "story/UIInputNickName.h"
 #include "story/UIScreenEffect.h"
 #include "story/UIStoryOption.h"
 #include "story/UITalkBox.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/records/CommonData.h"
+#include "frame/UIAssetNotify.h"
 #include "story/StoryData.h"
 
 class StoryManager;
@@ -20,11 +21,6 @@ class StoryManager;
 namespace story {
 
 using LineContinuation = std::function<void(bool isPlayDirection, bool isPlayTalk)>;
-
-// Asset-bar notifications.
-inline constexpr int kASSET_HIDE_EXIT = 0;
-inline constexpr int kASSET_SHOW_EXIT = 1;
-inline constexpr int kASSET_UPDATE_RUBY = 2;
 
 // --- advertisements and music
 void ShowBanner();
@@ -46,6 +42,7 @@ void HideChapterScreens();
 void HideCardScreens();
 // Shows asset bar, lobby, chapter screen, card info and list; the lobby shows its scene.
 void ShowScreensAfterStory();
+// One of the currency bar's numbers (UIAssetNotify).
 void NotifyAsset(int notify);
 void HideAsset();
 

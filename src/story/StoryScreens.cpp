@@ -3,17 +3,19 @@
 #include <memory>
 
 #include "frame/GameManager.h"
-#include "lobby/UIHallwayReward.h"
 #include "platform/ui/Template.h"
 #include "story/UIAnimationEffect.h"
+#include "story/UIAsset.h"
+#include "story/UIAssetDirection.h"
 #include "story/UIBackground.h"
 #include "story/UICharacter.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIEntryEffect.h"
-#include "story/UIFinishedEnding.h"
 #include "story/UIEpisodeProgress.h"
+#include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
 #include "story/UIInputNickName.h"
 #include "story/UIMonologue.h"
 #include "story/UIPreferenceDegreeEffect.h"
@@ -60,6 +62,11 @@ void RegisterStoryTemplateClasses() {
   UIEndingSelector::RegisterTemplateClasses();
   UIFinishedEnding::RegisterTemplateClasses();
   UIHallwayReward::RegisterTemplateClasses();
+}
+
+void RegisterAssetBarClasses() {
+  ui::Factory::Bind<Tirvex::UIAsset>("UIAsset");
+  ui::Factory::Bind<Tirvex::UIAssetDirection>("UIAssetDirection");
 }
 
 void RegisterStoryScreens() {

@@ -10,5 +10,8 @@ void RegisterStoryTemplateClasses();
 // upper-body popup, the choice screen with its pool of three slots, and the critical
 // situation screen. Screens already registered stay as they are.
 void RegisterStoryScreens();
+// Binds the class names of the currency bar and its change indicator; start-up calls it,
+// before any screen opens.
+void RegisterAssetBarClasses();
 
 }  // namespace story

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "content/CharacterConstants.h"
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
+#include "localization/CharacterConstants.h"
 #include "platform/Host.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Node.h"
@@ -19,7 +19,9 @@ std::string MemberName(int32_t value) {
 }
 }  // namespace
 
-std::string UICharacter::FaceName(int32_t face) { return MemberName<kFACE>(face); }
+std::string UICharacter::FaceName(int32_t face) {
+  return MemberName<kFACE>(face);
+}
 
 std::string UICharacter::EmotionName(int32_t mark) {
   return mark == 0 ? std::string() : MemberName<kEMOTION>(mark);
@@ -47,8 +49,8 @@ bool UICharacter::LoadAtlas(int32_t charCode) {
 
 void UICharacter::UpdateUI(const Tirvex::EPISODE_DATA& line) {
   if (!m_SpriteBody || !m_SpriteFace || !m_SpriteEmotion) return;
-  bool anyPart = line.CHA_BODY != 0 || line.CHA_FACE != 0 || line.STANDING_EFFECT != 0 ||
-                 line.CHA_MARK != 0;
+  bool anyPart =
+      line.CHA_BODY != 0 || line.CHA_FACE != 0 || line.STANDING_EFFECT != 0 || line.CHA_MARK != 0;
   if (line.CHA_CODE == 0 && !anyPart) {
     Hide();
     return;
@@ -202,8 +204,7 @@ void UICharacter::Update(const platform::FrameTime& time) {
 
 void UICharacter::Notify(int value) {
   if (value != 0 || !m_bEffect) return;
-  m_fEffectProgressTime =
-      m_EffectType == kEFFECT::ZoomIn ? kMAX_SCALE_TIME : kMAX_FADE_TIME;
+  m_fEffectProgressTime = m_EffectType == kEFFECT::ZoomIn ? kMAX_SCALE_TIME : kMAX_FADE_TIME;
 }
 
 void UICharacter::Hide() {

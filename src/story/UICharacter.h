@@ -16,6 +16,7 @@
 #include "content/Constants.h"
 #include "frame/EnumName.h"
 #include "frame/TxObject.h"
+#include "story/CharacterExpressions.h"
 
 namespace ui {
 class Node;
@@ -30,47 +31,11 @@ class UICharacter : public Tirvex::TxObject {
  public:
   enum class kEFFECT { None = 0, FadeIn = 1, FadeOut = 2, ZoomIn = 3 };
   TX_ENUM_NAMES_IN_CLASS(kEFFECT, None, FadeIn, FadeOut, ZoomIn)
-  // Face pictures are named after the members.
-  enum class kFACE {
-    None = 1,
-    Smile = 2,
-    Laugh = 3,
-    Angry = 4,
-    Shout = 5,
-    ETC = 6,
-    Sad = 7,
-    Closed = 8,
-    Pain = 9,
-    Evade = 10,
-    Surprise = 11,
-    Sleepy = 12,
-  };
-  TX_ENUM_NAMES_IN_CLASS(kFACE, None, Smile, Laugh, Angry, Shout, ETC, Sad, Closed, Pain, Evade,
-                         Surprise, Sleepy)
-  // Emotion mark pictures are named after the members.
-  enum class kEMOTION {
-    None = 0,
-    StrongExclamationMark = 1,
-    StrongQuestionMark = 2,
-    Twinkle = 3,
-    Irritation = 4,
-    ExclamationMark = 5,
-    NoteSymbols = 6,
-    QuestionMark = 7,
-    Sleep = 8,
-    BigUnpleasant = 9,
-    Unpleasant = 10,
-    ColdSweat1 = 11,
-    ColdSweat2 = 12,
-    Surprised1 = 13,
-    Surprised2 = 14,
-  };
-  TX_ENUM_NAMES_IN_CLASS(kEMOTION, None, StrongExclamationMark, StrongQuestionMark, Twinkle,
-                         Irritation, ExclamationMark, NoteSymbols, QuestionMark, Sleep,
-                         BigUnpleasant, Unpleasant, ColdSweat1, ColdSweat2, Surprised1, Surprised2)
-
+  // The faces and emotion marks a story line names (CharacterExpressions.h).
+  using kFACE = CharacterExpressions::kFACE;
+  using kEMOTION = CharacterExpressions::kEMOTION;
   static constexpr const char* kPREFAB = Constants::kPREFAB_UI_CHARACTER;
-  static constexpr const char* kEMOTION_ATLAS = "Emotions";
+  static constexpr const char* kEMOTION_ATLAS = CharacterExpressions::kEMOTION_ATLAS;
 
   // --- settings
   float kMAX_FADE_TIME = 1.0f;

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "content/CharacterConstants.h"
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "localization/CharacterConstants.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"

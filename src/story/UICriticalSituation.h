@@ -25,7 +25,6 @@ class UICriticalSituation : public Tirvex::TxLayer {
   static constexpr int kTEXT_TIP_FIRST = 600043;
   static constexpr int kTEXT_TIP_SECOND = 600204;
   static constexpr int kTEXT_TIP_OTHER = 600205;
-  static constexpr int kNOTIFY_LOBBY_SHOW_CRITICAL_WARDROBE = 7;
 
   Tirvex::SELECT_CRITICAL_DATA m_Data;
   ui::Label* m_LabelTip = nullptr;

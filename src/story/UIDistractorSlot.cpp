@@ -14,6 +14,7 @@
 #include "platform/ui/Node.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "server/RubyShortagePrompt.h"
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
 #include "story/StoryManager.h"
@@ -28,7 +29,9 @@ namespace {
 
 constexpr int kTICKET_ITEM = 4000;
 
-void PlaySound(kSOUND_EFFECT effect) { Tirvex::FrameSounds::Play(static_cast<int>(effect)); }
+void PlaySound(kSOUND_EFFECT effect) {
+  Tirvex::FrameSounds::Play(static_cast<int>(effect));
+}
 
 // "{0:#,##0}": digits grouped by thousands.
 std::string GroupThousands(int value) {
@@ -43,7 +46,9 @@ std::string GroupThousands(int value) {
   return value < 0 ? "-" + out : out;
 }
 
-UIDistractor* Distractor() { return Tirvex::GameManager::Instance().GetObject<UIDistractor>(); }
+UIDistractor* Distractor() {
+  return Tirvex::GameManager::Instance().GetObject<UIDistractor>();
+}
 
 }  // namespace
 
@@ -160,7 +165,7 @@ bool UIDistractorSlot::IsValied() {
   if ((row.PRICE == 0 && !row.ADVERTISEMENT) || data.HasItem(row.SELECT_CODE, 1)) return true;
   const int generation = m_Generation;
   if (row.PRICE > 0) {
-    if (!data.HasRuby(row.PRICE, true)) return false;
+    if (!RubyShortagePrompt::HasRuby(row.PRICE, true)) return false;
     m_bPending = true;
     NetworkManager::Instance().ReqBuyDistractor(row, [this, generation] { OnBought(generation); });
     return false;
@@ -183,7 +188,7 @@ void UIDistractorSlot::OnBought(int generation) {
   if (generation != m_Generation) return;
   m_bPending = false;
   PlaySound(kSOUND_EFFECT::PurchaseRuby);
-  story::NotifyAsset(story::kASSET_UPDATE_RUBY);
+  story::NotifyAsset(Tirvex::UIAssetNotify::UpdateRuby);
   if (m_SelectData.TARGET != 0) {
     AchievementManager::Instance().ReportProgress(kACHIEVEMENT::BuySpecialDistractor);
     UpdateUI(m_SelectData, m_SelectCallback);  // now owned: the player taps it again
@@ -199,11 +204,20 @@ void UIDistractorSlot::ReportEntryEpisode() {
   const auto* seq = story.GetCurrentDirectionSeqData();
   if (!seq) return;
   switch (seq->EPISODE_NO) {
-    case 6: AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode6); break;
-    case 11: AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode11); break;
-    case 16: AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode16); break;
-    case 21: AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode21); break;
-    default: break;
+    case 6:
+      AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode6);
+      break;
+    case 11:
+      AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode11);
+      break;
+    case 16:
+      AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode16);
+      break;
+    case 21:
+      AchievementManager::Instance().ReportProgress(kACHIEVEMENT::EntryEpisode21);
+      break;
+    default:
+      break;
   }
 }
 
@@ -258,7 +272,8 @@ void UIDistractorSlot::UpdateStreak(const Tirvex::SELECT_DATA& row) {
       prefs.SaveInt(kLOCAL_DATA::SuccessDistractor, 1);
     } else {
       prefs.SaveInt(kLOCAL_DATA::SuccessDistractor, success + 1);
-      if (success == 2) AchievementManager::Instance().ReportProgress(kACHIEVEMENT::CompleteSelector);
+      if (success == 2)
+        AchievementManager::Instance().ReportProgress(kACHIEVEMENT::CompleteSelector);
     }
     return;
   }

@@ -68,8 +68,7 @@ void UIEndingSelector::OnBtnNormal() { StartEnding(0); }
 void UIEndingSelector::StartEnding(int charCode) {
   PlaySound(kSOUND_EFFECT::Touch_01);
   auto& story = StoryManager::Instance();
-  story.m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Ending;
-  story.m_SpinOffCharCode = charCode;
+  story.PrepareEnding(charCode);
   story.StartEpisode();
   GameManager::Instance().Pop<UIEndingSelector>();
 }

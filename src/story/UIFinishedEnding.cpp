@@ -56,7 +56,7 @@ void UIFinishedEnding::Open(int charCode) {
     open->UpdateUI(charCode);
     return;
   }
-  StoryManager::Instance().m_SpinOffCharCode = charCode;
+  StoryManager::Instance().SetSpinOffCharCode(charCode);
   gm.Push<UIFinishedEnding>(kPREFAB);
 }
 

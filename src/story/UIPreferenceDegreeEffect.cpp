@@ -82,7 +82,7 @@ void UIPreferenceDegreeEffect::UpdateUI(int charCode, int addValue,
   // so the gauge ends at the held degree plus what this run has collected.
   int degree = DataManager::Instance().GetItemCount(charCode);
   if (StoryManager::Exists() && StoryManager::Instance().IsPlay()) {
-    const auto& collected = StoryManager::Instance().m_DicOfPreferenceDegree;
+    const auto& collected = StoryManager::Instance().GetPreferenceDegrees();
     if (auto it = collected.find(charCode); it != collected.end()) degree += it->second;
   }
   UpdateUI(charCode, addValue, degree, std::move(callback));

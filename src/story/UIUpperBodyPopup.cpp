@@ -2,17 +2,16 @@
 
 #include <cstdio>
 
-#include "content/CharacterConstants.h"
 #include "content/Constants.h"
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
-#include "delivery/UIAsset.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "localization/CharacterConstants.h"
 #include "localization/TextManager.h"
 #include "platform/Device.h"
 #include "platform/Host.h"
@@ -23,6 +22,7 @@
 #include "server/NetworkManager.h"
 #include "services/AppLovinManager.h"
 #include "story/SoundManager.h"
+#include "story/UIAsset.h"
 #include "story/UICharacter.h"
 
 namespace {

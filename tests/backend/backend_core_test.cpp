@@ -286,8 +286,12 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
       std::string(OMBRELUNE_SOURCE_DIR) + "/backend/config/server-config.example.json";
   o.tablesDir = dir / "example-tables";
   EXPECT_NE(backend::Backend::Open(o, &error), nullptr) << error;
-  o.serverConfigPath.clear();
+  // And with the sample content's tables, as it names them.
   o.tablesDir.clear();
+  o.databasePath = dir / "example.db";
+  EXPECT_NE(backend::Backend::Open(o, &error), nullptr) << error;
+  o.databasePath = dir / "store.db";
+  o.serverConfigPath.clear();
   struct Case {
     const char* config;
     const char* expect;

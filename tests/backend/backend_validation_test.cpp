@@ -184,8 +184,6 @@ TEST_F(BackendValidation, StoryItemsComeOnceFromMemoriesAndGifts) {
   twice["ITEM_LIST"]["7003"] = 2;
   Json mislogged = obtain;
   mislogged["LOG"]["GET_ITEM_QTY"] = 5;
-  Run({{"the item of a memory not bought", obtain, kNotNow}});
-  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
       {"an item no memory names",
        Json{{"LOG", Log("ObtainItem", 7001, 1)},

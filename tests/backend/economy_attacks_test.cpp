@@ -55,22 +55,20 @@ TEST_F(EconomyAttacks, EachLoopholeIsRefusedWithTheRecordUnchanged) {
       {"the progress reset", Reset(), kOk},
       {"episode 2 again, paying its rubies as each play-through does", episode2Again, kOk},
       {"the bonus of episode 2 after the reset", Bonus(40), kNotNow},
-      {"a memory's hint before the memory is bought", MemoryItem(), kNotNow},
       {"a log field of any length", bigLog, kInvalid},
       {"a ticket worn as clothes", Json{{"EQUIP_CLOTHES_CODE", 4000}}, kInvalid},
       {"a choice worn as clothes", Json{{"EQUIP_CLOTHES_CODE", 8001}}, kInvalid},
   });
-  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
-      {"the memory's item once bought", MemoryItem(), kOk},
+      {"the memory's item", MemoryItem(), kOk},
       {"the memory's item again", MemoryItem(), kNotNow},
   });
   EXPECT_EQ(Record()["ITEM_LIST"]["5001"], 30);
   EXPECT_EQ(Record()["ITEM_LIST"]["7003"], 1);
 }
 
-// A duplicable reward (the hint 3000) given by a memory: once per bought memory, however often
-// it is replayed.
+// A duplicable reward (the hint 3000) given by a memory: once for the life of the record,
+// however often the memory is replayed.
 class MemoryHints : public PlayerChanges {
  protected:
   void AddTables(const fs::path& tables) override {
@@ -84,11 +82,9 @@ class MemoryHints : public PlayerChanges {
   }
 };
 
-TEST_F(MemoryHints, AMemoryGivesItsHintOncePerPurchase) {
-  Run({{"a hint from a memory never bought", Hint(1), kNotNow}});
-  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
+TEST_F(MemoryHints, AMemoryGivesItsHintOnce) {
   Run({
-      {"the hint of the bought memory", Hint(1), kOk},
+      {"the hint of the memory", Hint(1), kOk},
       {"the hint of a replay", Hint(2), kNotNow},
   });
   EXPECT_EQ(Record()["ITEM_LIST"]["3000"], 1);

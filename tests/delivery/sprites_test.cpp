@@ -12,8 +12,6 @@
 #include "delivery/BundleTextureInitializer.h"
 #include "delivery/DeliveryScreens.h"
 #include "delivery/SpriteManager.h"
-#include "delivery/UIAsset.h"
-#include "delivery/UIAssetDirection.h"
 #include "delivery/UICustomSprite.h"
 #include "frame/Engine.h"
 #include "frame/FrameScreens.h"
@@ -29,6 +27,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
+#include "story/StoryScreens.h"
+#include "story/UIAsset.h"
+#include "story/UIAssetDirection.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ class AssetBar : public SpriteScene {
     SpriteScene::SetUp();
     Tirvex::RegisterFrameScreens();
     RegisterDeliveryScreens();
+    story::RegisterAssetBarClasses();
     GameManager::Instance().Initialization();
     Tirvex::FrameSounds::SetPlayer([this](int effect) { sounds_.push_back(effect); });
     DataManager::Instance().m_GameData = GAME_DATA{};

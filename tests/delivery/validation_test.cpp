@@ -14,10 +14,11 @@
 
 #include "DeliveryTestSupport.h"
 #include "app/GameApplication.h"
+#include "content/Constants.h"
 #include "delivery/BundleManager.h"
-#include "delivery/UIValidClient.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
+#include "lobby/UITitle.h"
 #include "localization/TextManager.h"
 #include "platform/Md5.h"
 #include "platform/Preferences.h"
@@ -31,7 +32,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
-#include "server/UITitle.h"
+#include "server/UIValidClient.h"
 
 namespace {
 
@@ -293,7 +294,8 @@ TEST_F(ValidClient, OutdatedBuildIsRefusedWithTheStorePopupUnlessItIsTheReviewBu
     int essential, review;
     bool refused;
   };
-  for (Case c : {Case{200, 0, true}, Case{200, 132, false}, Case{132, 0, false}}) {
+  constexpr int kThisBuild = Constants::kVERSION_CODE;
+  for (Case c : {Case{200, 0, true}, Case{200, kThisBuild, false}, Case{kThisBuild, 0, false}}) {
     SCOPED_TRACE(std::to_string(c.essential) + "/" + std::to_string(c.review));
     backend_.essentialVersion = c.essential;
     backend_.reviewVersion = c.review;

@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "app/GameApplication.h"
+#include "app/Initialization.h"
 #include "frame/GameManager.h"
-#include "frame/Initialization.h"
 #include "frame/PoolManager.h"
-#include "frame/UIPopup.h"
 #include "frame/UILogo.h"
+#include "frame/UIPopup.h"
 #include "frame/UITouchEffect.h"
+#include "lobby/UITitle.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessHost.h"
-#include "server/UITitle.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/DataFolder.h"
+#include "content/UtilManager.h"
 #include "frame/DateTime.h"
 #include "frame/EncryptManager.h"
 #include "frame/EnumName.h"
@@ -22,7 +23,6 @@
 #include "frame/PreferenceManager.h"
 #include "frame/SDebug.h"
 #include "frame/TxDebug.h"
-#include "frame/UtilManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"

@@ -33,6 +33,8 @@
 #include "platform/ui/Scene.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "server/RubyShortagePrompt.h"
+#include "server/ServerClock.h"
 
 namespace server_test {
 
@@ -145,7 +147,9 @@ inline void ResetDataManager() {
   d.Receipts().Clear();
   d.SetAdsRemovedHandler({});
   d.SetNewUserHandler({});
-  d.SetShopOpener({});
+  d.SetMailAddedHandler({});
+  RubyShortagePrompt::SetShopOpener({});
+  ServerClock::Instance().SetServerTime(0);
 }
 
 // A headless frame with the shared popup, a scratch data folder and a backend platform.

@@ -232,7 +232,7 @@ TEST_P(BackendTransport, TheGamePlaysThroughConfigurationSignInFetchAndUpdates) 
   net().ReqGetServerData([] { ADD_FAILURE() << "no server configuration"; },
                          [&] { configured = true; });
   ASSERT_TRUE(StepUntil([&] { return configured; }));
-  EXPECT_NEAR(double(net().ServerTime), double(SystemNowMs()), 60'000.0);
+  EXPECT_NEAR(double(net().ServerTime()), double(SystemNowMs()), 60'000.0);
   EXPECT_EQ(data().m_ServerData.PLATFORM.BUNDLE_VERSION, 1);
   EXPECT_TRUE(data().m_ServerData.ACTIVE_USER_TACKING);
 

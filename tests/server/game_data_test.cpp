@@ -9,7 +9,21 @@
 namespace server_test {
 namespace {
 
-class GameDataRead : public ServerFixture {};
+// The record model alone: no frame and no backend. Reading sends nothing; what the server
+// must be told comes back as findings, and the transport is never created.
+class GameDataRead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Tirvex::HasHost());
+    ResetDataManager();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(NetworkManager::Exists());
+    ResetDataManager();
+  }
+  DataManager& data() { return DataManager::Instance(); }
+  GAME_DATA& record() { return DataManager::Instance().m_GameData; }
+};
 
 TEST_F(GameDataRead, FieldsBindByNameAndTheSpecialKeysByTheirOwnRules) {
   int newPlayers = 0;
@@ -75,46 +89,39 @@ TEST_F(GameDataRead, FieldsBindByNameAndTheSpecialKeysByTheirOwnRules) {
   EXPECT_EQ(record().PAYLOAD, "kept");
 }
 
-TEST_F(GameDataRead, TheItemMapRuleReplacesClampsSelectItemsAndSendsTheClearing) {
+TEST_F(GameDataRead, TheItemMapRuleReplacesClampsSelectItemsAndListsThemForClearing) {
   data().SetSelectItemQuery([](int32_t code) { return code >= 8000 && code < 9000; });
-  ASSERT_TRUE(data().SetUserData(R"({"DT": 9,
+  auto found = data().SetUserData(R"({"DT": 9,
     "USED_ITEM": {"5001": 40},
-    "ITEM_LIST": {"8001": 3, "8002": 1, "5001": "25", "abc": 5, "101": -4, "3000": 1.5}})"));
+    "ITEM_LIST": {"8001": 3, "8002": 1, "5001": "25", "abc": 5, "101": -4, "3000": 1.5}})");
+  ASSERT_TRUE(found);
   EXPECT_EQ(data().GetItemCount(8001), 1);
   EXPECT_EQ(data().GetItemCount(8002), 1);
   EXPECT_EQ(data().Ruby(), 25);
   EXPECT_EQ(data().GetItemCount(101), -4);  // preference degrees are not checked
   EXPECT_EQ(data().Hint(), 0);              // not a whole number: skipped
-  ASSERT_TRUE(Settle());
-  // Once per map read to its end: the used items (nothing to clamp), then the owned ones.
-  auto updates = backend_.Requests("onUpdateUserData");
-  ASSERT_EQ(updates.size(), 2u);
-  EXPECT_EQ(ScriptedBackend::Packet(updates[0]).dump(), R"({"IS_BAN":false})");
-  EXPECT_EQ(ScriptedBackend::Packet(updates[1]).dump(),
-            R"({"IS_BAN":false,"ITEM_LIST":{"8001":1}})");
-  EXPECT_EQ(updates[1].data["DT"], "9");
+  EXPECT_FALSE(found->ban);
+  EXPECT_EQ(found->selectsToClear, (std::vector<int32_t>{8001}));
 }
 
-TEST_F(GameDataRead, AQuantityTheCheatRuleRejectsReportsABanAndEndsTheRead) {
+TEST_F(GameDataRead, AQuantityTheCheatRuleRejectsIsFoundAsABanAndEndsTheMap) {
   struct Case {
     const char* items;
     int32_t hintAfter;
+    bool ban;
   } cases[] = {
-      {R"({"5001": -1, "3000": 5})", 0},
-      {R"({"3000": 5, "5001": 100000000})", 5},
-      {R"({"3000": 5, "5001": "99999999999"})", 5},
+      {R"({"5001": -1, "3000": 5})", 0, true},
+      {R"({"3000": 5, "5001": 100000000})", 5, true},
+      {R"({"3000": 5, "5001": "99999999999"})", 5, true},
+      {R"({"3000": 5, "5001": 99999999})", 5, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
-    backend_.ClearRequests();
-    ASSERT_TRUE(data().SetUserData(std::string(R"({"ITEM_LIST": )") + c.items + "}"));
+    auto found = data().SetUserData(std::string(R"({"ITEM_LIST": )") + c.items + "}");
+    ASSERT_TRUE(found);
     EXPECT_EQ(data().Hint(), c.hintAfter);
-    ASSERT_TRUE(Settle());
-    auto updates = backend_.Requests("onUpdateUserData");
-    ASSERT_EQ(updates.size(), 1u);  // the ban, and no clearing
-    Json packet = ScriptedBackend::Packet(updates[0]);
-    EXPECT_EQ(packet["IS_BAN"], true);
-    EXPECT_EQ(packet["LOG"]["NAME"], "BanUser");
+    EXPECT_EQ(found->ban, c.ban);
+    EXPECT_EQ(found->Empty(), !c.ban);
   }
 }
 
@@ -157,9 +164,9 @@ TEST_F(GameDataRead, DMAndCardSectionsMergeEntryByEntry) {
 }
 
 TEST_F(GameDataRead, AnOldQuestStillRunningEndsNow) {
-  net().ServerTime = 1'700'000'000'000;
-  Tirvex::GameManager::Instance().ClearTick();
-  int64_t now = net().GetCurrentUTCTime();
+  ServerClock::Instance().SetServerTime(1'700'000'000'000);
+  int64_t now = ServerClock::Instance().Now();
+  ASSERT_NE(now, 0);
   struct Case {
     const char* hallway;
     int32_t index;
@@ -182,14 +189,20 @@ class GameDataServer : public ServerFixture {};
 
 TEST_F(GameDataServer, PlatformOverridesNoticesAndBannersFollowTheRules) {
   LocalizationSettings::Instance().SaveData(Language::Korean);
-  const char* config = R"({"FAQ": "https://faq", "DT": 1700000000000, "ACTIVE_USER_TACKING": true,
+  const std::string thisBuild = std::to_string(Constants::kVERSION_CODE);
+  const std::string older = std::to_string(Constants::kVERSION_CODE - 1);
+  const std::string config =
+      R"({"FAQ": "https://faq", "DT": 1700000000000, "ACTIVE_USER_TACKING": true,
     "MAIL": {"x": 1},
     "PLATFORM": {"IOS": {"BUNDLE_VERSION": 99},
                  "AOS": {"ESSENTIAL_VERSION": 120, "REVIEW_VERSION": 0, "URL": "https://store",
                          "BUNDLE_VERSION": 57,
-                         "VERSION": [{"VERSION_CODE": 131, "BUNDLE_VERSION": 1},
-                                     {"VERSION_CODE": 132, "BUNDLE_VERSION": 58},
-                                     {"VERSION_CODE": 132, "BUNDLE_VERSION": 59}]}},
+                         "VERSION": [{"VERSION_CODE": )" +
+      older + R"(, "BUNDLE_VERSION": 1},
+                                     {"VERSION_CODE": )" +
+      thisBuild + R"(, "BUNDLE_VERSION": 58},
+                                     {"VERSION_CODE": )" +
+      thisBuild + R"(, "BUNDLE_VERSION": 59}]}},
     "NOTICE": {"Korean": {"n1": {"STDT": 0, "EDDT": 5, "ORDER_BY_ASC": 2, "IMAGE_PATH": "a.png"},
                           "n2": {"ORDER_BY_ASC": 1}},
                "English": {"e1": {}}},
@@ -220,7 +233,7 @@ TEST_F(GameDataServer, PlatformOverridesNoticesAndBannersFollowTheRules) {
   EXPECT_TRUE(data().m_ServerData.NOTICE.empty());
   EXPECT_TRUE(data().IsNeedDownloadApp());
   // The build under review is never sent to the store.
-  data().m_ServerData.PLATFORM.REVIEW_VERSION = 132;
+  data().m_ServerData.PLATFORM.REVIEW_VERSION = Constants::kVERSION_CODE;
   EXPECT_TRUE(data().IsReviewVersion());
   EXPECT_FALSE(data().IsNeedDownloadApp());
   EXPECT_FALSE(data().SetServerData("[]"));
@@ -285,12 +298,14 @@ TEST_F(DataManagerItems, CountsAndTheRubyShortage) {
 
   UIPopup* popup = Popup();
   int shopOpened = 0;
-  data().SetShopOpener([&] { ++shopOpened; });
+  RubyShortagePrompt::SetShopOpener([&] { ++shopOpened; });
   data().AddItem(5001, 10);
-  EXPECT_TRUE(data().HasRuby(10, true));
-  EXPECT_FALSE(data().HasRuby(11, false));
+  EXPECT_TRUE(data().HasRuby(10));
+  EXPECT_FALSE(data().HasRuby(11));
+  EXPECT_TRUE(RubyShortagePrompt::HasRuby(10, true));
+  EXPECT_FALSE(RubyShortagePrompt::HasRuby(11, false));
   EXPECT_FALSE(popup->IsActive());
-  EXPECT_FALSE(data().HasRuby(11, true));
+  EXPECT_FALSE(RubyShortagePrompt::HasRuby(11, true));
   EXPECT_TRUE(popup->IsActive());
   EXPECT_EQ(popup->m_LabelTitle->Text(), "B600041");
   ASSERT_TRUE(host_.TapNode("UIPopup/Frame/Confirm"));
@@ -298,7 +313,7 @@ TEST_F(DataManagerItems, CountsAndTheRubyShortage) {
   EXPECT_EQ(shopOpened, 1);
   // Test group B goes to the shop at once.
   data().m_TestGroup = 2;
-  EXPECT_FALSE(data().HasRuby(11, true));
+  EXPECT_FALSE(RubyShortagePrompt::HasRuby(11, true));
   EXPECT_EQ(shopOpened, 2);
   EXPECT_FALSE(popup->IsActive());
 }

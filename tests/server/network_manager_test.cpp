@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ServerTestSupport.h"
-#include "frame/UtilManager.h"
+#include "content/UtilManager.h"
 #include "platform/Device.h"
 #include "platform/ui/Label.h"
 #include "server/FirebaseManager.h"
@@ -196,11 +196,8 @@ TEST_F(NetworkUpdate, TheReadBackOverwritesWhatTheAnswerHoldsAndKeepsTheRest) {
   ASSERT_NE(data().GetUserCardData(7001), nullptr);
   EXPECT_EQ(data().GetUserCardData(7001)->LEVEL, 3);
   EXPECT_TRUE(data().GetUserCardData(7001)->IS_CHECK);
-  // Each item map read to its end without a ban is followed by the clearing request.
-  auto updates = backend_.Requests("onUpdateUserData");
-  ASSERT_EQ(updates.size(), 3u);
-  EXPECT_EQ(ScriptedBackend::Packet(updates[1]), (Json{{"IS_BAN", false}}));
-  EXPECT_EQ(ScriptedBackend::Packet(updates[2]), (Json{{"IS_BAN", false}}));
+  // The maps held no ban and nothing to clear: the update is the only request.
+  EXPECT_EQ(backend_.Requests("onUpdateUserData").size(), 1u);
 }
 
 class NetworkBuilders : public ServerFixture {};
@@ -235,7 +232,7 @@ TEST_F(NetworkBuilders, ItemNodesHoldNewQuantitiesAndNoneAddsNoKey) {
 
 TEST_F(NetworkBuilders, TheLogEntryHasItsKeysInOrderAndReportsAPaymentTheHoldingCannotCover) {
   record().ITEMS = {{3000, 2}, {4000, 1}, {5001, 50}};
-  net().ServerTime = 1'700'000'000'000;
+  net().SetServerTime(1'700'000'000'000);
   Tirvex::GameManager::Instance().ClearTick();
   int64_t now = net().GetCurrentUTCTime();
 
@@ -306,7 +303,7 @@ class NetworkClock : public ServerFixture {};
 TEST_F(NetworkClock, EastOfUtcTheServerStampMovesOntoTheWallClockAndTheDayTurnsAtLocalMidnight) {
   ScopedTimeZone zone("JST-9");  // UTC+9, no daylight saving
   // 2024-03-01 15:30:00 UTC, 10 s ago.
-  net().ServerTime = 1'709'307'000'000;
+  net().SetServerTime(1'709'307'000'000);
   Tirvex::GameManager::Instance().m_fTick = 10.0f;
 
   // 2024-03-02 00:30:10 on the wall-clock scale.
@@ -353,7 +350,7 @@ TEST_F(NetworkClock, AServerConfigurationSetsTheServerTimeAndStartsTheTickAgain)
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 0);
-  EXPECT_EQ(net().ServerTime, 1'709'307'000'000);
+  EXPECT_EQ(net().ServerTime(), 1'709'307'000'000);
   EXPECT_EQ(data().m_ServerData.PLATFORM.BUNDLE_VERSION, 3);
 
   // An answer that is not a configuration is a failure for the caller, who retries.
@@ -363,7 +360,7 @@ TEST_F(NetworkClock, AServerConfigurationSetsTheServerTimeAndStartsTheTickAgain)
   net().ReqGetServerData([&] { ++failed; }, [&] { ++ok; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(failed, 1);
-  EXPECT_EQ(net().ServerTime, 1'709'307'000'000);
+  EXPECT_EQ(net().ServerTime(), 1'709'307'000'000);
 }
 
 class NetworkBan : public ServerFixture {};
@@ -418,6 +415,61 @@ TEST_F(NetworkBan, TheClearingRequestSendsSelectItemsAndLeavesABanTheServerKeeps
     EXPECT_EQ(ScriptedBackend::Packet(updates[0]).dump(),
               R"({"IS_BAN":false,"ITEM_LIST":{"8001":1,"8002":1}})");
     EXPECT_EQ(record().IS_BAN, c.banAfter);
+  }
+}
+
+TEST_F(NetworkBan, ReadingAnAnswerSendsWhatItsItemMapsFoundAndNothingElse) {
+  data().SetSelectItemQuery([](int32_t code) { return code >= 8000 && code < 9000; });
+  struct Case {
+    const char* answer;
+    std::vector<std::string> packets;  // the requests that follow, in order
+  } cases[] = {
+      {R"({"ITEM_LIST": {"5001": 7}, "USED_ITEM": {"5001": 3}})", {}},
+      {R"({"NICK": "no maps"})", {}},
+      {R"({"ITEM_LIST": {"8001": 3, "8002": 1}})", {R"({"IS_BAN":false,"ITEM_LIST":{"8001":1}})"}},
+      // A ban wins: the clearing would lift it.
+      {R"({"ITEM_LIST": {"5001": -1}, "USED_ITEM": {"8001": 2}})", {"ban"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    backend_.ClearRequests();
+    record().IS_BAN = false;
+    net().JsonOverwrite(c.answer, nullptr);
+    ASSERT_TRUE(Settle());
+    auto updates = backend_.Requests("onUpdateUserData");
+    ASSERT_EQ(updates.size(), c.packets.size());
+    for (size_t i = 0; i < updates.size(); ++i) {
+      Json packet = ScriptedBackend::Packet(updates[i]);
+      if (c.packets[i] == "ban") {
+        EXPECT_EQ(packet["IS_BAN"], true);
+        EXPECT_EQ(packet["LOG"]["NAME"], "BanUser");
+      } else {
+        EXPECT_EQ(packet.dump(), c.packets[i]);
+      }
+    }
+  }
+}
+
+TEST_F(NetworkBan, ASignInSendsNoRequestForARecordWithNothingToTell) {
+  data().SetSelectItemQuery([](int32_t code) { return code >= 8000 && code < 9000; });
+  struct Case {
+    const char* record;
+    size_t updates;
+  } cases[] = {
+      {R"({"NICK": "Mina", "ITEM_LIST": {"5001": 7}, "USED_ITEM": {"5001": 3}})", 0},
+      {R"({"NICK": "Mina", "ITEM_LIST": {"8001": 2}, "USED_ITEM": {"5001": 3}})", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    backend_.ClearRequests();
+    backend_.SetAnswer([&](const std::string& name, const Json& data) {
+      if (name == "onGetAllV2") return CallResult{true, c.record, {}, {}};
+      return ScriptedBackend::Accept(name, data);
+    });
+    net().ReqGetAll(true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(record().NICK, "Mina");
+    EXPECT_EQ(backend_.Requests("onUpdateUserData").size(), c.updates);
   }
 }
 

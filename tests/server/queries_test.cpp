@@ -17,7 +17,7 @@ class Queries : public ServerFixture {
   void SetUp() override {
     ServerFixture::SetUp();
     LocalizationSettings::Instance().SaveData(Language::English);
-    net().ServerTime = kNoon;
+    net().SetServerTime(kNoon);
     Tirvex::GameManager::Instance().ClearTick();
   }
   void TearDown() override {

@@ -15,7 +15,6 @@
 #include "frame/PoolManager.h"
 #include "frame/PreferenceManager.h"
 #include "frame/UIToast.h"
-#include "lobby/UIHallwayReward.h"
 #include "platform/Achievements.h"
 #include "platform/sandbox/SandboxAds.h"
 #include "platform/ui/Label.h"
@@ -29,6 +28,7 @@
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIFinishedEnding.h"
+#include "story/UIHallwayReward.h"
 #include "story/UIPreferenceDegreeEffect.h"
 #include "story/UIStoryOption.h"
 
@@ -47,7 +47,8 @@ class RecordingAchievements : public platform::Achievements {
   bool IsSignedIn() const override { return true; }
   void Load(std::function<void(bool, std::vector<platform::AchievementState>)> done) override {
     std::vector<platform::AchievementState> list;
-    for (const auto& name : AchievementManager::AchievementNames()) list.push_back({name, false, 0});
+    for (const auto& name : AchievementManager::AchievementNames())
+      list.push_back({name, false, 0});
     done(true, list);
   }
   void ReportProgress(const std::string& id, double, std::function<void(bool)> done) override {
@@ -332,7 +333,7 @@ TEST_F(Choices, HintMarksTheBestOptionAfterSpendingAHint) {
   host_.Step(2);
   EXPECT_EQ(data().Hint(), 1);
   EXPECT_FALSE(Distractor().m_ListSlot[1]->m_RootOfHint->ActiveSelf());
-  EXPECT_TRUE(Distractor().m_ListSlot[2]->m_RootOfHint->ActiveSelf());   // the earlier of the 15s
+  EXPECT_TRUE(Distractor().m_ListSlot[2]->m_RootOfHint->ActiveSelf());  // the earlier of the 15s
   EXPECT_FALSE(Distractor().m_ListSlot[3]->m_RootOfHint->ActiveSelf());
   EXPECT_FALSE(Distractor().m_RootOfHint->ActiveSelf());
 }

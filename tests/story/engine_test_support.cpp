@@ -3,9 +3,9 @@
 #include <future>
 
 #include "frame/UIFade.h"
-#include "lobby/UIHallwayReward.h"
-#include "story/UIEntryEffect.h"
 #include "localization/LocalizationSettings.h"
+#include "story/UIEntryEffect.h"
+#include "story/UIHallwayReward.h"
 
 namespace story_test {
 
@@ -63,9 +63,8 @@ void WriteStoryContent(const fs::path& source) {
                                        Line(5, 3), Line(6), Line(7, 0, 0, 0, 7001)}));
   // Critical: the costume check after line 1 (success 2, failure 3), then a time attack after
   // line 4 into branches 1 to 4, and the common line 9.
-  Write(s / "T_CRIT.json",
-        Json::array({Line(1, 0, 0, 1), Line(2, 1), Line(3, 2), Line(4, 0, 8003), Line(5, 1),
-                     Line(6, 2), Line(7, 3), Line(8, 4), Line(9)}));
+  Write(s / "T_CRIT.json", Json::array({Line(1, 0, 0, 1), Line(2, 1), Line(3, 2), Line(4, 0, 8003),
+                                        Line(5, 1), Line(6, 2), Line(7, 3), Line(8, 4), Line(9)}));
   Write(s / "T_PLAIN.json", Json::array({Line(1), Line(2)}));
   Write(s / "T_MEMORY.json", Json::array({Line(1), Line(2, 0, 0, 0, 7003)}));
   Write(s / "T_GIFT.json", Json::array({Line(1)}));
@@ -109,10 +108,8 @@ void WriteStoryContent(const fs::path& source) {
   option(8004, 2, 15, 101, 0, 50);
   Write(s / "SELECT.json", select);
   Write(s / "SELECT_CRITICAL.json",
-        Json::array({Json{{"CRITICAL_CODE", 1},
-                          {"ITEM_CODE", 1001},
-                          {"SUCCESS_INDEX", 2},
-                          {"FAIL_INDEX", 3}}}));
+        Json::array({Json{
+            {"CRITICAL_CODE", 1}, {"ITEM_CODE", 1001}, {"SUCCESS_INDEX", 2}, {"FAIL_INDEX", 3}}}));
 
   Json items = Json::array();
   auto item = [&](int code, int type, bool duplicate) {
@@ -125,14 +122,13 @@ void WriteStoryContent(const fs::path& source) {
   item(9110, 10, true);
   Write(s / "ITEM.json", items);
   // No interstitial before catalogue index 100; a ruby reward of 10 for main episodes.
-  Write(s / "VALUE.json", Json::array({Json{{"INDEX", 12}, {"VALUE", 100}},
-                                       Json{{"INDEX", 13}, {"VALUE", 0}},
-                                       Json{{"INDEX", 40}, {"VALUE", 7}},
-                                       Json{{"INDEX", 41}, {"VALUE", 5}},
-                                       Json{{"INDEX", 60}, {"VALUE", 10}}}));
-  Write(s / "GACHA_REWARD.json",
-        Json::array({Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 1}, {"ITEM_CODE", 9001},
-                          {"QTY", 2}}}));
+  Write(s / "VALUE.json",
+        Json::array({Json{{"INDEX", 12}, {"VALUE", 100}}, Json{{"INDEX", 13}, {"VALUE", 0}},
+                     Json{{"INDEX", 40}, {"VALUE", 7}}, Json{{"INDEX", 41}, {"VALUE", 5}},
+                     Json{{"INDEX", 60}, {"VALUE", 10}}}));
+  Write(
+      s / "GACHA_REWARD.json",
+      Json::array({Json{{"GACHA_ITEM_CODE", 9110}, {"PROB", 1}, {"ITEM_CODE", 9001}, {"QTY", 2}}}));
   Write(s / "Card" / "CARD_STORY_SEQ.json",
         Json::array({Json{{"INDEX", 501},
                           {"STORY_NAME", "CARD_S1"},
@@ -145,8 +141,7 @@ void StoryEngineFixture::SetUp() {
   ServerFixture::SetUp();
   source_ = dir_.Path() / "content";
   WriteStoryContent(source_);
-  content::BuildResult built =
-      delivery_test::BuildContent(source_, dir_.Path() / "built", 1);
+  content::BuildResult built = delivery_test::BuildContent(source_, dir_.Path() / "built", 1);
   ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
   std::string error;
   ASSERT_TRUE(Tirvex::BundleManager::Instance().LoadContentFolder(built.folder, error)) << error;
@@ -170,9 +165,8 @@ void StoryEngineFixture::SetUp() {
   auto answer = signedIn.get_future();
   recorder_->SignIn(platform::SignInProvider::Anonymous, "",
                     [&](const platform::SignInResult& r) { signedIn.set_value(r); });
-  ASSERT_TRUE(StepUntil([&] {
-    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   ASSERT_TRUE(answer.get().ok);
   StoredRecord();
   recorder_->Clear();
@@ -221,9 +215,8 @@ bool StoryEngineFixture::TapToEnd(int maxTaps) {
     }
     Tap();
   }
-  return StepUntil([this] {
-    return !story().IsPlay() && !Tirvex::GameManager::Instance().HasKey<UIFade>();
-  });
+  return StepUntil(
+      [this] { return !story().IsPlay() && !Tirvex::GameManager::Instance().HasKey<UIFade>(); });
 }
 
 void StoryEngineFixture::Pick(const Tirvex::SELECT_DATA& row, bool timeAttack) {

@@ -17,7 +17,7 @@
 #include "app/GameApplication.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
-#include "localization/UINotice.h"
+#include "lobby/UITitle.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
@@ -28,7 +28,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "server/UIGuestLoginPopup.h"
-#include "server/UITitle.h"
+#include "server/UINotice.h"
 
 namespace title_test {
 

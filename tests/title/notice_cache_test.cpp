@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "localization/UINotice.h"
 #include "platform/Resources.h"
 #include "server/NoticeCache.h"
+#include "server/UINotice.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "localization/Language.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Resources.h"
+#include "story/StoryManager.h"
 
 namespace content {
 
@@ -50,10 +51,11 @@ CheckReport ContentChecker::Run() {
   CheckRoutes();
 
   std::string languages;
-  for (const std::string& name : m_LanguageNames) languages += (languages.empty() ? "" : ", ") + name;
-  m_Report.summary.insert(m_Report.summary.begin(),
-                          std::to_string(m_Files.size()) + " files read; languages offered: " +
-                              languages);
+  for (const std::string& name : m_LanguageNames)
+    languages += (languages.empty() ? "" : ", ") + name;
+  m_Report.summary.insert(
+      m_Report.summary.begin(),
+      std::to_string(m_Files.size()) + " files read; languages offered: " + languages);
   std::stable_sort(m_Report.problems.begin(), m_Report.problems.end(),
                    [](const CheckProblem& a, const CheckProblem& b) {
                      return a.file != b.file ? a.file < b.file : a.line < b.line;
@@ -102,21 +104,18 @@ void ContentChecker::Error(const SourceFile* file, int line, const std::string& 
 void ContentChecker::ErrorAt(const SourceFile* file, size_t element, const std::string& key,
                              const std::string& message) {
   int line = 0;
-  if (file) line = key.empty() ? file->lines.ElementLine(element) : file->lines.KeyLine(element, key);
+  if (file)
+    line = key.empty() ? file->lines.ElementLine(element) : file->lines.KeyLine(element, key);
   Error(file, line, message);
 }
 
 std::vector<std::string> ContentChecker::ScriptFolders(
     const Tirvex::DIRECTION_SEQ_DATA& row) const {
-  // The story reads the current language's folder, except that a second memory in Japanese
-  // or Chinese reads the English one.
+  // The folders the story player reads for each offered language.
   std::vector<std::string> folders;
   for (const std::string& language : m_LanguageNames) {
-    std::string folder = language;
-    if (row.EP_TYPE == static_cast<int>(Tirvex::kEPISODE_TYPE::Memory_02) &&
-        (language == "Japanese" || language == "ChineseTraditional" ||
-         language == "ChineseSimplified"))
-      folder = "English";
+    std::string folder =
+        StoryManager::ScriptFolder(static_cast<Tirvex::kEPISODE_TYPE>(row.EP_TYPE), language);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
       folders.push_back(folder);
   }

@@ -3,7 +3,7 @@
 // and in the asset folders (the generator's output, laid out like the source).
 #include "ContentChecker.h"
 #include "frame/EnumName.h"
-#include "story/UICharacter.h"
+#include "story/CharacterExpressions.h"
 
 namespace content {
 
@@ -23,7 +23,7 @@ void ContentChecker::CheckAssets() {
     return;
   }
   // Each missing name once, where it is first named.
-  std::map<std::pair<std::string, std::string>, Named> files;   // (bundle, path)
+  std::map<std::pair<std::string, std::string>, Named> files;    // (bundle, path)
   std::map<std::pair<std::string, std::string>, Named> sprites;  // (atlas, sprite)
   auto file = [&](const std::string& bundle, const std::string& path, Named where) {
     files.emplace(std::pair{bundle, path}, where);
@@ -49,12 +49,12 @@ void ContentChecker::CheckAssets() {
       if (line.CHA_CODE != 0) {
         const std::string atlas = "Cha_" + std::to_string(line.CHA_CODE);
         if (line.CHA_BODY != 0) sprite(atlas, std::to_string(line.CHA_BODY), with("CHA_BODY"));
-        auto face = Tirvex::EnumToName(static_cast<UICharacter::kFACE>(line.CHA_FACE));
+        auto face = Tirvex::EnumToName(static_cast<CharacterExpressions::kFACE>(line.CHA_FACE));
         if (line.CHA_FACE != 0 && !face.empty()) sprite(atlas, std::string(face), with("CHA_FACE"));
       }
-      auto mark = Tirvex::EnumToName(static_cast<UICharacter::kEMOTION>(line.CHA_MARK));
+      auto mark = Tirvex::EnumToName(static_cast<CharacterExpressions::kEMOTION>(line.CHA_MARK));
       if (line.CHA_MARK != 0 && !mark.empty())
-        sprite(UICharacter::kEMOTION_ATLAS, std::string(mark), with("CHA_MARK"));
+        sprite(CharacterExpressions::kEMOTION_ATLAS, std::string(mark), with("CHA_MARK"));
     }
   }
   // A choice shows its emblem while it is open.
@@ -127,8 +127,7 @@ void ContentChecker::CheckAssets() {
   const SourceFile* dmTutorial = fileOf("Scripts/DM/DM_TUTORIAL.json");
   for (size_t i = 0; i < m_DMTutorial.size(); ++i)
     if (!m_DMTutorial[i].ILLUST.empty())
-      file("textures", "Textures/DM/" + m_DMTutorial[i].ILLUST + ".png",
-           {dmTutorial, i, "ILLUST"});
+      file("textures", "Textures/DM/" + m_DMTutorial[i].ILLUST + ".png", {dmTutorial, i, "ILLUST"});
   const SourceFile* cardTutorial = fileOf("Scripts/Card/CARD_TUTORIAL.json");
   for (size_t i = 0; i < m_CardTutorial.size(); ++i)
     if (!m_CardTutorial[i].ILLUST.empty())

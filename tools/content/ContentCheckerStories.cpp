@@ -6,7 +6,9 @@
 #include "ContentChecker.h"
 #include "content/Constants.h"
 #include "frame/EnumName.h"
-#include "story/UICharacter.h"
+#include "localization/Language.h"
+#include "story/CharacterExpressions.h"
+#include "story/StoryManager.h"
 
 namespace content {
 
@@ -22,7 +24,9 @@ std::string ListOf(const std::vector<int32_t>& numbers) {
   return text;
 }
 
-bool IsScreenEffect(int32_t n) { return (n >= 0 && n <= 4) || (n >= 6 && n <= 14) || n == 99; }
+bool IsScreenEffect(int32_t n) {
+  return (n >= 0 && n <= 4) || (n >= 6 && n <= 14) || n == 99;
+}
 
 }  // namespace
 
@@ -47,24 +51,20 @@ void ContentChecker::CheckStories() {
       ErrorAt(catalogueFile, i, "INDEX",
               "INDEX " + std::to_string(row.INDEX) + " is used twice; the game keeps the first");
     if (!Tirvex::IsEnumMember(static_cast<kEPISODE_TYPE>(row.EP_TYPE)) || row.EP_TYPE < 0)
-      ErrorAt(catalogueFile, i, "EP_TYPE", "EP_TYPE " + std::to_string(row.EP_TYPE) +
-                                               " is no kind of story");
-    uses.push_back({row.DIRECTION_FILE, row.SCRIPT_FILE, where, ScriptFolders(row), catalogueFile,
-                    i});
+      ErrorAt(catalogueFile, i, "EP_TYPE",
+              "EP_TYPE " + std::to_string(row.EP_TYPE) + " is no kind of story");
+    uses.push_back(
+        {row.DIRECTION_FILE, row.SCRIPT_FILE, where, ScriptFolders(row), catalogueFile, i});
   }
   const SourceFile* dlcFile = Open("scripts", "Scripts/DLC.json", false);
   for (size_t i = 0; i < m_DLC.size(); ++i) {
     const DLCTableData& row = m_DLC[i];
     std::vector<std::string> folders;
     for (const std::string& language : m_LanguageNames) {
-      const LanguageBoolData& l = row.LANGUAGE;
-      bool supported = (language == "Korean" && l.KOREAN) || (language == "English" && l.ENGLISH) ||
-                       (language == "Japanese" && l.JAPANESE) ||
-                       (language == "ChineseTraditional" && l.CHINESETRADITIONAL) ||
-                       (language == "ChineseSimplified" && l.CHINESESIMPLIFIED) ||
-                       (language == "Spanish" && l.SPANISH) || (language == "Russian" && l.RUSSIAN) ||
-                       (language == "German" && l.GERMAN) || (language == "French" && l.FRENCH);
-      std::string folder = supported ? language : "English";
+      Language offered = Language::English;
+      std::string folder = localization::LanguageFromName(language, offered)
+                               ? StoryManager::ChapterScriptFolder(row.LANGUAGE, offered)
+                               : "English";
       if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
     }
@@ -74,10 +74,9 @@ void ContentChecker::CheckStories() {
   const SourceFile* cardFile = Open("scripts", "Scripts/Card/CARD_STORY_SEQ.json", false);
   for (size_t i = 0; i < m_CardStories.size(); ++i) {
     const CardStorySeqData& row = m_CardStories[i];
-    // Card stories are read in Korean for Korean and in English for everyone else.
     std::vector<std::string> folders;
     for (const std::string& language : m_LanguageNames) {
-      std::string folder = language == "Korean" ? "Korean" : "English";
+      std::string folder = StoryManager::ScriptFolder(Tirvex::kEPISODE_TYPE::Card, language);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
     }
@@ -102,7 +101,10 @@ void ContentChecker::CheckStories() {
         Error(file, 1, "the story has no lines");
       } else if (story->lines.begin()->first != 1 && story->lines.count(1) == 0) {
         auto first = story->lines.upper_bound(0);
-        Error(file, first == story->lines.end() ? 1 : file->lines.ElementLine(story->elementOf.at(first->first)),
+        Error(file,
+              first == story->lines.end()
+                  ? 1
+                  : file->lines.ElementLine(story->elementOf.at(first->first)),
               "there is no line 1, so the story plays nothing");
       }
       int32_t previous = 0;
@@ -117,9 +119,8 @@ void ContentChecker::CheckStories() {
           ErrorAt(file, element, "INDEX",
                   "line " + std::to_string(index) + " follows line " + std::to_string(previous) +
                       ": the story ends after line " + std::to_string(previous) + " (lines " +
-                      std::to_string(previous + 1) + (index - 1 > previous + 1
-                                                          ? "-" + std::to_string(index - 1)
-                                                          : std::string()) +
+                      std::to_string(previous + 1) +
+                      (index - 1 > previous + 1 ? "-" + std::to_string(index - 1) : std::string()) +
                       " are missing)");
         }
         previous = index;
@@ -133,10 +134,10 @@ void ContentChecker::CheckStories() {
                   "STANDING_EFFECT " + std::to_string(line.STANDING_EFFECT) +
                       " is no entry effect (0-3)");
         if (line.CHA_FACE != 0 &&
-            !Tirvex::IsEnumMember(static_cast<UICharacter::kFACE>(line.CHA_FACE)))
+            !Tirvex::IsEnumMember(static_cast<CharacterExpressions::kFACE>(line.CHA_FACE)))
           ErrorAt(file, element, "CHA_FACE",
                   "CHA_FACE " + std::to_string(line.CHA_FACE) + " is no face (1-12)");
-        if (!Tirvex::IsEnumMember(static_cast<UICharacter::kEMOTION>(line.CHA_MARK)))
+        if (!Tirvex::IsEnumMember(static_cast<CharacterExpressions::kEMOTION>(line.CHA_MARK)))
           ErrorAt(file, element, "CHA_MARK",
                   "CHA_MARK " + std::to_string(line.CHA_MARK) + " is no emotion mark (0-14)");
         if (line.SELECT_TYPE != 0 && line.SELECT_CRITICAL_TYPE != 0)
@@ -153,19 +154,20 @@ void ContentChecker::CheckStories() {
                         " is not in Scripts/SELECT_CRITICAL.json, so nothing opens");
           } else {
             size_t at = static_cast<size_t>(critical - m_Criticals.begin());
-            for (auto [key, target] : {std::pair<const char*, int32_t>{"SUCCESS_INDEX",
-                                                                        critical->SUCCESS_INDEX},
-                                       {"FAIL_INDEX", critical->FAIL_INDEX}}) {
+            for (auto [key, target] :
+                 {std::pair<const char*, int32_t>{"SUCCESS_INDEX", critical->SUCCESS_INDEX},
+                  {"FAIL_INDEX", critical->FAIL_INDEX}}) {
               if (!names(target))
                 ErrorAt(criticalFile, at, key,
                         "critical situation " + std::to_string(critical->CRITICAL_CODE) + ": " +
-                            key + " " + std::to_string(target) + " is no line of " +
-                            use.direction + " (its lines run to " + std::to_string(last) +
+                            key + " " + std::to_string(target) + " is no line of " + use.direction +
+                            " (its lines run to " + std::to_string(last) +
                             "), so the story stops there");
             }
           }
         }
-        if (line.SELECT_TYPE != 0 && checkedChoices.insert({use.direction, line.SELECT_TYPE}).second) {
+        if (line.SELECT_TYPE != 0 &&
+            checkedChoices.insert({use.direction, line.SELECT_TYPE}).second) {
           ++choiceCount;
           bool any = false, timeAttack = false;
           const Tirvex::SELECT_DATA* firstUntimed = nullptr;
@@ -229,13 +231,16 @@ void ContentChecker::CheckStories() {
       }
       for (const auto& [index, text] : *script)
         if (!story->lines.count(index)) stray.push_back(index);
-      const SourceFile* file = Open("scripts", "Scripts/" + folder + "/" + use.script + ".json", false);
+      const SourceFile* file =
+          Open("scripts", "Scripts/" + folder + "/" + use.script + ".json", false);
       if (!silent.empty())
-        Error(file, 0, "no text for line" + std::string(silent.size() > 1 ? "s " : " ") +
-                           ListOf(silent) + ", which other languages speak");
+        Error(file, 0,
+              "no text for line" + std::string(silent.size() > 1 ? "s " : " ") + ListOf(silent) +
+                  ", which other languages speak");
       if (!stray.empty())
-        Error(file, 0, "text for line" + std::string(stray.size() > 1 ? "s " : " ") +
-                           ListOf(stray) + ", which " + use.direction + " does not have");
+        Error(file, 0,
+              "text for line" + std::string(stray.size() > 1 ? "s " : " ") + ListOf(stray) +
+                  ", which " + use.direction + " does not have");
     }
   }
   m_Report.summary.push_back("stories: " + std::to_string(checkedStories.size()) +

@@ -1,12 +1,12 @@
 #pragma once
-// Which keys of a JSON object a bound record (content/JsonBinding.h) would not read: keys that
+// Which keys of a JSON object a bound record (frame/JsonBinding.h) would not read: keys that
 // name no field, values of the wrong type, and keys the record needs but the object lacks.
 // The game's binding ignores the first and keeps defaults for the others, so content with
 // such keys loads without a word; the checker asks the same field lists instead.
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace content {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 // "Scripts/Card/CARD_CHARACTER"
 struct CardCharacterData {

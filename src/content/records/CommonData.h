@@ -3,7 +3,7 @@
 // its three spellings), a main/sub group, and a tutorial arrow.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace Tirvex {
 

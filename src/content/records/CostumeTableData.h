@@ -2,8 +2,8 @@
 // The costume table ("Scripts/COSTUME"): clothes and accessories with their price.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 struct CostumeTableData {
   int32_t ITEM_CODE = 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "content/JsonBinding.h"
 #include "content/records/LanguageBoolData.h"
+#include "frame/JsonBinding.h"
 
 struct DLCTableData {
   enum class kTYPE { Halloween = 1, Christmas = 2 };

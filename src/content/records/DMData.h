@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 // "Scripts/DM/DM_CHARACTER"
 struct DMCharacterData {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
 #include "content/records/LanguageBoolData.h"
+#include "frame/JsonBinding.h"
 
 namespace Ombrelune {
 

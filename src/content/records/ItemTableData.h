@@ -7,7 +7,7 @@
 // An item's name is bundle text ITEM_CODE, its description bundle text ITEM_CODE * 100 + 2.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 // What a gift does: the gift episode it plays (0 = none), the character that accepts it (0 =
 // anyone) and the preference degree it gives.

@@ -1,7 +1,7 @@
 #pragma once
 // Per-language switches of a content row: whether the row is offered in that language. The
 // members are the language names in upper case, in this order.
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 struct LanguageBoolData {
   bool KOREAN = false;

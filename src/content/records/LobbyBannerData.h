@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 struct LobbyBannerData {
   enum class kTYPE { DLC = 1, DM = 2, Card = 3 };

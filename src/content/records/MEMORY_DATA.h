@@ -2,7 +2,7 @@
 // The memory table ("Scripts/MEMORY.json"): which memory stories each character has.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 namespace Tirvex {
 

@@ -2,8 +2,8 @@
 // The hallway quest table ("Scripts/QUEST"): one row per possible reward of a place.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 struct QuestData {
   // The place id (also the text code of its name).

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/Enums.h"
-#include "content/JsonBinding.h"
 #include "content/records/CommonData.h"
+#include "frame/JsonBinding.h"
 
 // The sale badge of a row: TYPE SALE with VALUE the discount in percent.
 struct SHOP_BONUS {

@@ -3,7 +3,7 @@
 // it points the player to.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 // DIRECTION: the arrow's direction (0 = no arrow; 2 points up, 4 sideways, any other down) at
 // (POS_X, POS_Y). SCRIPT: bundle text code. (TARGET_POS_X, TARGET_POS_Y): the interface

@@ -3,7 +3,7 @@
 // Constants::kIVALUE_ keys.
 #include <cstdint>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 struct ValueTableData {
   int32_t INDEX = 0;

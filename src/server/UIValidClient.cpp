@@ -1,4 +1,4 @@
-#include "delivery/UIValidClient.h"
+#include "server/UIValidClient.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "frame/GameManager.h"
 #include "frame/SDebug.h"
 #include "frame/UIPopup.h"
+#include "frame/UITitleNotify.h"
 #include "localization/LocalizationSettings.h"
 #include "localization/TextManager.h"
 #include "platform/Device.h"
@@ -26,7 +27,6 @@
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
 #include "server/SERVER_DATA.h"
-#include "server/UITitle.h"
 
 using Tirvex::BundleManager;
 using Tirvex::GameManager;
@@ -121,7 +121,7 @@ void UIValidClient::OnServerData() {
     return;
   }
   LoadServerBundleData();
-  GameManager::Instance().Notify<UITitle>(UITitle::kNOTIFY::ShowAppOpenAd);
+  GameManager::Instance().Notify<UITitle>(UITitleNotify::kNOTIFY::ShowAppOpenAd);
 }
 
 bool UIValidClient::CheckOldVersion() {
@@ -340,7 +340,7 @@ void UIValidClient::DisposeObject() {
   }
   auto& gm = GameManager::Instance();
   gm.Show<UITitle>();
-  gm.Notify<UITitle>(UITitle::kNOTIFY::SuccessValidation);
+  gm.Notify<UITitle>(UITitleNotify::kNOTIFY::SuccessValidation);
 }
 
 // --- step 9: errors

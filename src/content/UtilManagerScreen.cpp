@@ -1,8 +1,8 @@
 // The screen operations of UtilManager: they need the game manager's screen geometry and the
 // scene, so they live apart from the pure utilities.
+#include "content/UtilManager.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
-#include "frame/UtilManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
@@ -39,6 +39,8 @@ bool UtilManager::ContainsObject(ui::Node* obj) {
   return false;
 }
 
-ui::Node* UtilManager::FindObject(const std::string& tag) { return Scene().FindWithTag(tag); }
+ui::Node* UtilManager::FindObject(const std::string& tag) {
+  return Scene().FindWithTag(tag);
+}
 
 }  // namespace Tirvex

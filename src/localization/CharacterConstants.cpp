@@ -1,4 +1,4 @@
-#include "content/CharacterConstants.h"
+#include "localization/CharacterConstants.h"
 
 #include <cstdint>
 #include <random>

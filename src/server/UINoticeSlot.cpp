@@ -1,4 +1,4 @@
-#include "localization/UINoticeSlot.h"
+#include "server/UINoticeSlot.h"
 
 #include <cctype>
 #include <string>
@@ -6,7 +6,6 @@
 #include "delivery/BasedPacket.h"
 #include "delivery/PacketManager.h"
 #include "frame/GameManager.h"
-#include "localization/UINotice.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Texture.h"
 #include "server/NoticeCache.h"
+#include "server/UINotice.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void UINoticeSlot::Initialization() {
 
 void UINoticeSlot::DisposeObject() {
   // A download still queued must not reach a slot that is gone.
-  *m_Alive = false;
+  *m_Self = nullptr;
   if (m_Packet) m_Packet->DisposePacket();
   m_Packet.reset();
 }
@@ -73,25 +73,31 @@ void UINoticeSlot::UpdateUI(const NoticeData& data) {
   }
   auto packet = std::make_shared<Tirvex::BytesPacket>();
   packet->SetPath(data.IMAGE_PATH);
-  std::weak_ptr<bool> alive = m_Alive;
+  std::weak_ptr<UINoticeSlot*> self = m_Self;
   std::string path = data.IMAGE_PATH;
   packet->SetResultCallback(
-      [this, alive, path](const std::string& error, std::optional<std::vector<uint8_t>> bytes) {
-        if (alive.expired() || !*alive.lock()) return;
-        m_Packet.reset();
-        auto image = error.empty() && bytes ? NoticeCache::Decode(*bytes) : nullptr;
-        if (!image) {
-          platform::LogWarning("notice: no picture from " + path +
-                               (error.empty() ? std::string(" (not a picture)") : ": " + error));
-          m_bFailed = true;
-          Tirvex::GameManager::Instance().Notify<UINotice>(UINotice::kNOTIFY::UpdateHeight);
-          return;
-        }
-        ShowPicture(image);
-        NoticeCache::Write(path, *bytes, *image);
+      [self, path](const std::string& error, std::optional<std::vector<uint8_t>> bytes) {
+        auto alive = self.lock();
+        if (!alive || !*alive) return;
+        (*alive)->ShowDownloaded(path, error, std::move(bytes));
       });
   m_Packet = packet;
   Tirvex::PacketManager::Instance().AddPacket(packet);
+}
+
+void UINoticeSlot::ShowDownloaded(const std::string& path, const std::string& error,
+                                  std::optional<std::vector<uint8_t>> bytes) {
+  m_Packet.reset();
+  auto image = error.empty() && bytes ? NoticeCache::Decode(*bytes) : nullptr;
+  if (!image) {
+    platform::LogWarning("notice: no picture from " + path +
+                         (error.empty() ? std::string(" (not a picture)") : ": " + error));
+    m_bFailed = true;
+    Tirvex::GameManager::Instance().Notify<UINotice>(UINotice::kNOTIFY::UpdateHeight);
+    return;
+  }
+  ShowPicture(image);
+  NoticeCache::Write(path, *bytes, *image);
 }
 
 void UINoticeSlot::ShowPicture(std::shared_ptr<ui::Image> image) {

@@ -1,4 +1,4 @@
-#include "delivery/UIAssetDirection.h"
+#include "story/UIAssetDirection.h"
 
 #include "delivery/SpriteManager.h"
 #include "frame/PoolManager.h"

@@ -89,7 +89,7 @@ class UtilManager : public SingletonObject<UtilManager> {
                   const std::string& frontBody, const std::string& body, const std::string& uuid,
                   const std::string& loginType, const std::string& bundleVer) const;
 
-  // --- JSON tables (records with a field list, content/JsonBinding.h)
+  // --- JSON tables (records with a field list, frame/JsonBinding.h)
   // The records of a table text, one per element of its root array, in order. Text that is
   // not JSON, a root that is not an array, elements that are not objects and values of the
   // wrong type are reported with `fileName` and the position; the table then reads as empty,

@@ -1,4 +1,4 @@
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "lobby/UIHallwayReward.h"
+#include "story/UIHallwayReward.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // The operations that need the screen registry and the scene (positions of the current
 // screen, touched and found objects) are in UtilManagerScreen.cpp.
-#include "frame/UtilManager.h"
+#include "content/UtilManager.h"
 
 #include <algorithm>
 #include <cmath>

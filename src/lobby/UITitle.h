@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "frame/TxLayer.h"
+#include "frame/UITitleNotify.h"
 
 namespace ui {
 class Node;
@@ -36,14 +37,7 @@ class Texture;
 
 class UITitle : public Tirvex::TxLayer {
  public:
-  enum class kNOTIFY : int {
-    LoginSuccess = 0,
-    LoginFailur = 1,
-    SignOut = 2,
-    ExitNotice = 3,
-    SuccessValidation = 4,
-    ShowAppOpenAd = 5,
-  };
+  using kNOTIFY = UITitleNotify::kNOTIFY;
 
   // --- bound to the template
   ui::Node* m_RootOfButtons = nullptr;

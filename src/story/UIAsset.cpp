@@ -1,11 +1,10 @@
-#include "delivery/UIAsset.h"
+#include "story/UIAsset.h"
 
 #include <charconv>
 #include <string>
 
 #include "content/Constants.h"
 #include "content/Enums.h"
-#include "delivery/UIAssetDirection.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Panel.h"
 #include "server/DataManager.h"
 #include "story/StoryManager.h"
+#include "story/UIAssetDirection.h"
 
 namespace Tirvex {
 

@@ -1,20 +1,20 @@
-#include "localization/UINotice.h"
+#include "server/UINotice.h"
 
 #include <algorithm>
 
 #include "content/Constants.h"
+#include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
-#include "localization/UINoticeSlot.h"
+#include "frame/UITitleNotify.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
 #include "platform/ui/Node.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scene.h"
-#include "frame/Engine.h"
+#include "platform/ui/ScrollView.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
-#include "server/UITitle.h"
+#include "server/UINoticeSlot.h"
 
 void UINotice::Initialization() {
   TxLayer::Initialization();
@@ -93,8 +93,8 @@ void UINotice::OnEscapeEvent() {
   m_bClosing = true;
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
   // needs AppEventManager: "play_time" joins the event there.
-  platform::Backend().LogEvent("Ingame_banner",
-                               {{"banner_click", ""}, {"popup_close", m_IsTouchBanner ? "no" : "yes"}});
+  platform::Backend().LogEvent(
+      "Ingame_banner", {{"banner_click", ""}, {"popup_close", m_IsTouchBanner ? "no" : "yes"}});
   Tirvex::GameManager::Instance().Pop<UINotice>();
 }
 
@@ -105,5 +105,5 @@ void UINotice::DisposeObject() {
   }
   m_ListSlot.clear();
   TxLayer::DisposeObject();
-  Tirvex::GameManager::Instance().Notify<UITitle>(UITitle::kNOTIFY::ExitNotice);
+  Tirvex::GameManager::Instance().Notify<UITitle>(UITitleNotify::kNOTIFY::ExitNotice);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "frame/TxLayer.h"
+#include "frame/UIAssetNotify.h"
 
 namespace ui {
 class Label;
@@ -19,15 +20,8 @@ namespace Tirvex {
 
 class UIAsset : public TxLayer {
  public:
-  enum kNOTIFY {
-    HideExit = 0,
-    ShowExit = 1,
-    UpdateRuby = 2,
-    UpdateHint = 3,
-    UpdateTicket = 4,
-    RestoreDepth = 5,
-    ApplyDepthForShop = 6,
-  };
+  using kNOTIFY = UIAssetNotify::kNOTIFY;
+  using enum UIAssetNotify::kNOTIFY;
   static constexpr int32_t kITEM_RUBY = 5001;
   static constexpr int32_t kITEM_HINT = 3000;
   static constexpr int32_t kITEM_TICKET = 4000;

@@ -1,4 +1,4 @@
-#include "server/UITitle.h"
+#include "lobby/UITitle.h"
 
 #include <string>
 
@@ -7,14 +7,12 @@
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
-#include "delivery/UIAsset.h"
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
 #include "localization/TextManager.h"
-#include "localization/UINotice.h"
 #include "platform/Device.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
@@ -29,12 +27,14 @@
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
+#include "server/UINotice.h"
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreens.h"
+#include "story/UIAsset.h"
 
 using Tirvex::GameManager;
 

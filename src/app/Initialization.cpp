@@ -1,10 +1,10 @@
-#include "frame/Initialization.h"
+#include "app/Initialization.h"
 
 #include "content/AssetBundleConstants.h"
 #include "content/Constants.h"
 #include "content/ResourceManager.h"
+#include "content/UtilManager.h"
 #include "delivery/BundleManager.h"
-#include "delivery/UIValidClient.h"
 #include "frame/Engine.h"
 #include "frame/EventManager.h"
 #include "frame/GameManager.h"
@@ -14,9 +14,8 @@
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
 #include "frame/UITouchEffect.h"
-#include "frame/UtilManager.h"
+#include "lobby/UITitle.h"
 #include "localization/TextManager.h"
-#include "localization/UINoticeSlot.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -26,7 +25,8 @@
 #include "server/ActiveUserTracker.h"
 #include "server/DataManager.h"
 #include "server/FirebaseManager.h"
-#include "server/UITitle.h"
+#include "server/UINoticeSlot.h"
+#include "server/UIValidClient.h"
 #include "services/AdjustManager.h"
 #include "services/AppEventManager.h"
 #include "services/InitOnlineServices.h"
@@ -41,7 +41,9 @@
 namespace Tirvex {
 
 namespace {
-std::string Setting(const char* key) { return platform::Settings::Instance().GetString(key); }
+std::string Setting(const char* key) {
+  return platform::Settings::Instance().GetString(key);
+}
 }  // namespace
 
 Initialization* Initialization::Find() {
@@ -95,18 +97,19 @@ void Initialization::InitPrivacyConsent() {
   privacy.CheckPrivacyConsent([this] { InitToReady(); });
 }
 
-void Initialization::InitToPreConsentChecking() { PushManager::Instance().Initialization(); }
+void Initialization::InitToPreConsentChecking() {
+  PushManager::Instance().Initialization();
+}
 
 void Initialization::InitToReady() {
   GameManager::Instance().Push<UILogo>(Constants::kPREFAB_UI_LOGO, [this] { ReadyToStart(); });
 }
 
 void Initialization::ReadyToStart() {
-  TxTwitter::Instance().Initialization(Setting("social.twitter.url"), Setting("social.twitter.oauthToken"),
-                                       Setting("social.twitter.oauthTokenSecret"),
-                                       Setting("social.twitter.consumerKey"),
-                                       Setting("social.twitter.consumerSecret"),
-                                       Setting("social.twitter.appId"));
+  TxTwitter::Instance().Initialization(
+      Setting("social.twitter.url"), Setting("social.twitter.oauthToken"),
+      Setting("social.twitter.oauthTokenSecret"), Setting("social.twitter.consumerKey"),
+      Setting("social.twitter.consumerSecret"), Setting("social.twitter.appId"));
 
   auto& resources = ResourceManager::Instance();
   resources.SetResourceLoadType(true);
@@ -140,9 +143,8 @@ void Initialization::ReadyToStart() {
   // later, at sign-in.
   FirebaseManager::Instance().CheckAndFixDependenciesAsync([this](bool) {
     FirebaseManager::Instance().Initialization();
-    EventManager::Instance().AddEvent([] {
-      GameManager::Instance().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT);
-    });
+    EventManager::Instance().AddEvent(
+        [] { GameManager::Instance().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT); });
     m_IsInit = true;
   });
 }

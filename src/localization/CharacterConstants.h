@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonBinding.h"
+#include "frame/JsonBinding.h"
 #include "platform/Geometry.h"
 
 struct POS_DATA {

@@ -5,8 +5,11 @@
 // list to stack the slots again.
 //
 // Template "Prefabs/UI/Notice/UINoticeSlot": a collider on the slot and "Texture" (a texture).
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/TxObject.h"
 #include "server/SERVER_DATA.h"
@@ -43,8 +46,11 @@ class UINoticeSlot : public Tirvex::TxObject {
 
  private:
   void ShowPicture(std::shared_ptr<ui::Image> image);
+  // The answer of the picture download started by UpdateUI.
+  void ShowDownloaded(const std::string& path, const std::string& error,
+                      std::optional<std::vector<uint8_t>> bytes);
   bool m_bHasPicture = false;
   bool m_bFailed = false;
   float m_Height = 0;
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  std::shared_ptr<UINoticeSlot*> m_Self = std::make_shared<UINoticeSlot*>(this);
 };

@@ -1,0 +1,10 @@
+#pragma once
+// The shop's notification numbers (GameManager::Notify<UIShop>), for the managers below the
+// shop that address it through the registry. The shop takes them as its own kNOTIFY.
+class UIShop;
+
+struct UIShopNotify {
+  enum kNOTIFY {
+    ShowRubyTab = 1,
+  };
+};
