@@ -9,9 +9,9 @@
 #include "frame/UIPopup.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIMemoryPopup.h"
+#include "lobby/UITitle.h"
 #include "lobby/UITutorial.h"
 #include "localization/TextManager.h"
-#include "server/UINotice.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
@@ -24,7 +24,7 @@
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "server/UIGuestLoginPopup.h"
-#include "lobby/UITitle.h"
+#include "server/UINotice.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UICriticalSituation.h"
@@ -196,13 +196,17 @@ bool DemoDriver::Settled(const std::string& name, uint64_t frames) {
   return m_Frame - it->second >= frames;
 }
 
-void DemoDriver::Wait(uint64_t frames) { m_WaitUntil = m_Frame + frames; }
+void DemoDriver::Wait(uint64_t frames) {
+  m_WaitUntil = m_Frame + frames;
+}
 
 void DemoDriver::Finish(Result result, const std::string& why) {
   if (result == Result::Stalled) Shot("stalled");
   m_Result = result;
   m_Why = why;
-  Print((result == Result::Done ? "done: " : result == Result::Failed ? "failed: " : "stalled: ") +
+  Print((result == Result::Done     ? "done: "
+         : result == Result::Failed ? "failed: "
+                                    : "stalled: ") +
         why);
 }
 
@@ -376,7 +380,8 @@ bool DemoDriver::StepEndingSelector() {
   if (!m_EndingPicked) Shot("06-ending-selector");
   // The first character whose ending is open: one touch selects, the second starts it.
   ui::Node* pick = nullptr;
-  if (ui::Node* characters = selector->GetNode()->Find("Characters")) pick = FirstButton(characters);
+  if (ui::Node* characters = selector->GetNode()->Find("Characters"))
+    pick = FirstButton(characters);
   if (!pick) {
     Print("ending selector: the normal ending");
     TapNode(selector->GetNode()->Find("Normal"));
@@ -458,8 +463,8 @@ bool DemoDriver::StepSpinOffMenu() {
   Forget("spin-off menu");
   auto& story = StoryManager::Instance();
   auto& data = DataManager::Instance();
-  const bool canPlay = data.HasAnSpinOff(story.GetCurrentSpinOffIndex()) ||
-                       data.HasItem(UILobby::kTICKET, 1);
+  const bool canPlay =
+      data.HasAnSpinOff(story.GetCurrentSpinOffIndex()) || data.HasItem(UILobby::kTICKET, 1);
   ui::Node* slots = menu->GetNode()->Find("Slots");
   if (!slots || menu->m_ListSlot.size() < 3) return true;
   Shot("06-visit");
@@ -652,7 +657,8 @@ void DemoDriver::StartReplay(int index) {
     return;
   }
   if (story.GetCurrentType() == kEPISODE_TYPE::Ending)
-    if (const auto* row = story.GetDirectionSeqData(index)) story.SetSpinOffCharCode(row->CHAR_CODE);
+    if (const auto* row = story.GetDirectionSeqData(index))
+      story.SetSpinOffCharCode(row->CHAR_CODE);
   Print("episode " + std::to_string(index) + ": start (a replay: nothing is reported)");
   story.SetReplay(true);
   story.StartEpisode();

@@ -117,11 +117,11 @@ class DemoDriver {
 
   // --- the tour (DemoDriverTour.cpp)
   struct TourStop {
-    std::string what;                      // the button, for the messages
-    std::function<bool()> tap;             // false: the button is not shown, the stop is skipped
-    std::function<std::string()> opened;   // the screen that opened; empty: nothing did
+    std::string what;                     // the button, for the messages
+    std::function<bool()> tap;            // false: the button is not shown, the stop is skipped
+    std::function<std::string()> opened;  // the screen that opened; empty: nothing did
     std::string picture;
-    std::function<void()> back;            // the way back, when the next stop needs it
+    std::function<void()> back;  // the way back, when the next stop needs it
   };
   void BeginTour();
   std::vector<TourStop> TourStops();
@@ -162,7 +162,7 @@ class DemoDriver {
   uint64_t m_FirstLineFrame = 0;
   int m_Lines = 0;
   bool m_ReapplyPace = false;
-  int m_SkippedFrom = 0;  // the line the last fast-forward started from
+  int m_SkippedFrom = 0;   // the line the last fast-forward started from
   bool m_Wearing = false;  // a costume change is on its way
   bool m_EndingPicked = false;
   bool m_EndingClosed = false;

@@ -32,7 +32,9 @@ constexpr uint64_t kOPEN_FRAMES = 50;
 constexpr const char* kMEMORY_CHARACTER = "102";
 constexpr const char* kVISIT_CHARACTER = "101";
 
-UILobby* Lobby() { return GameManager::Instance().GetObject<UILobby>(); }
+UILobby* Lobby() {
+  return GameManager::Instance().GetObject<UILobby>();
+}
 
 ui::Node* LobbyPart(const std::string& path) {
   UILobby* lobby = Lobby();
@@ -85,13 +87,19 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
   std::vector<TourStop> stops = {
       {"the lobby", [] { return true; }, scene(kSCENE::Lobby, "UILobby"), "tour-lobby", {}},
       {"the map button", tapPart("Bottom/Right"), scene(kSCENE::Map, "UIMap"), "tour-map", {}},
-      {"a character on the map", tapPart(std::string("Strip/Map/Slots/") + kMEMORY_CHARACTER),
-       top("UIMemoryPopup"), "tour-memory-popup", {}},
+      {"a character on the map",
+       tapPart(std::string("Strip/Map/Slots/") + kMEMORY_CHARACTER),
+       top("UIMemoryPopup"),
+       "tour-memory-popup",
+       {}},
       {"a locked memory", memoryPart("Frame/Memory2"),
        [] { return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string(); },
        "tour-memory-locked", [memoryPart] { memoryPart("Frame/Close")(); }},
-      {"the way back from the map", tapPart("Bottom/Left"), scene(kSCENE::Lobby, "UILobby"),
-       "tour-lobby-from-map", {}},
+      {"the way back from the map",
+       tapPart("Bottom/Left"),
+       scene(kSCENE::Lobby, "UILobby"),
+       "tour-lobby-from-map",
+       {}},
       {"the wardrobe button", tapPart("Bottom/Left"), scene(kSCENE::Wardrobe, "UILobbyCharacter"),
        "tour-wardrobe", [tapPart] { tapPart("Bottom/Right")(); }},
       {"the back key",
@@ -124,7 +132,8 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                          }});
       }
   // Last, the episode button: the next story, the ending selector or (for a visit) the map.
-  stops.push_back({"the episode button", tapPart("Strip/Lobby/Episode"),
+  stops.push_back({"the episode button",
+                   tapPart("Strip/Lobby/Episode"),
                    [] {
                      auto& gm = GameManager::Instance();
                      if (StoryManager::Instance().IsPlay()) return std::string("StoryManager");
@@ -134,7 +143,8 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                                 ? std::string("UIMonologue")
                                 : std::string();
                    },
-                   "tour-episode", {}});
+                   "tour-episode",
+                   {}});
   stops.push_back({"a character to visit",
                    [tapPart] {
                      UILobby* lobby = Lobby();
@@ -142,7 +152,9 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                             !StoryManager::Instance().IsPlay() &&
                             tapPart(std::string("Strip/Map/Slots/") + kVISIT_CHARACTER)();
                    },
-                   top("UIDistractor"), "tour-visit", {}});
+                   top("UIDistractor"),
+                   "tour-visit",
+                   {}});
   stops.push_back({"choosing someone else",
                    [this] {
                      auto* menu = GameManager::Instance().GetObject<UIDistractor>();
@@ -155,7 +167,8 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                                 ? std::string("UIMonologue")
                                 : std::string();
                    },
-                   "tour-someone-else", {}});
+                   "tour-someone-else",
+                   {}});
   return stops;
 }
 

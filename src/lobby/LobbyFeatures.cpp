@@ -9,7 +9,9 @@ std::array<LobbyFeatures::Opener, static_cast<size_t>(kFEATURE::Count)>& Openers
   static std::array<LobbyFeatures::Opener, static_cast<size_t>(kFEATURE::Count)> openers;
   return openers;
 }
-LobbyFeatures::Opener& Slot(kFEATURE kind) { return Openers()[static_cast<size_t>(kind)]; }
+LobbyFeatures::Opener& Slot(kFEATURE kind) {
+  return Openers()[static_cast<size_t>(kind)];
+}
 }  // namespace
 
 void LobbyFeatures::Set(kFEATURE kind, Opener opener) {

@@ -1,7 +1,6 @@
 #include "lobby/LobbyScreens.h"
 
 #include "content/ResourceManager.h"
-#include "story/UIAsset.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "lobby/UIGift.h"
@@ -12,12 +11,13 @@
 #include "lobby/UIMapSlot.h"
 #include "lobby/UIMemoryButton.h"
 #include "lobby/UIMemoryPopup.h"
+#include "lobby/UITitle.h"
 #include "lobby/UITutorial.h"
 #include "platform/ui/Template.h"
 #include "server/DataManager.h"
-#include "lobby/UITitle.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
+#include "story/UIAsset.h"
 #include "story/UICriticalSituation.h"
 
 using Tirvex::GameManager;

@@ -48,7 +48,8 @@ void UIGift::UpdateUI(const ItemTableData& data, int32_t charCode) {
 
 void UIGift::UpdateCount() {
   if (m_LabelCount)
-    m_LabelCount->SetText("x" + std::to_string(DataManager::Instance().GetItemCount(m_Data.ITEM_CODE)));
+    m_LabelCount->SetText("x" +
+                          std::to_string(DataManager::Instance().GetItemCount(m_Data.ITEM_CODE)));
 }
 
 void UIGift::OnBtnGift() {
@@ -59,8 +60,9 @@ void UIGift::OnBtnGift() {
       Tirvex::UIToast::Toast(kTEXT_ALREADY_GIVEN);
       return;
     case kREFUSAL::OtherTarget:
-      Tirvex::UIToast::Toast(Tirvex::FrameTexts::FormatFirst(
-          texts.GetBundleText(kTEXT_OTHER_TARGET), texts.GetBundleText(m_Data.GIFT_ITEM.TARGET % 10)));
+      Tirvex::UIToast::Toast(
+          Tirvex::FrameTexts::FormatFirst(texts.GetBundleText(kTEXT_OTHER_TARGET),
+                                          texts.GetBundleText(m_Data.GIFT_ITEM.TARGET % 10)));
       return;
     case kREFUSAL::None:
       break;

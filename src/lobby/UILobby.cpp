@@ -5,7 +5,7 @@
 #include "content/Enums.h"
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
-#include "story/UIAsset.h"
+#include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"
@@ -24,10 +24,10 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/Texture.h"
-#include "frame/Engine.h"
 #include "server/DataManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/UIAsset.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIEpisodeProgress.h"
 #include "story/UIMonologue.h"
@@ -40,9 +40,13 @@ using Tirvex::GameManager;
 
 namespace {
 
-void Touch() { Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01); }
+void Touch() {
+  Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+}
 
-std::string BundleText(int code) { return TextManager::Instance().GetBundleText(code); }
+std::string BundleText(int code) {
+  return TextManager::Instance().GetBundleText(code);
+}
 
 // The feature buttons of the template, by the kind of screen they open.
 struct FeatureButton {
@@ -50,9 +54,12 @@ struct FeatureButton {
   kFEATURE kind;
 };
 constexpr FeatureButton kFEATURE_BUTTONS[] = {
-    {"FreeCharging", kFEATURE::FreeCharging}, {"Mail", kFEATURE::Mail},
-    {"DailyReward", kFEATURE::DailyReward},   {"Quest", kFEATURE::Quest},
-    {"DLC", kFEATURE::DLC},                   {"DM", kFEATURE::DM},
+    {"FreeCharging", kFEATURE::FreeCharging},
+    {"Mail", kFEATURE::Mail},
+    {"DailyReward", kFEATURE::DailyReward},
+    {"Quest", kFEATURE::Quest},
+    {"DLC", kFEATURE::DLC},
+    {"DM", kFEATURE::DM},
     {"Card", kFEATURE::Card},
 };
 
@@ -126,8 +133,10 @@ void UILobby::Initialization() {
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
   }
   auto& sprites = Tirvex::SpriteManager::Instance();
-  for (auto [path, picture] : {std::pair{"Strip/Room", "Room"}, std::pair{"Strip/MapBackground", "Map"}})
-    if (ui::Node* node = FindPart(path)) sprites.UpdateLobbyScene(node->GetComponent<ui::Texture>(), picture);
+  for (auto [path, picture] :
+       {std::pair{"Strip/Room", "Room"}, std::pair{"Strip/MapBackground", "Map"}})
+    if (ui::Node* node = FindPart(path))
+      sprites.UpdateLobbyScene(node->GetComponent<ui::Texture>(), picture);
   if (m_LabelLeft) m_LabelLeft->SetText(BundleText(kTEXT_WARDROBE));
   if (m_LabelRight) m_LabelRight->SetText(BundleText(kTEXT_MAP));
   if (m_RootOfGoBackCritical) m_RootOfGoBackCritical->SetActive(false);
@@ -328,15 +337,17 @@ void UILobby::OnEscapeEvent() {
   auto* popup = GameManager::Instance().GetObject<UIPopup>();
   if (!popup) return;
   popup->UpdateUI(kTEXT_QUIT);
-  popup->UpdateConfirmBtn(true, [] { platform::Device::Instance().Quit(); },
-                          Constants::kTEXT_CONFIRM);
+  popup->UpdateConfirmBtn(
+      true, [] { platform::Device::Instance().Quit(); }, Constants::kTEXT_CONFIRM);
   popup->UpdateCancelBtn(true, nullptr, Constants::kTEXT_CANCEL);
   popup->Show();
 }
 
 // ==== the strip
 
-float UILobby::StripX() const { return m_RootOfStrip ? m_RootOfStrip->position.x : 0; }
+float UILobby::StripX() const {
+  return m_RootOfStrip ? m_RootOfStrip->position.x : 0;
+}
 
 void UILobby::ReleaseAt(float x) {
   if (m_RootOfStrip) m_RootOfStrip->position.x = x;
@@ -497,7 +508,9 @@ void UILobby::ShowMonologue(int textCode) {
   }
 }
 
-void UILobby::HideMonologue() { GameManager::Instance().Hide<UIMonologue>(); }
+void UILobby::HideMonologue() {
+  GameManager::Instance().Hide<UIMonologue>();
+}
 
 // ==== the banner
 
@@ -517,11 +530,12 @@ void UILobby::ShowBannerAt(int position) {
   m_nBannerPos = position >= 0 && position < static_cast<int>(banners.size()) ? position : -1;
   m_fBannerTime = 0;
   m_bBannerRunning = m_nBannerPos >= 0;
-  if (m_RootOfBanner) m_RootOfBanner->SetActive(m_nBannerPos >= 0 && m_SceneType == kSCENE_TYPE::Lobby);
+  if (m_RootOfBanner)
+    m_RootOfBanner->SetActive(m_nBannerPos >= 0 && m_SceneType == kSCENE_TYPE::Lobby);
   if (m_nBannerPos < 0) return;
   const auto& banner = banners[static_cast<size_t>(m_nBannerPos)];
-  Tirvex::SpriteManager::Instance().UpdateLobbyBanner(m_TextureBanner, static_cast<int32_t>(banner.TYPE),
-                                                      banner.IMAGE_NAME);
+  Tirvex::SpriteManager::Instance().UpdateLobbyBanner(
+      m_TextureBanner, static_cast<int32_t>(banner.TYPE), banner.IMAGE_NAME);
 }
 
 void UILobby::UpdateBannerRotation(float deltaTime) {
@@ -619,4 +633,6 @@ void UILobby::ShowLoading(bool show) {
   if (m_RootOfLoading) m_RootOfLoading->SetActive(show);
 }
 
-bool UILobby::IsLoading() const { return m_RootOfLoading && m_RootOfLoading->ActiveSelf(); }
+bool UILobby::IsLoading() const {
+  return m_RootOfLoading && m_RootOfLoading->ActiveSelf();
+}

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "localization/CharacterConstants.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
 #include "lobby/LobbyFeatures.h"
+#include "localization/CharacterConstants.h"
 #include "platform/Host.h"
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Node.h"

@@ -28,7 +28,9 @@ bool IsVisit(kEPISODE_TYPE type) {
   return type == kEPISODE_TYPE::Patrol || type == kEPISODE_TYPE::NightWatch;
 }
 
-std::string BundleText(int code) { return TextManager::Instance().GetBundleText(code); }
+std::string BundleText(int code) {
+  return TextManager::Instance().GetBundleText(code);
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void UILobby::SelectSpinOffCharacter(int32_t charCode) {
   }
   HideMonologue();
   const std::string name = BundleText(charCode % 100);
-  story::UpdateTalkBox(0, Tirvex::FrameTexts::FormatFirst(BundleText(kTEXT_SPIN_OFF_QUESTION), name));
+  story::UpdateTalkBox(0,
+                       Tirvex::FrameTexts::FormatFirst(BundleText(kTEXT_SPIN_OFF_QUESTION), name));
   story::ShowTalkBox();
   Tirvex::EPISODE_DATA line;
   line.CHA_CODE = charCode;
@@ -92,8 +95,9 @@ void UILobby::PlaySpinOff() {
   popup->UpdateUI(kTEXT_NO_TICKET);
   popup->UpdateCancelBtn(true, nullptr, Constants::kTEXT_CANCEL);
   // The way to the shop shows only while there is a shop.
-  popup->UpdateConfirmBtn(LobbyFeatures::Has(kFEATURE::ShopItemTab),
-                          [] { LobbyFeatures::Open(kFEATURE::ShopItemTab); }, kTEXT_GO_TO_SHOP);
+  popup->UpdateConfirmBtn(
+      LobbyFeatures::Has(kFEATURE::ShopItemTab), [] { LobbyFeatures::Open(kFEATURE::ShopItemTab); },
+      kTEXT_GO_TO_SHOP);
   popup->Show();
 }
 
@@ -118,21 +122,26 @@ void UILobby::ChangeSpinOffCharacter() {
 
 void UILobby::AskGiveUpSpinOff() {
   auto& gm = GameManager::Instance();
-  if (!gm.HasKey<UISubTitlePopup>()) gm.Push<UISubTitlePopup>(Constants::kPREFAB_UI_SUB_TITLE_POPUP);
+  if (!gm.HasKey<UISubTitlePopup>())
+    gm.Push<UISubTitlePopup>(Constants::kPREFAB_UI_SUB_TITLE_POPUP);
   auto* popup = gm.GetObject<UISubTitlePopup>();
   if (!popup) {
     GiveUpSpinOff();
     return;
   }
   popup->UpdateUI(kTEXT_GIVE_UP_TITLE, kTEXT_GIVE_UP_SUBTITLE);
-  popup->UpdateCancelBtn(true, [] { GameManager::Instance().GetObject<UILobby>()->GiveUpSpinOff(); },
-                         kTEXT_GIVE_UP_CONFIRM);
+  popup->UpdateCancelBtn(
+      true, [] { GameManager::Instance().GetObject<UILobby>()->GiveUpSpinOff(); },
+      kTEXT_GIVE_UP_CONFIRM);
   // Keeping on goes back to the three options.
-  popup->UpdateConfirmBtn(true, [] {
-    auto& story = StoryManager::Instance();
-    if (auto* lobby = GameManager::Instance().GetObject<UILobby>())
-      lobby->SelectSpinOffCharacter(story.GetSpinOffCharCode());
-  }, kTEXT_GIVE_UP_KEEP);
+  popup->UpdateConfirmBtn(
+      true,
+      [] {
+        auto& story = StoryManager::Instance();
+        if (auto* lobby = GameManager::Instance().GetObject<UILobby>())
+          lobby->SelectSpinOffCharacter(story.GetSpinOffCharCode());
+      },
+      kTEXT_GIVE_UP_KEEP);
   popup->Show();
 }
 
@@ -148,7 +157,8 @@ void UILobby::GiveUpSpinOff() {
                                                   ClearSpinOffState();
                                                   UpdateBottomBar(kSCENE_TYPE::Lobby);
                                                   UpdateEpisode();
-                                                  if (m_EpisodeProgress) Notify(kNOTIFY::UpdateEpisode);
+                                                  if (m_EpisodeProgress)
+                                                    Notify(kNOTIFY::UpdateEpisode);
                                                 });
 }
 

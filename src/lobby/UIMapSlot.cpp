@@ -24,7 +24,8 @@ void UIMapSlot::Initialization() {
 void UIMapSlot::UpdateUI() {
   auto& story = StoryManager::Instance();
   const int32_t degree = DataManager::Instance().GetItemCount(m_CharCode);
-  const auto* ending = story.GetDirectionSeqData(story.GetEndingIndex(m_CharCode, kEPISODE_TYPE::Ending));
+  const auto* ending =
+      story.GetDirectionSeqData(story.GetEndingIndex(m_CharCode, kEPISODE_TYPE::Ending));
   // A character without an ending row has no gauge to fill.
   m_fFill = UIPreferenceDegreeEffect::FillOf(degree, ending ? ending->ENDING_VALUE : 0);
   if (m_SpriteGauge) m_SpriteGauge->fillAmount = m_fFill;

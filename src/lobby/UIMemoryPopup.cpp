@@ -32,11 +32,14 @@ void UIMemoryPopup::Initialization() {
   if (ui::Node* c = FindPart("Frame/Character")) m_SpriteCharacter = c->GetComponent<ui::Sprite>();
   if (ui::Node* t = FindPart("Frame/Talk")) m_LabelTalk = t->GetComponent<ui::Label>();
   if (!m_LabelTalk) ReportBindFailure("Frame/Talk (label)");
-  for (auto [path, field] : {std::pair{"Frame/Memory1", &m_Memory1}, std::pair{"Frame/Memory2", &m_Memory2}})
+  for (auto [path, field] :
+       {std::pair{"Frame/Memory1", &m_Memory1}, std::pair{"Frame/Memory2", &m_Memory2}})
     if (ui::Node* node = FindPart(path)) {
       *field = node->GetComponent<UIMemoryButton>();
-      if (!*field) ReportBindFailure(std::string(path) + " (UIMemoryButton)");
-      else (*field)->Initialization();
+      if (!*field)
+        ReportBindFailure(std::string(path) + " (UIMemoryButton)");
+      else
+        (*field)->Initialization();
     }
   m_RootOfGifts = FindPart("Frame/Gifts");
   BindHandler("OnBtnClose", [this] { OnBtnClose(); });
@@ -51,7 +54,8 @@ void UIMemoryPopup::Notify(int value) {
     case kNOTIFY::RefreshGiftTalk:
       m_Mode = kNOTIFY::RefreshGiftTalk;
       if (m_LabelTalk)
-        m_LabelTalk->SetText(TextManager::Instance().GetBundleText(kTEXT_THANKS_BASE + m_CharCode % 10));
+        m_LabelTalk->SetText(
+            TextManager::Instance().GetBundleText(kTEXT_THANKS_BASE + m_CharCode % 10));
       break;
   }
 }

@@ -1,11 +1,11 @@
 #include "lobby/UITutorial.h"
 
+#include "content/UtilManager.h"
+#include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"
 #include "frame/PreferenceManager.h"
-#include "content/UtilManager.h"
-#include "frame/Engine.h"
 #include "lobby/UILobby.h"
 #include "localization/TextManager.h"
 #include "platform/Host.h"

@@ -48,7 +48,8 @@ class LobbyFixture : public title_test::TitleFixture {
     if (Showing<UINotice>()) s->CloseNotices();
     if (!s->StepUntil([] { return title_test::Title() && title_test::Title()->IsReady(); }, 30))
       return Fail("no start prompt");
-    if (tutorialDone) Tirvex::PreferenceManager::Instance().SaveInt(Tirvex::kLOCAL_DATA::Tutorial, 1);
+    if (tutorialDone)
+      Tirvex::PreferenceManager::Instance().SaveInt(Tirvex::kLOCAL_DATA::Tutorial, 1);
     // The start-up advertisement of the process's first start closes itself first.
     if (!s->StepUntil([] { return !UITitle::IsShowingAppOpenAd(); }, 30))
       return Fail("the advertisement stays");

@@ -13,9 +13,8 @@ TEST(LobbyStrip, ReleaseSettlesByPosition) {
   const struct {
     float x;
     kSCENE_TYPE scene;
-  } cases[] = {{180, kSCENE_TYPE::Lobby},   {181, kSCENE_TYPE::Wardrobe},
-               {-360, kSCENE_TYPE::Lobby},  {-361, kSCENE_TYPE::Map},
-               {377, kSCENE_TYPE::Wardrobe}, {-722, kSCENE_TYPE::Map},
+  } cases[] = {{180, kSCENE_TYPE::Lobby}, {181, kSCENE_TYPE::Wardrobe}, {-360, kSCENE_TYPE::Lobby},
+               {-361, kSCENE_TYPE::Map},  {377, kSCENE_TYPE::Wardrobe}, {-722, kSCENE_TYPE::Map},
                {0, kSCENE_TYPE::Lobby}};
   for (const auto& c : cases) EXPECT_EQ(LobbyStrip::SceneOnRelease(c.x), c.scene) << c.x;
 }
@@ -26,10 +25,14 @@ TEST(LobbyStrip, ADragSwitchesAtItsThresholds) {
     float x;
     kSCENE_TYPE to;
   } cases[] = {
-      {kSCENE_TYPE::Lobby, 150, kSCENE_TYPE::None},     {kSCENE_TYPE::Lobby, 151, kSCENE_TYPE::Wardrobe},
-      {kSCENE_TYPE::Lobby, -150, kSCENE_TYPE::None},    {kSCENE_TYPE::Lobby, -151, kSCENE_TYPE::Map},
-      {kSCENE_TYPE::Wardrobe, 180, kSCENE_TYPE::None},  {kSCENE_TYPE::Wardrobe, 179, kSCENE_TYPE::Lobby},
-      {kSCENE_TYPE::Map, -570, kSCENE_TYPE::None},      {kSCENE_TYPE::Map, -569, kSCENE_TYPE::Lobby},
+      {kSCENE_TYPE::Lobby, 150, kSCENE_TYPE::None},
+      {kSCENE_TYPE::Lobby, 151, kSCENE_TYPE::Wardrobe},
+      {kSCENE_TYPE::Lobby, -150, kSCENE_TYPE::None},
+      {kSCENE_TYPE::Lobby, -151, kSCENE_TYPE::Map},
+      {kSCENE_TYPE::Wardrobe, 180, kSCENE_TYPE::None},
+      {kSCENE_TYPE::Wardrobe, 179, kSCENE_TYPE::Lobby},
+      {kSCENE_TYPE::Map, -570, kSCENE_TYPE::None},
+      {kSCENE_TYPE::Map, -569, kSCENE_TYPE::Lobby},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LobbyStrip::SwitchWhileDragging(c.from, c.x), c.to)
