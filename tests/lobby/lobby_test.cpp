@@ -51,6 +51,42 @@ class LobbyScreen : public LobbyFixture {
   }
 };
 
+TEST_F(LobbyScreen, ADragMovesBetweenTheScenesAndATapDoesNot) {
+  auto s = EnterLobby(kBeforeThePatrol);
+  ASSERT_TRUE(s);
+  auto drag = [&](float from, float to) {
+    auto pixel = [&](float x) { return s->host.Scene().UiToPixel({x, 100}); };
+    s->host.GetInput().QueuePointer({0, platform::PointerPhase::Began, pixel(from)});
+    s->host.Step(1);
+    for (int i = 1; i <= 10; ++i) {
+      s->host.GetInput().QueuePointer(
+          {0, platform::PointerPhase::Moved, pixel(from + (to - from) * i / 10)});
+      s->host.Step(1);
+    }
+    s->host.GetInput().QueuePointer({0, platform::PointerPhase::Ended, pixel(to)});
+    s->Settle(90);
+  };
+  drag(100, -40);  // let go at -140: back to the lobby
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Lobby);
+  EXPECT_EQ(Lobby()->StripX(), 0) << "eased back";
+  drag(200, -160);
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Map);
+  EXPECT_EQ(Lobby()->StripX(), lobby::LobbyStrip::kMIN_ROOT_POS_X);
+  drag(-200, 0);
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Lobby);
+  drag(0, 200);
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Wardrobe);
+  EXPECT_EQ(Lobby()->StripX(), lobby::LobbyStrip::kMAX_ROOT_POS_X);
+  // A tap on a scene button (pressed and let go at once) is no drag: the strip does not settle
+  // by where the pointer went up, even though the button has gone from under it.
+  s->Tap(Part("Bottom/Right"));
+  s->Settle(90);
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Lobby);
+  s->Tap(Part("Bottom/Right"));
+  s->Settle(90);
+  EXPECT_EQ(Lobby()->SceneType(), kSCENE::Map);
+}
+
 TEST_F(LobbyScreen, TheEventPopupOpensOncePerLobby) {
   int opened = 0;
   LobbyFeatures::Set(kFEATURE::EventPopup, [&] { ++opened; });
