@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Settings.h"

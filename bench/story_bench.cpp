@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/BundleManager.h"

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     platform::SdlHostOptions options;
     options.frames = cl->frames;
     options.screenshotPath = cl->screenshot;
+    options.frameStatsPath = cl->frameStats;
     auto sdl = std::make_unique<platform::SdlHost>(options);
     if (!sdl->Ok()) {
       std::fprintf(stderr, "ombrelune: %s\n", sdl->Error().c_str());
@@ -79,9 +80,8 @@ int main(int argc, char** argv) {
     host = std::move(sdl);
   }
   platform::Device::SetQuitHandler([&] { host->Quit(0); });
-  platform::Device::SetScreenshotHandler([&](const std::string& path) {
-    return host->SaveScreenshot(path);
-  });
+  platform::Device::SetScreenshotHandler(
+      [&](const std::string& path) { return host->SaveScreenshot(path); });
   std::unique_ptr<platform::Application> application;
   if (cl->toolkitDemo)
     application = std::make_unique<app::ToolkitDemo>();

@@ -91,6 +91,12 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
           fail("\"BACKEND.SESSION_TTL_SECONDS\" must be an integer from 60 to 31536000");
         }
         config.sessionTtlMs = *seconds * 1000;
+      } else if (key == "HTTP") {
+        try {
+          config.http = HttpSettings::Parse(value);
+        } catch (const std::runtime_error& e) {
+          fail(e.what());
+        }
       } else {
         fail("unknown key \"BACKEND." + key + "\"");
       }

@@ -4,7 +4,8 @@
 // never sent to clients:
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
-//               "SESSION_TTL_SECONDS": 2592000}
+//               "SESSION_TTL_SECONDS": 2592000,
+//               "HTTP": {the server's HTTP and per-address limits, see HttpSettings.h}}
 // and an optional "PLAYERS" section, also server-only, for what concerns each player record:
 //   "PLAYERS": {"STARTING_ITEMS": {"<item code>": <count>, ...},
 //               "RATE_LIMITS": {"CALLS_PER_MINUTE": n, "AD_OPERATIONS_PER_HOUR": n,
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "HttpSettings.h"
 #include "Json.h"
 #include "RateLimiter.h"
 
@@ -24,6 +26,7 @@ struct ServerConfig {
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
+  HttpSettings http;  // read by the HTTP server only
   // What a new player record holds from the start: item code -> count.
   std::map<int, int64_t> startingItems;
   RateLimits rateLimits;  // none unless configured

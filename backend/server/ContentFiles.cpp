@@ -1,7 +1,6 @@
 #include "ContentFiles.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -32,7 +31,7 @@ ContentFiles::ContentFiles(const std::string& folder) {
   }
 }
 
-std::optional<ContentFiles::File> ContentFiles::Read(const std::string& relativePath) const {
+std::optional<ContentFiles::File> ContentFiles::Find(const std::string& relativePath) const {
   if (relativePath.empty() || relativePath.size() > 1024) return std::nullopt;
   std::filesystem::path path = m_Root;
   size_t start = 0;
@@ -50,9 +49,5 @@ std::optional<ContentFiles::File> ContentFiles::Read(const std::string& relative
   if (ec || !std::filesystem::is_regular_file(real, ec)) return std::nullopt;
   auto mismatch = std::mismatch(m_Root.begin(), m_Root.end(), real.begin(), real.end());
   if (mismatch.first != m_Root.end()) return std::nullopt;
-  std::ifstream in(real, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream body;
-  body << in.rdbuf();
-  return File{body.str(), ContentTypeOf(real)};
+  return File{real, ContentTypeOf(real)};
 }

@@ -12,11 +12,12 @@ class ContentFiles {
   explicit ContentFiles(const std::string& folder);
 
   struct File {
-    std::string body;
+    std::filesystem::path path;  // with every link resolved
     std::string contentType;
   };
-  // nullopt for anything that is not a readable regular file inside the folder.
-  std::optional<File> Read(const std::string& relativePath) const;
+  // nullopt for anything that is not a regular file inside the folder. The file is not read:
+  // the server sends it in pieces.
+  std::optional<File> Find(const std::string& relativePath) const;
 
  private:
   std::filesystem::path m_Root;  // canonical

@@ -16,6 +16,8 @@ const char* UsageText() {
          "  --settings FILE     settings file layered over the built-in and user settings\n"
          "  --dump-screens FILE write the registered screens (type, active, depth) as JSON\n"
          "                      after the last frame\n"
+         "  --frame-stats FILE  in a window: write one line a frame (start in steady-clock\n"
+         "                      seconds, length in ms, 1 when it presented) at the end\n"
          "  --toolkit-demo      show the UI toolkit showcase instead of the game\n"
          "  --demo              play the start of the game unattended (validation, guest\n"
          "                      sign-in, notices, touch to start, the prologue); with\n"
@@ -98,6 +100,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       if (!value(cl.settings)) return std::nullopt;
     } else if (a == "--dump-screens") {
       if (!value(cl.dumpScreens)) return std::nullopt;
+    } else if (a == "--frame-stats") {
+      if (!value(cl.frameStats)) return std::nullopt;
     } else if (a == "--toolkit-demo") {
       cl.toolkitDemo = true;
     } else if (a == "--demo") {
@@ -144,6 +148,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
   }
   if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode && !cl.tour) {
     error = "--screenshot-dir needs --demo, --play-episode or --tour";
+    return std::nullopt;
+  }
+  if (!cl.frameStats.empty() && cl.headless) {
+    error = "--frame-stats measures a window; it does not go with --headless";
     return std::nullopt;
   }
   if (paced && !cl.playEpisode) {

@@ -17,6 +17,8 @@ struct CommandLine {
   std::string dataDir;
   std::string settings;
   std::string dumpScreens;
+  // --frame-stats FILE: in a window, when each frame ran and whether it presented.
+  std::string frameStats;
   bool toolkitDemo = false;
   // --demo: the start of the game, played unattended.
   bool demo = false;

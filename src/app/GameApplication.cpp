@@ -4,6 +4,7 @@
 #include "app/GameScreens.h"
 #include "app/Initialization.h"
 #include "content/Constants.h"
+#include "delivery/ContentAddress.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -11,6 +12,9 @@
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
 #include "lobby/LobbyScreens.h"
+#ifdef OMBRELUNE_DEV_CONTENT
+#include "lib/LocalContent.h"
+#endif
 #include "localization/RestartHook.h"
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
@@ -59,6 +63,7 @@ void GameApplication::Disconnect() {
   lobby::Disconnect();
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
+  Tirvex::ContentAddress::SetLocalContent({});
   Tirvex::TxDebug::SetToastHook({});
   Tirvex::TxDebug::SetPopupHook({});
   if (m_Achievements && platform::Achievements::Instance() == m_Achievements.get())
@@ -96,6 +101,10 @@ void GameApplication::OnStart(platform::Host& host) {
     if (auto* start = Tirvex::Initialization::Find()) start->RestartGame();
   });
   Tirvex::SetTemplateBuiltHook([](ui::Node* root) { TextInitializer::AttachToLabels(root); });
+#ifdef OMBRELUNE_DEV_CONTENT
+  // Without a content server the game serves itself: the build tree's content.
+  Tirvex::ContentAddress::SetLocalContent(content::LocalContent::Find);
+#endif
 
   // The first scene: the objects start-up finds by tag, then the start-up object.
   ui::Node& root = host.Scene().Root();

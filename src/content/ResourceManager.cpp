@@ -7,6 +7,7 @@
 #include "content/AssetBundleConstants.h"
 #include "content/BundleSource.h"
 #include "frame/Engine.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/ui/Assets.h"
@@ -116,6 +117,45 @@ std::optional<ResourceManager::Bytes> ResourceManager::LoadBundleBytes(
                    AssetBundleConstants::Instance().BundleTargetDirectory + path + extension);
 }
 
+std::string ResourceManager::PictureKey(kBUNDLE_NAME bundle, const std::string& entryName) {
+  return BundleName(bundle) + "/" + entryName;
+}
+
+ResourceManager::ImagePtr ResourceManager::LoadBundlePicture(kBUNDLE_NAME bundle,
+                                                             const std::string& pathAndExtension) {
+  if (!m_bBundle) return nullptr;
+  const std::string entry = m_sBundleTargetDirectory + pathAndExtension;
+  bool found = false;
+  ImagePtr image = m_Pictures.Get(PictureKey(bundle, entry), [&] {
+    auto bytes = ReadEntry(bundle, entry);
+    found = bytes.has_value();
+    return bytes;
+  });
+  if (!image && found) platform::LogWarning(entry + ": not a picture that can be decoded");
+  return image;
+}
+
+void ResourceManager::PrefetchBundlePicture(kBUNDLE_NAME bundle,
+                                            const std::string& pathAndExtension) {
+  if (!m_bBundle) return;
+  const std::string entry = m_sBundleTargetDirectory + pathAndExtension;
+  const std::string key = PictureKey(bundle, entry);
+  if (m_Pictures.Has(key)) return;
+  if (auto bytes = ReadEntry(bundle, entry)) m_Pictures.Prefetch(key, std::move(*bytes));
+}
+
+void ResourceManager::PrefetchUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName) {
+  if (!m_bBundle || m_DicUIAtlas.count(atlasName)) return;
+  const std::string entry =
+      m_sBundleTargetDirectory + m_sAtlasDirectory + "/" + atlasName + ".prefab";
+  auto descriptor = ReadEntry(bundle, entry);
+  if (!descriptor) return;
+  auto picture = ui::Atlas::PicturePath(entry, *descriptor);
+  if (!picture || m_Pictures.Has(PictureKey(bundle, *picture))) return;
+  if (auto bytes = ReadEntry(bundle, *picture))
+    m_Pictures.Prefetch(PictureKey(bundle, *picture), std::move(*bytes));
+}
+
 std::optional<std::string> ResourceManager::LoadBundleJson(kBUNDLE_NAME bundle,
                                                            const std::string& path) const {
   return LoadBundle<std::string>(bundle, path, ".json");
@@ -150,21 +190,27 @@ ResourceManager::AtlasPtr ResourceManager::LoadAtlasEntry(kBUNDLE_NAME bundle,
     return ReadEntry(bundle, name);
   };
   std::vector<std::string> problems;
-  std::unique_ptr<ui::Atlas> atlas = ui::Atlas::Load(atlasName, entry, read, problems);
+  // The atlas's picture through the picture cache: decoded ahead, or once for everyone.
+  auto picture = [&](const std::string& name) {
+    return m_Pictures.Get(PictureKey(bundle, name), [&] { return ReadEntry(bundle, name); });
+  };
+  std::unique_ptr<ui::Atlas> atlas = ui::Atlas::Load(atlasName, entry, read, problems, picture);
   for (const std::string& problem : problems)
     platform::LogWarning(BundleName(bundle) + ": " + problem);
   if (!atlas) return nullptr;
 
-  // Sprites of the scene draw the atlas by its name.
+  // Sprites of the scene draw the atlas by its name, from this very picture.
+  AtlasPtr shared(std::move(atlas));
   if (HasHost()) {
     ui::Assets& assets = Scene().GetAssets();
     if (m_AssetsWithSource != &assets) {
       assets.AddSource(&ReadAssetsPath);
       m_AssetsWithSource = &assets;
     }
-    assets.RegisterAtlas(atlasName, std::string(kAssetsPrefix) + BundleName(bundle) + "/" + entry);
+    assets.RegisterAtlas(atlasName, std::string(kAssetsPrefix) + BundleName(bundle) + "/" + entry,
+                         shared);
   }
-  return AtlasPtr(std::move(atlas));
+  return shared;
 }
 
 // --- the raw-file folder
@@ -187,6 +233,7 @@ void ResourceManager::LoadStreamingAssetsToString(const std::string& path, TextC
 }
 
 void ResourceManager::Update(const platform::FrameTime&) {
+  m_Pictures.Update(HasHost() ? &Host().Renderer() : nullptr);
   if (m_PendingReads.empty()) return;
   // Take the finished reads out first: a callback may start another read or dispose us.
   std::vector<std::pair<std::string, std::optional<std::string>>> done;
@@ -215,6 +262,7 @@ void ResourceManager::DisposeObject() {
   // A read in flight finishes its file read; its text is dropped.
   m_PendingReads.clear();
   DisposeUIAtlas();
+  m_Pictures.Clear();
   m_ResultLoadToString = nullptr;
   SingletonSceneObject<ResourceManager>::DisposeObject();
 }

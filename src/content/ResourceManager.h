@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "content/Enums.h"
+#include "content/PictureCache.h"
 #include "frame/SingletonSceneObject.h"
 
 namespace ui {
@@ -86,10 +87,16 @@ class ResourceManager : public SingletonSceneObject<ResourceManager> {
   std::optional<Bytes> LoadBundleResourceBytes(kBUNDLE_NAME bundle,
                                                const std::string& pathAndExtension) const;
   template <typename T>
-  Result<T> LoadBundleResource(kBUNDLE_NAME bundle, const std::string& pathAndExtension) const {
-    return Convert<T>(LoadBundleResourceBytes(bundle, pathAndExtension),
-                      m_sBundleTargetDirectory + pathAndExtension);
+  Result<T> LoadBundleResource(kBUNDLE_NAME bundle, const std::string& pathAndExtension) {
+    if constexpr (std::is_same_v<T, ImagePtr>)
+      return LoadBundlePicture(bundle, pathAndExtension);
+    else
+      return Convert<T>(LoadBundleResourceBytes(bundle, pathAndExtension),
+                        m_sBundleTargetDirectory + pathAndExtension);
   }
+  // A picture entry as LoadBundleResource<ImagePtr> names it, through the picture cache: decoded
+  // once while anyone holds it (or within the cache's budget).
+  ImagePtr LoadBundlePicture(kBUNDLE_NAME bundle, const std::string& pathAndExtension);
   // The entry AssetBundleConstants.BundleTargetDirectory + path + extension, whatever the mode.
   std::optional<Bytes> LoadBundleBytes(kBUNDLE_NAME bundle, const std::string& path,
                                        const std::string& extension) const;
@@ -108,6 +115,13 @@ class ResourceManager : public SingletonSceneObject<ResourceManager> {
   // The descriptor m_sAtlasDirectory + "/" + atlasName + ".asset"; never cached.
   AtlasPtr LoadNewUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName);
   void DisposeUIAtlas() { m_DicUIAtlas.clear(); }
+
+  // --- pictures ahead of use
+  // Start decoding a bundle picture, or an atlas's picture, on a worker, so that loading it
+  // later does not wait for the decode (nothing happens for one already loaded or on its way).
+  void PrefetchBundlePicture(kBUNDLE_NAME bundle, const std::string& pathAndExtension);
+  void PrefetchUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName);
+  const PictureCache& Pictures() const { return m_Pictures; }
 
   // --- the raw-file folder
   // Reads the raw-file folder's file `path` in the background and, once it is read (checked
@@ -154,7 +168,11 @@ class ResourceManager : public SingletonSceneObject<ResourceManager> {
     }
   }
 
+  // The key of a bundle entry in the picture cache.
+  static std::string PictureKey(kBUNDLE_NAME bundle, const std::string& entryName);
+
   std::vector<PendingRead> m_PendingReads;
+  PictureCache m_Pictures;
   // The scene assets that already read bundle entries for atlases.
   ui::Assets* m_AssetsWithSource = nullptr;
   bool m_bDisposed = false;

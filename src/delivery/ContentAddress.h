@@ -1,15 +1,11 @@
 #pragma once
 // Where the content server is: the setting "content.baseUrl" (http://, https:// or file://
 // address of the folder holding AOS/<version>/). When the setting is empty the game serves
-// itself, from the first of:
-//   - the sample content's bundle set that the build made (the setting "content.builtDir", by
-//     default the build tree's generated/content), when it holds the asked version and no
-//     "content.sourceDir" is set: its file:// address, nothing to build;
-//   - a content source (the setting "content.sourceDir"; by default the build tree's staged
-//     source, which has the generated pictures and sounds, else the "content" folder beside
-//     the built-in resources), built once per run and version into <data folder>/content
-//     with the content builder, on a worker thread.
-// No source, or a source that does not build, is an error for the caller to show.
+// itself through the local content source, on a worker thread: a development build installs
+// one (tools/lib/LocalContent: the build tree's bundle set, or a content source built into
+// bundles). Without a setting and a local source, or when the local source fails, the error is
+// the caller's to show.
+#include <functional>
 #include <future>
 #include <string>
 
@@ -26,16 +22,17 @@ class ContentAddress {
   const std::string& BaseUrl() const { return m_BaseUrl; }
   const std::string& Error() const { return m_Error; }
 
- private:
-  struct Built {
+  // What a local content source found for a version: an address, or an error.
+  struct Found {
     std::string url;
     std::string error;
   };
-  static Built Build(int version);
-  // The folder whose AOS/<version>/ the build made, or empty when there is none for `version`.
-  static std::string BuiltSet(int version);
+  using LocalContentSource = std::function<Found(int version)>;
+  // Installs the local content source (runs on a worker thread); an empty one removes it.
+  static void SetLocalContent(LocalContentSource source);
 
-  std::future<Built> m_Pending;
+ private:
+  std::future<Found> m_Pending;
   bool m_Ready = false;
   std::string m_BaseUrl;
   std::string m_Error;

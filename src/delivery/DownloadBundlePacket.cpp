@@ -55,7 +55,15 @@ void DownloadBundlePacket::Step(const platform::FrameTime& time) {
     case kSTEP::Poll:
       if (m_Request->IsDone()) {
         m_Bundle = m_Request->Bundle();
+        const bool downloaded = !m_Request->FromCache();
         Report(false, m_Bundle);
+        if (!downloaded) {
+          InvokeProgress(1.f);
+          m_Bundle.reset();
+          ReleaseRequest();
+          Finish();
+          return;
+        }
         m_Step = kSTEP::WaitResult;
         m_fWait = 0;
       } else if (m_Request->HasError()) {

@@ -65,6 +65,9 @@ class BundlePacketBase : public DownloadBasedPacket {
   std::shared_ptr<platform::BundleArchive> m_Bundle;
 };
 
+// After a download the packet waits three times kSTEP_WAIT (the result, the full progress bar,
+// the release) before the next packet starts. A bundle the cache already held (the manifest on
+// every start with unchanged content) arrives with nothing to show, and finishes at once.
 class DownloadBundlePacket : public BundlePacketBase {
  public:
   static constexpr float kSTEP_WAIT = 0.5f;

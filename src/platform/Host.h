@@ -4,7 +4,8 @@
 //
 // Frame order: input is published, worker-thread posts and due delayed calls run, the UI
 // dispatches pointer input (buttons, drags), the application's OnFrame runs, every component
-// of the scene updates, and the scene is drawn.
+// of the scene updates, and the scene is drawn: only where it differs from the frame on screen,
+// and not at all (nor presented) when nothing differs.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ class Host {
   platform::Input& GetInput() { return m_Input; }
   ui::Scene& Scene() { return *m_Scene; }
   ui::Renderer& Renderer() { return *m_Renderer; }
+  // Whether the last frame changed what is on screen (and so was drawn and presented).
+  bool FramePresented() const { return m_Presented; }
   Vec2 ScreenSize() const { return m_ScreenSize; }  // device pixels
   bool HasFocus() const { return m_Focused; }
 
@@ -106,6 +109,7 @@ class Host {
   int m_TargetFrameRate = 60;
   bool m_Focused = true;
   bool m_Quit = false;
+  bool m_Presented = false;
   std::vector<Delayed> m_Delayed;
   std::mutex m_PostMutex;
   std::vector<std::function<void()>> m_Posted;

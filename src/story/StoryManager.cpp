@@ -1,5 +1,6 @@
 // The story player: tables, catalogue queries, loading and the start procedures.
 #include "story/StoryManager.h"
+#include "story/StoryPrefetch.h"
 
 #include "content/Constants.h"
 #include "content/TableManager.h"
@@ -108,6 +109,12 @@ bool StoryManager::ReadStoryFiles(const std::string& directionFile,
   m_EventDirectionName = directionFile;
   for (auto& line : ReadScripts<EPISODE_DATA>("Scripts/" + directionFile))
     m_DicEpisode.Add(line.INDEX, line);
+  // The first lines' pictures decode while the title card plays.
+  int ahead = 0;
+  for (const EPISODE_DATA& line : m_DicEpisode) {
+    if (ahead++ == kPREFETCH_LINES) break;
+    story::PrefetchLinePictures(line);
+  }
   m_DicScript.Clear();
   for (auto& line : ReadScripts<SCRIPT_DATA>("Scripts/" + scriptFolder + "/" + scriptFile))
     m_DicScript.Add(line.INDEX, line);

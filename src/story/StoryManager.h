@@ -65,6 +65,9 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   // What a screen effect runs when it is ready for the line: its direction, its talk, or both.
   using LineContinuation = std::function<void(bool isPlayDirection, bool isPlayTalk)>;
 
+  // Lines ahead of the one playing whose pictures are decoded in the background.
+  static constexpr int kPREFETCH_LINES = 3;
+
   // A map by index that iterates in the order the rows were added (file order).
   template <typename T>
   class OrderedTable {

@@ -9,6 +9,7 @@
 #include "server/NetworkManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/StoryPrefetch.h"
 #include "story/StoryPresenters.h"
 
 using Tirvex::EPISODE_DATA;
@@ -109,6 +110,10 @@ void StoryManager::MoveToNext(int32_t index) {
 
 void StoryManager::PlayLine(const EPISODE_DATA& line, bool isSkipToDistractor) {
   const int32_t index = line.INDEX;
+  // The next lines' pictures decode while this one plays.
+  for (int32_t ahead = 1; ahead <= kPREFETCH_LINES; ++ahead)
+    if (const EPISODE_DATA* next = m_DicEpisode.Find(index + ahead))
+      story::PrefetchLinePictures(*next);
   LineContinuation continuation = [this, index](bool isPlayDirection, bool isPlayTalk) {
     const EPISODE_DATA* l = m_DicEpisode.Find(index);
     if (!l) return;

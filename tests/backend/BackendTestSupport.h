@@ -435,9 +435,10 @@ class ServerProcess {
       close(pipeFd[0]);
       throw std::runtime_error("cannot start ombrelune-backend");
     }
-    // The first line names the bound port; wait for it at most five seconds.
+    // The first line names the bound port; wait for it at most 30 seconds (a loaded machine
+    // and the sanitizers make start-up slow).
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char c;
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{pipeFd[0], POLLIN, 0};
@@ -463,13 +464,15 @@ class ServerProcess {
   void Kill() { Stop(SIGKILL); }
 
   int port = 0;
+  pid_t pid() const { return m_Pid; }
 
  private:
   int Stop(int signal) {
     if (m_Pid <= 0) return -1;
     kill(m_Pid, signal);
     int status = 0;
-    for (int i = 0; i < 250; ++i) {
+    // At most 30 s: a graceful stop under the sanitizers on a loaded machine is slow.
+    for (int i = 0; i < 1500; ++i) {
       if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
         m_Pid = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

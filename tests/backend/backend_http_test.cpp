@@ -1,64 +1,15 @@
 // A real ombrelune-backend process on 127.0.0.1: the HTTP transport, the content folder, the
-// operator's grant command, a graceful stop, and a kill in the middle of writes.
+// operator's grant command, a graceful stop, and kills in the middle of writes.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "BackendTestSupport.h"
+#include <random>
+
+#include "HttpTestSupport.h"
 #include "backend/SandboxCredential.h"
 
 namespace backend_test {
 namespace {
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-struct HttpReply {
-  int status = 0;  // 0: no answer
-  Json body;
-};
-
-HttpReply Post(httplib::Client& client, const std::string& path, const std::string& body,
-               const std::string& token = "") {
-  httplib::Headers headers;
-  if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-  auto res = client.Post(path.c_str(), headers, body, "application/json");
-  if (!res) return {};
-  return {res->status, Json::parse(res->body, nullptr, false)};
-}
-
-HttpReply CallFn(httplib::Client& client, const std::string& token, const std::string& fn,
-                 const Json& data) {
-  return Post(client, "/fn/" + fn, Json{{"data", data}}.dump(), token);
-}
-
-struct HttpPlayer {
-  std::string uid, token;
-  int64_t dt = 0;
-  static HttpPlayer SignIn(httplib::Client& c) {
-    auto r = Post(c, "/auth/anonymous", "");
-    if (r.status != 200) throw std::runtime_error("anonymous sign-in failed");
-    HttpPlayer p{r.body["uid"], r.body["token"]};
-    p.Fetch(c);
-    return p;
-  }
-  Json Fetch(httplib::Client& c) {
-    auto r = CallFn(c, token, "onGetAllV2",
-                    Json{{"UUID", uid},
-                         {"COUNTRY", "English"},
-                         {"LOCAL_DT", std::to_string(NowMs() + kUtcPlus9)}});
-    if (r.status != 200) throw std::runtime_error("onGetAllV2 failed");
-    Json record = Json::parse(r.body["result"].get<std::string>());
-    dt = record["DT"];
-    return record;
-  }
-  HttpReply Update(httplib::Client& c, const Json& packet) const {
-    return CallFn(c, token, "onUpdateUserData",
-                  Json{{"UUID", uid}, {"PACKET", packet.dump()}, {"DT", std::to_string(dt)}});
-  }
-};
 
 TEST(BackendHttp, FunctionsAndSignInOverLoopback) {
   TempDir dir;
@@ -137,6 +88,68 @@ TEST(BackendHttp, FunctionsAndSignInOverLoopback) {
   for (const std::string& secretText : {mina.token, bob.token, std::string("Mina"), secret}) {
     EXPECT_EQ(log.find(secretText), std::string::npos) << secretText;
   }
+}
+
+// What the HTTP layer itself answers: the interim answer a waiting client needs, pipelined
+// requests in order, and refusals whose status and message say what was wrong.
+TEST(BackendHttp, RawExchanges) {
+  TempDir dir;
+  WriteFile(dir.Path() / "config.json", ServerConfigText(""));
+  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+                       dir / "server.log");
+  const std::string body = R"({"data":null})";
+  const std::string call = "POST /fn/onGetServerDataV2 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n";
+  const std::string last = "Connection: close\r\n";
+  struct Case {
+    const char* name;
+    // Sent one after another; each but the last after an answer's header, the last until the
+    // server closes.
+    std::vector<std::string> sends;
+    std::vector<int> statuses;  // every answer, in order
+    const char* message;        // of the last answer, when it is a refusal
+  } cases[] = {
+      {"waits for 100 Continue",
+       {call + last + "Expect: 100-continue\r\n\r\n", body},
+       {100, 200},
+       ""},
+      {"two requests in one send",
+       {call + "\r\n" + body + call + last + "\r\n" + body},
+       {200, 200},
+       ""},
+      {"not HTTP", {"HELLO\r\n\r\n"}, {400}, "the request is not valid HTTP/1.1 (bad method)"},
+      {"unknown route",
+       {"GET /nowhere HTTP/1.1\r\n" + last + "\r\n"},
+       {404},
+       "no such route: /nowhere"},
+      {"wrong method",
+       {"GET /fn/onGetAllV2 HTTP/1.1\r\n" + last + "\r\n"},
+       {405},
+       "use POST for /fn/onGetAllV2"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RawConnection c(server.port);
+    std::string replies;
+    for (size_t i = 0; i < k.sends.size(); ++i) {
+      ASSERT_TRUE(c.Send(k.sends[i]));
+      replies += i + 1 < k.sends.size() ? c.ReadUntil("\r\n\r\n", 10'000) : c.ReadAll(10'000);
+    }
+    std::vector<int> statuses;
+    size_t lastAnswer = 0;
+    for (size_t at = replies.find("HTTP/1.1 "); at != std::string::npos;
+         at = replies.find("HTTP/1.1 ", at + 1)) {
+      if (int status = StatusOf(replies.substr(at))) {
+        statuses.push_back(status);
+        lastAnswer = at;
+      }
+    }
+    EXPECT_EQ(statuses, k.statuses) << replies;
+    if (*k.message) {
+      EXPECT_EQ(BodyOf(replies.substr(lastAnswer))["error"]["message"], k.message) << replies;
+    }
+  }
+  EXPECT_EQ(server.Terminate(), 0);
 }
 
 TEST(BackendHttp, ContentFolderIsServedReadOnlyAndContained) {
@@ -225,19 +238,39 @@ TEST(BackendHttp, OperatorGrantCommandAndHelp) {
   EXPECT_EQ(server.Terminate(), 0);
 }
 
-TEST(BackendDurability, SigkillLeavesEveryRecordBeforeOrAfterEachCall) {
+// 100 SIGKILLs at random moments under write load: no acknowledged write is lost, no record is
+// half written, and the store passes its integrity check after every kill.
+TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
   TempDir dir;
   // A long main line where every episode pays one ruby: each accepted call raises
   // LAST_EPISODE_INDEX and the ruby count together.
-  WriteGameTables(dir.Path() / "tables", 5000);
-  WriteFile(dir.Path() / "config.json", ServerConfigText("tables"));
+  constexpr int64_t kEpisodes = 5000;
+  WriteGameTables(dir.Path() / "tables", int(kEpisodes));
+  WriteFile(dir.Path() / "config.json",
+            ServerConfigWithHttp("tables", {{"CALLS_PER_MINUTE_PER_ADDRESS", 1'000'000'000}}));
   std::vector<std::string> args = {"--db", dir / "store.db", "--server-config",
                                    dir / "config.json"};
   constexpr int kClients = 4;
+  constexpr int kKills = 100;
   std::vector<HttpPlayer> players;
   std::vector<int64_t> acked(kClients, 0);
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> killAfterMs(0, 60);
 
-  for (int round = 0; round < 2; ++round) {
+  // Every record is whole: the two fields agree, and the last acknowledged call (or the one in
+  // flight when the server died) is the last one applied.
+  auto checkRecords = [&](httplib::Client& c) {
+    for (int i = 0; i < kClients; ++i) {
+      Json record = players[size_t(i)].Fetch(c);
+      int64_t last = record["LAST_EPISODE_INDEX"];
+      EXPECT_EQ(record["ITEM_LIST"].value("5001", int64_t(0)), last) << "client " << i;
+      EXPECT_TRUE(last == acked[size_t(i)] || last == acked[size_t(i)] + 1)
+          << last << " vs " << acked[size_t(i)];
+      acked[size_t(i)] = last;
+    }
+  };
+
+  for (int round = 0; round < kKills && !HasFailure(); ++round) {
     ServerProcess server(args, dir / "server.log");
     {
       httplib::Client c("127.0.0.1", server.port);
@@ -245,29 +278,25 @@ TEST(BackendDurability, SigkillLeavesEveryRecordBeforeOrAfterEachCall) {
       if (players.empty()) {
         for (int i = 0; i < kClients; ++i) players.push_back(HttpPlayer::SignIn(c));
       }
-      for (int i = 0; i < kClients; ++i) {
-        // Every record is whole: the two fields agree, and the last acknowledged call (or the
-        // one in flight when the server died) is the last one applied.
-        Json record = players[i].Fetch(c);
-        int64_t last = record["LAST_EPISODE_INDEX"];
-        int64_t rubies = record["ITEM_LIST"].value("5001", int64_t(0));
-        EXPECT_EQ(rubies, last) << "client " << i;
-        EXPECT_TRUE(last == acked[i] || last == acked[i] + 1) << last << " vs " << acked[i];
-        acked[i] = last;
-      }
+      checkRecords(c);
     }
     std::atomic<bool> stop{false};
-    std::atomic<int> refused{0};
+    std::atomic<int> refused{0}, calls{0}, finished{0};
     std::vector<std::thread> writers;
     std::vector<std::atomic<int64_t>> done(kClients);
     for (int i = 0; i < kClients; ++i) {
-      done[i] = acked[i];
+      done[size_t(i)] = acked[size_t(i)];
       writers.emplace_back([&, i] {
+        struct Finish {
+          std::atomic<int>& n;
+          ~Finish() { ++n; }
+        } finish{finished};
         httplib::Client c("127.0.0.1", server.port);
         c.set_connection_timeout(1);
         c.set_read_timeout(2);
-        while (!stop) {
-          int64_t next = done[i] + 1;
+        // Short of the main line's end, so that every update stays one the tables accept.
+        while (!stop && done[size_t(i)] + 1 < kEpisodes) {
+          int64_t next = done[size_t(i)] + 1;
           Json log{{"BEFORE_HINT", 0},
                    {"BEFORE_TICKET", 0},
                    {"BEFORE_RUBY", next - 1},
@@ -281,49 +310,41 @@ TEST(BackendDurability, SigkillLeavesEveryRecordBeforeOrAfterEachCall) {
                    {"GET_ITEM_QTY", 1},
                    {"PAY_ITEM", nullptr},
                    {"PAY_ITEM_QTY", nullptr}};
-          auto r = players[i].Update(
+          auto r = players[size_t(i)].Update(
               c, Json{{"LOG", log}, {"LAST_EPISODE_INDEX", next}, {"ITEM_LIST", {{"5001", next}}}});
           if (r.status == 0) return;  // the server is gone
           if (r.status != 200) {
             ++refused;
             return;
           }
-          done[i] = next;
+          done[size_t(i)] = next;
+          ++calls;
         }
       });
     }
-    // Let every client get some calls through, then kill the server mid-stream.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto enough = [&] {
-      for (int i = 0; i < kClients; ++i) {
-        if (done[i] < acked[i] + 30) return false;
-      }
-      return true;
-    };
-    while (!enough() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The kill comes at a random moment once writes are flowing.
+    while (calls == 0 && refused == 0 && finished < kClients) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
     server.Kill();
     stop = true;
     for (auto& w : writers) w.join();
     EXPECT_EQ(refused, 0);
-    for (int i = 0; i < kClients; ++i) {
-      EXPECT_GE(done[i], acked[i] + 30) << "client " << i << " made no progress";
-      acked[i] = done[i];
-    }
+    for (int i = 0; i < kClients; ++i) acked[size_t(i)] = done[size_t(i)];
+    Store store(dir / "store.db");
+    EXPECT_EQ(store.Text("PRAGMA integrity_check"), "ok") << "after kill " << round + 1;
   }
   // After the last kill: one more start, the same checks, and one log row per applied call.
   ServerProcess server(args, dir / "server.log");
   httplib::Client c("127.0.0.1", server.port);
   c.set_read_timeout(5);
+  checkRecords(c);
   Store store(dir / "store.db");
   for (int i = 0; i < kClients; ++i) {
-    Json record = players[i].Fetch(c);
-    int64_t last = record["LAST_EPISODE_INDEX"];
-    EXPECT_EQ(record["ITEM_LIST"].value("5001", int64_t(0)), last);
-    EXPECT_TRUE(last == acked[i] || last == acked[i] + 1) << last << " vs " << acked[i];
-    // One log row per applied call, no more, no fewer.
-    EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE uid = ?1", players[i].uid), last);
+    EXPECT_GT(acked[size_t(i)], int64_t(kKills)) << "client " << i << " made little progress";
+    EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE uid = ?1", players[size_t(i)].uid),
+              acked[size_t(i)]);
   }
   EXPECT_EQ(server.Terminate(), 0);
 }

@@ -20,7 +20,7 @@
 #include "../support/LocalHttpServer.h"
 #include "../support/ManualHost.h"
 #include "../support/TempDir.h"
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "delivery/BundleManager.h"
 #include "frame/Engine.h"
 #include "platform/Host.h"
@@ -579,10 +579,12 @@ class BundleCacheTest : public ::testing::Test {
     return request;
   }
 
-  // Files in the cache folder other than stored bundles (temporary downloads left behind).
+  // Files in the cache folder other than stored bundles and the cache's record (temporary
+  // downloads left behind).
   std::vector<fs::path> Leftovers() const {
     std::vector<fs::path> out;
     for (const fs::path& file : FilesUnder(m_Dir / "data/bundles")) {
+      if (file == "checked.json") continue;
       if (file.extension() != ".bundle" || file.filename().string().front() == '.') {
         out.push_back(file);
       }
@@ -688,6 +690,38 @@ TEST_F(BundleCacheTest, AStoredFileThatNoLongerMatchesIsRemovedAndFetchedAgain) 
   auto offline = Fetch("textures", hash);
   EXPECT_TRUE(offline->HasError());
   EXPECT_FALSE(fs::exists(stored));
+}
+
+TEST_F(BundleCacheTest, AFileTheRecordVouchesForOpensAtOnceAndIsHashedBehind) {
+  const std::string hash = HashOf("textures");
+  ASSERT_TRUE(Fetch("textures", hash)->IsDone());
+  fs::path stored = m_Cache->PathOf("textures", hash);
+  // Stored long ago: this open hashes it, and the record vouches for it from then on.
+  auto longAgo = fs::last_write_time(stored) - 60s;
+  fs::last_write_time(stored, longAgo);
+  ASSERT_TRUE(Fetch("textures", hash)->FromCache());
+
+  // Blocks lost under an unchanged size, time and inode (a power loss): opened on the record's
+  // word, then hashed once the cache is idle, found damaged and removed.
+  {
+    std::fstream file(stored, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(fs::file_size(stored) / 2));
+    file.put('\x5a').put('\x5a').put('\x5a');
+  }
+  fs::last_write_time(stored, longAgo);
+  auto trusted = Fetch("textures", hash);
+  ASSERT_TRUE(trusted->IsDone());
+  EXPECT_TRUE(trusted->FromCache());
+  auto until = Clock::now() + 10s;
+  while (fs::exists(stored) && Clock::now() < until) std::this_thread::sleep_for(1ms);
+  EXPECT_FALSE(fs::exists(stored));
+  EXPECT_FALSE(m_Cache->IsCached("textures", hash));
+
+  // Downloaded again, it is hashed as before.
+  auto again = Fetch("textures", hash);
+  ASSERT_TRUE(again->IsDone()) << again->Error();
+  EXPECT_FALSE(again->FromCache());
+  EXPECT_EQ(ReadBytes(stored), ReadBytes(m_Served / "textures"));
 }
 
 TEST_F(BundleCacheTest, ClearAllVersionsRemovesEveryVersionOfOneName) {

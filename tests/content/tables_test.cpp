@@ -526,6 +526,8 @@ TEST_F(ResourceAccess, AtlasesLoadOnceAreCachedByNameAndDrawFromTheScene) {
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->rect.x, 16);
   EXPECT_TRUE(sprite->HasBorder());
+  // ...and draws the very picture the resource access decoded, not a second copy.
+  EXPECT_EQ(m_Host.Scene().GetAssets().GetAtlas("Common")->GetImage(), atlas->GetImage());
 
   // A missing atlas is not cached: it is looked up again.
   EXPECT_FALSE(resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, "Missing"));
@@ -551,6 +553,18 @@ TEST_F(ResourceAccess, AtlasesLoadOnceAreCachedByNameAndDrawFromTheScene) {
   EXPECT_FALSE(resources.LoadBundleResource<ResourceManager::ImagePtr>(kBUNDLE_NAME::Textures,
                                                                        "Textures/Banner/bad.png"));
   EXPECT_EQ(Reported("Textures/Banner/bad.png").size(), 1u);
+
+  // A picture decoded ahead on a worker is found decoded; while held it is not read again.
+  resources.PrefetchBundlePicture(kBUNDLE_NAME::Textures, "Textures/Banner/b1.png");
+  before = resources.BundleReads();
+  auto ahead = resources.LoadBundleResource<ResourceManager::ImagePtr>(kBUNDLE_NAME::Textures,
+                                                                       "Textures/Banner/b1.png");
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(ahead->Width(), 32);
+  EXPECT_EQ(resources.LoadBundleResource<ResourceManager::ImagePtr>(kBUNDLE_NAME::Textures,
+                                                                    "Textures/Banner/b1.png"),
+            ahead);
+  EXPECT_EQ(resources.BundleReads(), before);
 
   resources.DisposeUIAtlas();
   EXPECT_TRUE(resources.m_DicUIAtlas.empty());

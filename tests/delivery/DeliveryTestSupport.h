@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "platform/BackendPlatform.h"
 #include "platform/Json.h"
 

@@ -16,6 +16,7 @@
 
 #include "content/AssetBundleConstants.h"
 #include "delivery/ContentAddress.h"
+#include "lib/LocalContent.h"
 #include "platform/Audio.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
@@ -28,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::BundleArchive;
 
-const fs::path kBuilt = fs::path(OMBRELUNE_BUILT_CONTENT_DIR) / "AOS" /
-                        std::to_string(OMBRELUNE_CONTENT_VERSION);
+const fs::path kBuilt =
+    fs::path(OMBRELUNE_BUILT_CONTENT_DIR) / "AOS" / std::to_string(OMBRELUNE_CONTENT_VERSION);
 const std::string kPrefix(BundleArchive::kDefaultTargetDirectory);
 
 platform::Json ReadJson(const fs::path& path) {
@@ -42,7 +43,8 @@ std::map<std::string, std::shared_ptr<BundleArchive>> OpenBuiltSet() {
   std::map<std::string, std::shared_ptr<BundleArchive>> out;
   platform::Json list = ReadJson(kBuilt / "BundleData.json");
   std::string error;
-  auto manifestBundle = BundleArchive::Open(kBuilt / list["MANIFEST_NAME"].get<std::string>(), error);
+  auto manifestBundle =
+      BundleArchive::Open(kBuilt / list["MANIFEST_NAME"].get<std::string>(), error);
   EXPECT_TRUE(manifestBundle) << error;
   if (!manifestBundle) return out;
   auto manifest = platform::BundleManifest::FromArchive(*manifestBundle, error);
@@ -115,7 +117,8 @@ TEST(ContentBuild, BundledMusicIsOggVorbisThatTheAudioLayerPlays) {
   audio->PlayMusic("BGM_Tender", true, 0.5f);
   EXPECT_TRUE(audio->IsMusicPlaying());
   // The mixer (now open) reads it as Vorbis of the loop's length, 10 to 25 seconds.
-  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+  Mix_Music* music =
+      Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   ASSERT_NE(music, nullptr) << Mix_GetError();
   EXPECT_EQ(Mix_GetMusicType(music), MUS_OGG);
   EXPECT_GE(Mix_MusicDuration(music), 10.0);
@@ -126,18 +129,27 @@ TEST(ContentBuild, BundledMusicIsOggVorbisThatTheAudioLayerPlays) {
 }
 
 TEST(ContentBuild, WithNoContentServerTheDefaultAddressIsTheBuiltSet) {
-  fs::path data = fs::temp_directory_path() / ("ombrelune-content-address-" + std::to_string(::getpid()));
+  fs::path data =
+      fs::temp_directory_path() / ("ombrelune-content-address-" + std::to_string(::getpid()));
   fs::remove_all(data);
   platform::Resources::Instance().SetDataDir(data);
   platform::Settings::Instance().Set("content.baseUrl", "");
+  // No server and no local source: an error to show, at once.
+  Tirvex::ContentAddress::SetLocalContent({});
   Tirvex::ContentAddress address;
+  address.Begin(OMBRELUNE_CONTENT_VERSION);
+  ASSERT_TRUE(address.Ready());
+  EXPECT_EQ(address.Error(), "no content server is set (content.baseUrl)");
+
+  Tirvex::ContentAddress::SetLocalContent(content::LocalContent::Find);
   address.Begin(OMBRELUNE_CONTENT_VERSION);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!address.Ready() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(address.Ready());
   EXPECT_EQ(address.Error(), "");
-  EXPECT_EQ(address.BaseUrl(), "file://" + fs::absolute(OMBRELUNE_BUILT_CONTENT_DIR).string() + "/");
+  EXPECT_EQ(address.BaseUrl(),
+            "file://" + fs::absolute(OMBRELUNE_BUILT_CONTENT_DIR).string() + "/");
   // Nothing was built into the data folder.
   EXPECT_FALSE(fs::exists(data / "content"));
 
@@ -147,6 +159,7 @@ TEST(ContentBuild, WithNoContentServerTheDefaultAddressIsTheBuiltSet) {
   ASSERT_TRUE(address.Ready());
   EXPECT_EQ(address.BaseUrl(), "http://127.0.0.1:9/cdn/");
   platform::Settings::Instance().Set("content.baseUrl", "");
+  Tirvex::ContentAddress::SetLocalContent({});
   fs::remove_all(data);
 }
 

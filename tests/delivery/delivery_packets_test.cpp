@@ -111,6 +111,10 @@ TEST_F(Delivery, ManifestVerdictFollowsTheCacheAndDownloadsRunOneAtATime) {
 
   bundles.DisposeObject();
   EXPECT_EQ(Examine(base, 1), std::vector<Result>{Result::NeedToPart});
+  // A manifest the cache held is not held up by the waits that follow a download: its packet
+  // is done once its verdict is out.
+  host_.Step(2);
+  EXPECT_EQ(DownloadManager::Instance().QueuedCount(), 0u);
   EXPECT_EQ(BundleManager::Instance().GetDownloadPacketCount(), 5);
   EXPECT_EQ(BundleManager::Instance().GetLoadPacketCount(), 2);
   // A manifest whose hash did not change came from the cache.

@@ -14,7 +14,7 @@
 
 #include "../delivery/DeliveryTestSupport.h"
 #include "../server/ServerTestSupport.h"
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/BundleManager.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "delivery/BundleManager.h"
 #include "localization/TextManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ContentChecker.h"
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"

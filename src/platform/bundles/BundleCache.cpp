@@ -19,6 +19,7 @@
 #include "platform/Md5.h"
 #include "platform/Resources.h"
 #include "platform/bundles/BundleArchive.h"
+#include "platform/bundles/BundleCacheRecord.h"
 #include "platform/bundles/BundleManifest.h"
 
 namespace platform {
@@ -32,9 +33,9 @@ std::atomic<unsigned> g_StagingCounter{0};
 // How a bundle is downloaded. It is hashed as it arrives, so storing it does not read it again.
 // It is not flushed to the disk, nor is its folder after the rename: a crash of the process
 // loses nothing the kernel holds, and what a power loss can leave (a missing file, or a stored
-// file with lost or zeroed blocks) fails the MD5 and archive check every open makes, which
-// removes it so it is downloaded again. Flushing would only make that rarer, at the price of a
-// wait on the disk for every bundle.
+// file with lost or zeroed blocks) fails the MD5 and archive check made when it is opened, or
+// behind the record soon after, which removes it so it is downloaded again. Flushing would only
+// make that rarer, at the price of a wait on the disk for every bundle.
 HttpRequest DownloadRequest(const std::string& address, const fs::path& staging) {
   HttpRequest http;
   http.url = address;
@@ -50,21 +51,48 @@ struct Opened {
   std::shared_ptr<BundleArchive> bundle;
   bool absent = false;
   std::string error;
+  bool recheck = false;  // opened on the record's word: to be hashed once the cache is idle
 };
 
-// The stored version, checked; a stored file that is damaged or no longer matches is removed,
-// so that it reads as absent from then on.
+// A file opened on the record's word, hashed after all: one damaged since (blocks a power loss
+// took) is removed and forgotten, so that the next start downloads it again.
+void Recheck(const fs::path& path, const Md5::Digest& md5, const std::string& name,
+             BundleCacheRecord& record) {
+  std::string error;
+  BundleArchive::OpenError why = BundleArchive::OpenError::None;
+  if (BundleArchive::OpenChecked(path, md5, 0, why, error)) return;
+  if (why != BundleArchive::OpenError::WrongHash && why != BundleArchive::OpenError::NotAnArchive)
+    return;
+  LogWarning("bundle cache: stored \"" + name + "\" is damaged (" + error +
+             "); removed, it will be downloaded again");
+  record.Forget(name, Md5::ToHex(md5));
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+// The stored version, checked (or, unchanged since the record says it was checked, opened); a
+// stored file that is damaged or no longer matches is removed, so that it reads as absent from
+// then on.
 Opened OpenStored(const fs::path& path, const Md5::Digest& md5, uint32_t crc,
-                  const std::string& name) {
+                  const std::string& name, BundleCacheRecord& record) {
   Opened result;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     result.absent = true;
     return result;
   }
+  const std::string hash = Md5::ToHex(md5);
   BundleArchive::OpenError why = BundleArchive::OpenError::None;
-  result.bundle = BundleArchive::OpenChecked(path, md5, crc, why, result.error);
+  if (crc == 0 && record.Matches(name, hash, path)) {
+    result.bundle = BundleArchive::Open(path, result.error);
+    if (!result.bundle) why = BundleArchive::OpenError::NotAnArchive;
+    result.recheck = result.bundle != nullptr;
+  } else {
+    result.bundle = BundleArchive::OpenChecked(path, md5, crc, why, result.error);
+    if (result.bundle) record.Checked(name, hash, path);
+  }
   if (!result.bundle) {
+    record.Forget(name, hash);
     if (why == BundleArchive::OpenError::WrongHash ||
         why == BundleArchive::OpenError::NotAnArchive) {
       LogWarning("bundle cache: stored \"" + name + "\" is damaged (" + result.error +
@@ -83,7 +111,7 @@ Opened OpenStored(const fs::path& path, const Md5::Digest& md5, uint32_t crc,
 // so what is used is what was checked. A download without a digest is hashed here instead.
 Opened StoreDownload(const fs::path& staging, const fs::path& target, const Md5::Digest& md5,
                      uint32_t crc, const HttpResponse& response, const std::string& name,
-                     const std::string& address) {
+                     const std::string& address, BundleCacheRecord& record) {
   Opened result;
   BundleArchive::OpenError why = BundleArchive::OpenError::None;
   std::string problem;
@@ -111,6 +139,8 @@ Opened StoreDownload(const fs::path& staging, const fs::path& target, const Md5:
     LogWarning("bundle cache: cannot store \"" + name + "\" at " + target.string() + ": " +
                std::strerror(errno));
     fs::remove(staging, ec);
+  } else {
+    record.Checked(name, Md5::ToHex(md5), target);
   }
   return result;
 }
@@ -143,6 +173,7 @@ struct BundleCache::Shared {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
+  std::deque<std::function<void()>> idleJobs;  // run when no job waits
   bool stopping = false;
   std::thread worker;
   // Main thread only: whether the cache still exists, and its transfers in flight.
@@ -150,13 +181,16 @@ struct BundleCache::Shared {
   std::set<uint64_t> transfers;
   std::map<uint64_t, std::shared_ptr<BundleRequest>> pending;
   uint64_t nextId = 0;
+  std::unique_ptr<BundleCacheRecord> record;
 };
 
 BundleCache::BundleCache(Host& host, Http& http, fs::path root)
     : m_Host(host),
       m_Http(http),
       m_Root(root.empty() ? DefaultRoot() : std::move(root)),
-      m_Shared(std::make_shared<Shared>()) {}
+      m_Shared(std::make_shared<Shared>()) {
+  m_Shared->record = std::make_unique<BundleCacheRecord>(m_Root);
+}
 
 BundleCache::~BundleCache() {
   m_Shared->alive = false;
@@ -167,6 +201,7 @@ BundleCache::~BundleCache() {
     std::lock_guard lock(m_Shared->mutex);
     m_Shared->stopping = true;
     m_Shared->jobs.clear();
+    m_Shared->idleJobs.clear();
   }
   m_Shared->wake.notify_all();
   if (m_Shared->worker.joinable()) m_Shared->worker.join();
@@ -206,13 +241,14 @@ bool BundleCache::ClearAllVersions(std::string_view name) {
   }
   std::error_code ec;
   auto removed = fs::remove_all(m_Root / std::string(name), ec);
+  m_Shared->record->Forget(name);
   if (ec) {
     LogError("bundle cache: cannot clear \"" + std::string(name) + "\": " + ec.message());
   }
   return removed != static_cast<std::uintmax_t>(-1) && removed > 0;
 }
 
-void BundleCache::RunOnWorker(std::function<void()> job) {
+void BundleCache::RunOnWorker(std::function<void()> job, bool whenIdle) {
   std::lock_guard lock(m_Shared->mutex);
   if (!m_Shared->worker.joinable()) {
     m_Shared->worker = std::thread([shared = m_Shared.get()] {
@@ -220,16 +256,19 @@ void BundleCache::RunOnWorker(std::function<void()> job) {
         std::function<void()> next;
         {
           std::unique_lock lock(shared->mutex);
-          shared->wake.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
+          shared->wake.wait(lock, [&] {
+            return shared->stopping || !shared->jobs.empty() || !shared->idleJobs.empty();
+          });
           if (shared->stopping) return;
-          next = std::move(shared->jobs.front());
-          shared->jobs.pop_front();
+          auto& queue = shared->jobs.empty() ? shared->idleJobs : shared->jobs;
+          next = std::move(queue.front());
+          queue.pop_front();
         }
         next();
       }
     });
   }
-  m_Shared->jobs.push_back(std::move(job));
+  (whenIdle ? m_Shared->idleJobs : m_Shared->jobs).push_back(std::move(job));
   m_Shared->wake.notify_one();
 }
 
@@ -270,7 +309,10 @@ std::shared_ptr<BundleRequest> BundleCache::Get(const std::string& address, cons
   fs::path target = PathOf(name, *normalized);
   Md5::Digest md5 = *Md5::FromHex(*normalized);
   RunOnWorker([this, id, target, md5, crc, name] {
-    Opened stored = OpenStored(target, md5, crc, name);
+    Opened stored = OpenStored(target, md5, crc, name, *m_Shared->record);
+    if (stored.recheck)
+      RunOnWorker([this, target, md5, name] { Recheck(target, md5, name, *m_Shared->record); },
+                  true);
     PostToMain([this, id, stored = std::move(stored)]() mutable {
       auto request = Pending(id);
       if (!request) return;
@@ -352,7 +394,8 @@ void BundleCache::StartDownload(uint64_t id) {
       return;
     }
     RunOnWorker([this, id, name, address, staging, target, md5, crc, response] {
-      Opened stored = StoreDownload(staging, target, md5, crc, response, name, address);
+      Opened stored =
+          StoreDownload(staging, target, md5, crc, response, name, address, *m_Shared->record);
       PostToMain([this, id, stored = std::move(stored)]() mutable {
         Finish(id, std::move(stored.bundle), std::move(stored.error));
       });
@@ -386,7 +429,7 @@ std::shared_ptr<BundleArchive> BundleCache::GetSync(const std::string& address,
   }
   fs::path target = PathOf(name, *normalized);
   Md5::Digest md5 = *Md5::FromHex(*normalized);
-  Opened stored = OpenStored(target, md5, crc, name);
+  Opened stored = OpenStored(target, md5, crc, name, *m_Shared->record);
   if (stored.bundle) return stored.bundle;
   if (address.empty()) {
     error = "bundle \"" + name + "\": no address to download from";
@@ -403,7 +446,7 @@ std::shared_ptr<BundleArchive> BundleCache::GetSync(const std::string& address,
     error = "bundle \"" + name + "\": download of " + address + " failed: " + response.error;
     return nullptr;
   }
-  stored = StoreDownload(staging, target, md5, crc, response, name, address);
+  stored = StoreDownload(staging, target, md5, crc, response, name, address, *m_Shared->record);
   if (!stored.bundle) error = stored.error;
   return stored.bundle;
 }

@@ -13,8 +13,10 @@
 // temporary file beside its final name; it is renamed into place only once its MD5 (and CRC-32
 // when one is given) matches and it opens as a zip archive, so a partial, damaged or wrong file is
 // never stored and never loaded (a download is hashed as it arrives, so it is not read twice). A
-// cached file is checked the same way each time it is opened; one that no longer matches is
-// removed and downloaded again, which is also why downloads are not flushed to the disk. Hashing
+// cached file is checked the same way when it is opened, unless the cache's record
+// (BundleCacheRecord) says this very file was checked before: it then opens at once and is hashed
+// again in the background once the cache is idle. One that no longer matches is removed and
+// downloaded again, which is also why downloads are not flushed to the disk. Hashing
 // and opening run on worker threads; every result and progress report reaches the caller on the
 // main thread (through the host), never inside Get. Downloads have no overall time limit, only the
 // HTTP client's limit for a transfer that stops receiving.
@@ -108,7 +110,8 @@ class BundleCache {
   std::shared_ptr<BundleRequest> Pending(uint64_t id);
   void StartDownload(uint64_t id);
   void Finish(uint64_t id, std::shared_ptr<BundleArchive> bundle, std::string error);
-  void RunOnWorker(std::function<void()> job);
+  // `whenIdle`: only once no other job waits (the checks behind the record).
+  void RunOnWorker(std::function<void()> job, bool whenIdle = false);
   void PostToMain(std::function<void()> fn);
 
   Host& m_Host;

@@ -70,10 +70,11 @@ void Host::RunFrame(Application& app, double realNow, float unscaledDelta) {
 }
 
 void Host::DrawScene() {
+  m_Presented = false;
   if (!m_Renderer) return;
-  m_Renderer->Clear(Color::FromRgb(0x1b1226));
+  m_Renderer->BeginFrame(Color::FromRgb(0x1b1226));
   m_Scene->Draw(*m_Renderer);
-  m_Renderer->Present();
+  m_Presented = m_Renderer->EndFrame();
 }
 
 void Host::ChangeFocus(Application& app, bool focused) {
@@ -82,7 +83,9 @@ void Host::ChangeFocus(Application& app, bool focused) {
   app.OnFocus(focused);
 }
 
-void Host::ChangePause(Application& app, bool paused) { app.OnPause(paused); }
+void Host::ChangePause(Application& app, bool paused) {
+  app.OnPause(paused);
+}
 
 void Host::SetScreenSize(Application& app, Vec2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0 || pixels == m_ScreenSize) return;
@@ -96,7 +99,9 @@ void Host::InitScreenSize(Vec2 pixels) {
   m_Scene->SetPixelSize(pixels);
 }
 
-void Host::AttachRenderer(std::unique_ptr<ui::Renderer> renderer) { m_Renderer = std::move(renderer); }
+void Host::AttachRenderer(std::unique_ptr<ui::Renderer> renderer) {
+  m_Renderer = std::move(renderer);
+}
 
 Vec2 UiSpaceRatio(Vec2 device, Vec2 reference) {
   float rw = device.x / reference.x;

@@ -33,7 +33,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : m_Options(std::move(option
     LogError(std::string("offscreen renderer: ") + SDL_GetError());
     return;
   }
-  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, m_Surface->format->format));
+  // The offscreen surface keeps its pixels: frames draw only what changed on it.
+  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, m_Surface->format->format, true));
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -160,7 +161,9 @@ void HeadlessHost::PressKey(Key key) {
   m_PendingReleases.push_back(key);
 }
 
-void HeadlessHost::TypeText(const std::string& utf8) { GetInput().QueueText(utf8); }
+void HeadlessHost::TypeText(const std::string& utf8) {
+  GetInput().QueueText(utf8);
+}
 
 bool HeadlessHost::ValidateScript(const Json& script, std::string& error) {
   if (!script.is_array()) {
@@ -182,10 +185,11 @@ bool HeadlessHost::ValidateScript(const Json& script, std::string& error) {
     for (auto& [k, v] : s.items()) {
       if (k == "frame") continue;
       ++actions;
-      bool ok = (k == "tap" && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) ||
-                ((k == "tap_node" || k == "tap_text" || k == "text") && v.is_string()) ||
-                ((k == "back" || k == "focus") && v.is_boolean()) ||
-                (k == "key" && v.is_string() && KeyFromName(v.get<std::string>()) != Key::Count);
+      bool ok =
+          (k == "tap" && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) ||
+          ((k == "tap_node" || k == "tap_text" || k == "text") && v.is_string()) ||
+          ((k == "back" || k == "focus") && v.is_boolean()) ||
+          (k == "key" && v.is_string() && KeyFromName(v.get<std::string>()) != Key::Count);
       if (!ok) {
         error = where + "bad action \"" + k + "\"";
         return false;
@@ -201,13 +205,20 @@ bool HeadlessHost::ValidateScript(const Json& script, std::string& error) {
 
 void HeadlessHost::ApplyScriptStep(const Json& step) {
   for (auto& [k, v] : step.items()) {
-    if (k == "tap") TapUi({v[0].get<float>(), v[1].get<float>()});
-    else if (k == "tap_node") TapNode(v.get<std::string>());
-    else if (k == "tap_text") TapText(v.get<std::string>());
-    else if (k == "back" && v.get<bool>()) PressKey(Key::Back);
-    else if (k == "key") PressKey(KeyFromName(v.get<std::string>()));
-    else if (k == "text") TypeText(v.get<std::string>());
-    else if (k == "focus") SetFocus(v.get<bool>());
+    if (k == "tap")
+      TapUi({v[0].get<float>(), v[1].get<float>()});
+    else if (k == "tap_node")
+      TapNode(v.get<std::string>());
+    else if (k == "tap_text")
+      TapText(v.get<std::string>());
+    else if (k == "back" && v.get<bool>())
+      PressKey(Key::Back);
+    else if (k == "key")
+      PressKey(KeyFromName(v.get<std::string>()));
+    else if (k == "text")
+      TypeText(v.get<std::string>());
+    else if (k == "focus")
+      SetFocus(v.get<bool>());
   }
 }
 

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Log.h"
 #include "platform/ui/Assets.h"
@@ -21,7 +23,8 @@ bool SdlHost::DisplayAvailable(std::string& why) {
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   bool ok = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy" &&
             driver != "evdev";
-  if (!ok) why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
+  if (!ok)
+    why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
@@ -39,14 +42,14 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   float scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    scale = std::min({1.f, usable.w * 0.95f / m_Options.reference.x,
-                      usable.h * 0.92f / m_Options.reference.y});
+    scale = std::min(
+        {1.f, usable.w * 0.95f / m_Options.reference.x, usable.h * 0.92f / m_Options.reference.y});
   }
   int w = static_cast<int>(std::lround(m_Options.reference.x * scale));
   int h = static_cast<int>(std::lround(m_Options.reference.y * scale));
-  m_Window = SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m_Window =
+      SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                       h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m_Window) {
     m_Error = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -59,8 +62,13 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // A software renderer draws into the window's own pixels; textures in their layout blit fastest.
-  AttachRenderer(std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window)));
+  // A software renderer draws into the window's own pixels, which it keeps between presents;
+  // textures in their layout blit fastest.
+  SDL_RendererInfo info{};
+  bool software =
+      SDL_GetRendererInfo(m_SdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  AttachRenderer(
+      std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window), software));
   InitScreenSize(OutputSize());
   SetKeepAwake(true);
 }
@@ -102,6 +110,11 @@ bool SdlHost::SaveScreenshot(const std::string& pngPath) {
 }
 
 namespace {
+// The steady clock that other processes (a benchmark) read as CLOCK_MONOTONIC.
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 Key KeyOf(SDL_Keycode code, bool textInput) {
   switch (code) {
     case SDLK_ESCAPE:
@@ -172,6 +185,11 @@ void SdlHost::PumpEvents(Application& app) {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             SetScreenSize(app, OutputSize());
+            Renderer().Invalidate();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The window system may have lost what was shown.
+            Renderer().Invalidate();
             break;
           default:
             break;
@@ -180,13 +198,15 @@ void SdlHost::PumpEvents(Application& app) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        input.QueuePointer({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
-                            toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        input.QueuePointer(
+            {0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
+             toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        input.QueuePointer({0, PointerPhase::Moved,
-                            toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        input.QueuePointer(
+            {0, PointerPhase::Moved,
+             toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -229,8 +249,11 @@ int SdlHost::Run(Application& app) {
       wasFocused = HasFocus();
       last = t - 1.0 / TargetFrameRate();
     }
+    const double steady = SteadySeconds();
     RunFrame(app, t, static_cast<float>(t - last));
     last = t;
+    if (!m_Options.frameStatsPath.empty())
+      m_FrameStats.push_back({steady, static_cast<float>(now() - t), FramePresented()});
     if (m_Options.frames && frame >= m_Options.frames) break;
     double budget = 1.0 / TargetFrameRate();
     double spent = now() - t;
@@ -238,8 +261,21 @@ int SdlHost::Run(Application& app) {
   }
   if (!m_Options.screenshotPath.empty() && !SaveScreenshot(m_Options.screenshotPath))
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
+  if (!m_Options.frameStatsPath.empty() && !WriteFrameStats()) {
+    LogError("cannot write frame statistics " + m_Options.frameStatsPath);
+    m_ExitCode = m_ExitCode ? m_ExitCode : 1;
+  }
   app.OnQuit();
   return m_ExitCode;
+}
+
+bool SdlHost::WriteFrameStats() const {
+  // One line a frame: start (steady-clock seconds), length (ms), presented (0 or 1).
+  std::FILE* f = std::fopen(m_Options.frameStatsPath.c_str(), "w");
+  if (!f) return false;
+  for (const FrameStat& s : m_FrameStats)
+    std::fprintf(f, "%.6f %.3f %d\n", s.start, s.seconds * 1000.0, s.presented ? 1 : 0);
+  return std::fclose(f) == 0;
 }
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 // The desktop host: a resizable portrait window that starts at the 720 x 1280 reference size,
 // scaled down to fit the display; mouse and touch as pointer phases; Escape, the Android back
 // key and Backspace (outside text entry) as the back key; focus and minimise as focus and
-// pause; frames paced to the target frame rate.
+// pause; frames paced to the target frame rate. A frame that changes nothing on screen is
+// neither drawn nor presented; the loop sleeps until the next frame is due.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 
@@ -18,6 +20,9 @@ struct SdlHostOptions {
   Vec2 reference{720, 1280};
   uint64_t frames = 0;         // 0 = until the window closes
   std::string screenshotPath;  // written after the last frame
+  // Written when the loop ends: each frame's start (steady-clock seconds), its length and
+  // whether it presented, for benchmarks.
+  std::string frameStatsPath;
 };
 
 class SdlHost : public Host {
@@ -40,6 +45,13 @@ class SdlHost : public Host {
  private:
   void PumpEvents(Application& app);
   Vec2 OutputSize() const;
+  bool WriteFrameStats() const;
+
+  struct FrameStat {
+    double start;
+    float seconds;
+    bool presented;
+  };
 
   SdlHostOptions m_Options;
   SDL_Window* m_Window = nullptr;
@@ -47,6 +59,7 @@ class SdlHost : public Host {
   std::string m_Error;
   bool m_TextInput = false;
   uint64_t m_StartCounter = 0;
+  std::vector<FrameStat> m_FrameStats;
 };
 
 }  // namespace platform

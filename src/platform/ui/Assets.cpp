@@ -64,11 +64,19 @@ std::shared_ptr<Image> Assets::GetImage(const std::string& path) {
   return image;
 }
 
-void Assets::RegisterAtlas(const std::string& name, const std::string& descriptorPath) {
+void Assets::RegisterAtlas(const std::string& name, const std::string& descriptorPath,
+                           std::shared_ptr<const Atlas> loaded) {
+  if (loaded) {
+    auto found = m_Atlases.find(name);
+    if (found != m_Atlases.end() && found->second.atlas == loaded &&
+        m_AtlasPaths[name] == descriptorPath)
+      return;
+  }
   m_AtlasPaths[name] = descriptorPath;
   // A new descriptor replaces whatever was loaded (or failed) under that name.
   if (m_Atlases.erase(name)) ++m_Generation;
   m_Reported.erase("atlas:" + name);
+  if (loaded) m_Atlases[name] = {std::move(loaded), {}};
 }
 
 const Atlas* Assets::GetAtlas(const std::string& name, std::string* problem) {

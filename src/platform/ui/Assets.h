@@ -6,7 +6,9 @@
 // the game adds its content bundles). A picture path may leave out ".png". An atlas is found
 // by name at "Atlas/<name>.json" unless a descriptor path was registered for that name.
 //
-// A picture stays cached while something holds it; atlases stay until Clear().
+// A picture stays cached while something holds it; atlases stay until Clear(). An atlas loaded
+// by someone else (the game's resource access) can be handed over, so its picture is decoded
+// once.
 //
 // Every failure (a missing file, a descriptor that does not parse, a missing sprite) is
 // reported once per name with the file, and the lookup answers null; a failed lookup is
@@ -46,7 +48,10 @@ class Assets {
   std::shared_ptr<Image> GetImage(const std::string& path);
 
   // --- atlases
-  void RegisterAtlas(const std::string& name, const std::string& descriptorPath);
+  // `loaded`: the atlas as already loaded from that descriptor elsewhere, taken as it is (its
+  // picture is shared, not decoded again); after Clear() the descriptor is read again.
+  void RegisterAtlas(const std::string& name, const std::string& descriptorPath,
+                     std::shared_ptr<const Atlas> loaded = nullptr);
   // The atlas, or null. With `problem` given, a failure is handed back in it instead of
   // being logged (the caller reports it in its own context).
   const Atlas* GetAtlas(const std::string& name, std::string* problem = nullptr);
@@ -72,7 +77,7 @@ class Assets {
   std::set<std::string> m_MissingImages;
   std::map<std::string, std::string> m_AtlasPaths;
   struct AtlasEntry {
-    std::unique_ptr<Atlas> atlas;  // null: failed, for `failure`
+    std::shared_ptr<const Atlas> atlas;  // null: failed, for `failure`
     std::string failure;
   };
   std::map<std::string, AtlasEntry> m_Atlases;

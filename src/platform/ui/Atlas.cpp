@@ -20,8 +20,29 @@ bool ReadInts(const platform::Json& j, size_t count, int* out) {
 
 }  // namespace
 
+namespace {
+
+std::string PictureBeside(const std::string& descriptorPath, const std::string& textureName) {
+  size_t slash = descriptorPath.rfind('/');
+  return (slash == std::string::npos ? std::string() : descriptorPath.substr(0, slash + 1)) +
+         textureName;
+}
+
+}  // namespace
+
+std::optional<std::string> Atlas::PicturePath(const std::string& descriptorPath,
+                                              const std::vector<uint8_t>& descriptor) {
+  platform::Json j = platform::Json::parse(descriptor.begin(), descriptor.end(), nullptr, false);
+  if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) return std::nullopt;
+  std::string textureName = j["texture"].get<std::string>();
+  if (textureName.empty() || !platform::Resources::IsSafeRelativePath(textureName))
+    return std::nullopt;
+  return PictureBeside(descriptorPath, textureName);
+}
+
 std::unique_ptr<Atlas> Atlas::Load(const std::string& name, const std::string& descriptorPath,
-                                   const Reader& read, std::vector<std::string>& problems) {
+                                   const Reader& read, std::vector<std::string>& problems,
+                                   const PictureSource& picture) {
   const std::string& file = descriptorPath;
   auto bytes = read(descriptorPath);
   if (!bytes) {
@@ -43,19 +64,25 @@ std::unique_ptr<Atlas> Atlas::Load(const std::string& name, const std::string& d
     problems.push_back(file + ": atlas picture \"" + textureName + "\" leaves the atlas folder");
     return nullptr;
   }
-  size_t slash = descriptorPath.rfind('/');
-  std::string texturePath =
-      (slash == std::string::npos ? std::string() : descriptorPath.substr(0, slash + 1)) +
-      textureName;
-  auto pictureBytes = read(texturePath);
-  if (!pictureBytes) {
-    problems.push_back(file + ": atlas picture " + texturePath + " not found");
-    return nullptr;
-  }
-  auto image = Image::Decode(*pictureBytes);
-  if (!image) {
-    problems.push_back(file + ": atlas picture " + texturePath + " is not a picture");
-    return nullptr;
+  std::string texturePath = PictureBeside(descriptorPath, textureName);
+  std::shared_ptr<Image> image;
+  if (picture) {
+    image = picture(texturePath);
+    if (!image) {
+      problems.push_back(file + ": atlas picture " + texturePath + " not found or not a picture");
+      return nullptr;
+    }
+  } else {
+    auto pictureBytes = read(texturePath);
+    if (!pictureBytes) {
+      problems.push_back(file + ": atlas picture " + texturePath + " not found");
+      return nullptr;
+    }
+    image = Image::Decode(*pictureBytes);
+    if (!image) {
+      problems.push_back(file + ": atlas picture " + texturePath + " is not a picture");
+      return nullptr;
+    }
   }
 
   auto atlas = std::make_unique<Atlas>();

@@ -33,11 +33,18 @@ struct AtlasSprite {
 class Atlas {
  public:
   using Reader = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
+  // The decoded picture at a path, or null.
+  using PictureSource = std::function<std::shared_ptr<Image>(const std::string& path)>;
 
-  // Reads the descriptor at `descriptorPath` and its picture through `read`. Every problem is
+  // Reads the descriptor at `descriptorPath` through `read`, and its picture through `picture`
+  // when given (a cache of decoded pictures), else through `read`, decoding it. Every problem is
   // appended to `problems` (with the file); null when the atlas cannot be used at all.
   static std::unique_ptr<Atlas> Load(const std::string& name, const std::string& descriptorPath,
-                                     const Reader& read, std::vector<std::string>& problems);
+                                     const Reader& read, std::vector<std::string>& problems,
+                                     const PictureSource& picture = {});
+  // The path of the picture a descriptor names, or nothing when it names none it may use.
+  static std::optional<std::string> PicturePath(const std::string& descriptorPath,
+                                                const std::vector<uint8_t>& descriptor);
 
   const std::string& Name() const { return m_Name; }
   const std::string& DescriptorPath() const { return m_DescriptorPath; }

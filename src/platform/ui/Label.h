@@ -104,11 +104,35 @@ class Label : public Widget {
     int first, last;  // atoms [first, last) that are drawn
   };
 
+  // Where the lines go, in output pixels: the node's extent when the text must stay inside it
+  // (0 when unbounded), and the wrapping width (0 for none).
+  struct Bounds {
+    bool bounded = false;
+    float availW = 0, availH = 0, wrapW = 0;
+  };
+  // One printed line: one past its last run, and its width in pixels.
+  struct LineEnd {
+    size_t end;
+    int width;
+  };
+
   void Invalidate() { m_Dirty = true; }
   // Lays out again when anything it depends on changed; `pixelsPerUnit` is output pixels per
   // UI unit of this label at its (quantised) scale.
   void EnsureLayout(float pixelsPerUnit) const;
   void LayOut(Fonts& fonts, float pixelsPerUnit) const;
+  // Parses the markup again after the text changed.
+  void ParseText() const;
+  // The largest font size (pixels, at most `px`) at which the text fits its bounds, with the
+  // atoms and lines broken at it.
+  int ShrinkToFit(Fonts& fonts, const Bounds& bounds, int px, std::vector<Atom>& atoms,
+                  std::vector<Line>& lines, int& widest) const;
+  // The runs of `lines` at `px`, each line starting at the left; `contentW` is the widest line.
+  std::vector<LineEnd> PlaceRuns(Fonts& fonts, const std::vector<Line>& lines, int px,
+                                 int& contentW) const;
+  // The block the lines are placed in, and the runs moved to the alignment inside it.
+  void AlignRuns(const Bounds& bounds, const std::vector<LineEnd>& lineEnds, int contentW,
+                 int contentH) const;
   void Tokenize(Fonts& fonts, int px) const;
   void BreakLines(Fonts& fonts, std::vector<Atom>& atoms, float maxWidth, int px,
                   std::vector<Line>& lines, int& widest) const;

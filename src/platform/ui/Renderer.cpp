@@ -141,7 +141,8 @@ std::shared_ptr<Image> Image::FromSurface(SDL_Surface* surface) {
 
 // --- Renderer
 
-Renderer::Renderer(SDL_Renderer* renderer, uint32_t outputFormat) : m_Renderer(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, uint32_t outputFormat, bool keepsOutput)
+    : m_Renderer(renderer), m_KeepsOutput(keepsOutput) {
   if (!m_Renderer) return;
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
@@ -151,6 +152,7 @@ Renderer::Renderer(SDL_Renderer* renderer, uint32_t outputFormat) : m_Renderer(r
 
 Renderer::~Renderer() {
   DropScaledCopies(true);
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);
   auto& uploaded = Uploaded();
   for (auto it = uploaded.begin(); it != uploaded.end();) {
     Image* image = *it;
@@ -185,6 +187,8 @@ void Renderer::Clear(Color color) {
   ++m_Frame;
   if (m_Frame % 60 == 0) DropScaledCopies(false);
   if (!m_Renderer) return;
+  // Drawing over kept pixels: the next frame cannot build on them.
+  if (m_KeepsOutput) m_ShownValid = false;
   ApplyClip(nullptr);
   SDL_SetRenderDrawColor(m_Renderer, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
   SDL_RenderClear(m_Renderer);
@@ -209,6 +213,69 @@ bool Visible(const Rect& r, Vec2 uiSize, const Rect* clip) {
 
 void Renderer::DrawImage(Image& image, PixelRect src, Rect dst, Color tint, float rotationDeg,
                          const Rect* clip, bool flipX, bool flipY) {
+  if (!m_Recording) return DrawImageNow(image, src, dst, tint, rotationDeg, clip, flipX, flipY);
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Picture;
+  c.image = &image;
+  c.hold = image.weak_from_this().lock();
+  c.serial = image.m_Serial;
+  c.src = src;
+  c.dst = dst;
+  c.tint = tint;
+  c.rotation = rotationDeg;
+  c.flipX = flipX;
+  c.flipY = flipY;
+  c.clipped = clip != nullptr;
+  if (clip) c.clip = *clip;
+  Rect bounds = dst;
+  if (rotationDeg != 0) {
+    float d = std::sqrt(dst.w * dst.w + dst.h * dst.h);
+    bounds = {dst.x + dst.w * 0.5f - d * 0.5f, dst.y + dst.h * 0.5f - d * 0.5f, d, d};
+  }
+  c.bounds = BoxOf(bounds, clip);
+  m_Next.Add(std::move(c));
+}
+
+void Renderer::FillRect(Rect dst, Color color, const Rect* clip) {
+  if (!m_Recording) return FillRectNow(dst, color, clip);
+  if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Fill;
+  c.dst = dst;
+  c.tint = color;
+  c.clipped = clip != nullptr;
+  if (clip) c.clip = *clip;
+  c.bounds = BoxOf(dst, clip);
+  m_Next.Add(std::move(c));
+}
+
+void Renderer::DrawTriangles(Image* image, const std::vector<Vertex>& vertices, const Rect* clip) {
+  size_t count = vertices.size() / 3 * 3;
+  if (!m_Recording) return DrawTrianglesNow(image, vertices.data(), count, clip);
+  if (count == 0 || count > static_cast<size_t>(INT_MAX)) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Triangles;
+  if (image) {
+    c.image = image;
+    c.hold = image->weak_from_this().lock();
+    c.serial = image->m_Serial;
+  }
+  c.clipped = clip != nullptr;
+  if (clip) c.clip = *clip;
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, vertices[i].position.x);
+    x1 = std::max(x1, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y);
+    y1 = std::max(y1, vertices[i].position.y);
+  }
+  c.bounds = BoxOf({x0, y0, x1 - x0, y1 - y0}, clip);
+  m_Next.Add(std::move(c), vertices.data(), count);
+}
+
+void Renderer::DrawImageNow(Image& image, PixelRect src, Rect dst, Color tint, float rotationDeg,
+                            const Rect* clip, bool flipX, bool flipY) {
   if (!m_Renderer || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
   // Keep the source inside the picture.
   int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
@@ -280,7 +347,7 @@ void Renderer::DrawImage(Image& image, PixelRect src, Rect dst, Color tint, floa
   ++m_DrawCalls;
 }
 
-void Renderer::FillRect(Rect dst, Color color, const Rect* clip) {
+void Renderer::FillRectNow(Rect dst, Color color, const Rect* clip) {
   if (!m_Renderer || dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
   if (!Visible(dst, m_UiSize, clip) || !ApplyClip(clip)) return;
   SDL_SetRenderDrawColor(m_Renderer, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
@@ -290,8 +357,8 @@ void Renderer::FillRect(Rect dst, Color color, const Rect* clip) {
   ++m_DrawCalls;
 }
 
-void Renderer::DrawTriangles(Image* image, const std::vector<Vertex>& vertices, const Rect* clip) {
-  size_t count = vertices.size() / 3 * 3;
+void Renderer::DrawTrianglesNow(Image* image, const Vertex* vertices, size_t count,
+                                const Rect* clip) {
   if (!m_Renderer || count == 0 || count > static_cast<size_t>(INT_MAX)) return;
   if (!ApplyClip(clip)) return;
   SDL_Texture* texture = nullptr;
@@ -388,7 +455,9 @@ Renderer::ScaledCopy* Renderer::ScaledCopyOf(Image& image, const CopyKey& key) {
   ScaledCopy& copy = m_Copies[key];
   copy.lastUsed = m_Frame;
   if (copy.made) return &copy;
-  if (copy.failed || copy.draws++ < kDrawsBeforeCopy) return nullptr;
+  // A box drawn again is drawn from copies: a clipped stretch would not match the pixels
+  // around it.
+  if (copy.failed || (!m_Box && copy.draws++ < kDrawsBeforeCopy)) return nullptr;
 
   copy.failed = true;  // until it is made
   SDL_Surface* out =
@@ -473,15 +542,22 @@ void Renderer::DropScaledCopies(bool all) {
 
 bool Renderer::ApplyClip(const Rect* clip) {
   if (!m_Renderer) return false;
-  if (!clip) {
+  if (!clip && !m_Box) {
     if (m_ClipOn) SDL_RenderSetClipRect(m_Renderer, nullptr);
     m_ClipOn = false;
     return true;
   }
-  Vec2 a = UiToPixel({clip->x, clip->y + clip->h});
-  Vec2 b = UiToPixel({clip->x + clip->w, clip->y});
-  int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-  int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+  int x0 = INT_MIN, y0 = INT_MIN, x1 = INT_MAX, y1 = INT_MAX;
+  if (clip) {
+    Vec2 a = UiToPixel({clip->x, clip->y + clip->h});
+    Vec2 b = UiToPixel({clip->x + clip->w, clip->y});
+    x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+  }
+  if (m_Box) {
+    x0 = std::max(x0, m_Box->x0), y0 = std::max(y0, m_Box->y0);
+    x1 = std::min(x1, m_Box->x1), y1 = std::min(y1, m_Box->y1);
+  }
   if (x1 <= x0 || y1 <= y0) return false;
   int r[4] = {x0, y0, x1 - x0, y1 - y0};
   if (m_ClipOn && std::equal(r, r + 4, m_ClipRect)) return true;

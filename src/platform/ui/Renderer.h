@@ -15,6 +15,15 @@
 // SDL would draw itself, except where a clip cuts a stretched picture: SDL then stretches a
 // source rounded to whole pixels, the copy is cut exactly.
 //
+// The hosts draw frames between BeginFrame and EndFrame: the calls are recorded (DrawList) and
+// compared with the frame on screen. When nothing differs nothing is drawn or presented; else
+// only the boxes where they differ are cleared and drawn again from every call that touches
+// them, clipped to the box, on pixels kept between frames (the output itself when it keeps them,
+// as an offscreen surface does; else a canvas texture that each present copies to the window).
+// Clipped drawing fills the same pixels as unclipped drawing (on a software renderer a stretched
+// picture is then always drawn from its scaled copy, since SDL cuts a clipped stretch to whole
+// source pixels). Draw calls outside a frame are drawn at once, as before (screenshots, tools).
+//
 // A ui::Renderer must be destroyed before the SDL renderer it draws on: it then frees the
 // textures it uploaded, so pictures that outlive it (kept in caches) upload again on the
 // next renderer.
@@ -26,6 +35,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/ui/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -41,7 +51,7 @@ using platform::Vec2;
 class Renderer;
 
 // A decoded picture (RGBA), uploaded to the renderer lazily.
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
  public:
   ~Image();
   Image(const Image&) = delete;
@@ -67,23 +77,24 @@ class Image {
   bool m_UploadFailed = false;  // reported once; not retried every frame
 };
 
-// Pixel source rectangle of a picture, origin top-left as pictures are stored.
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-struct Vertex {
-  Vec2 position;  // UI space
-  Vec2 uv;        // 0..1 over the picture
-  Color color;
-};
-
 class Renderer {
  public:
   // Does not own `renderer`. `outputFormat` (an SDL pixel format, 0 when unknown) is the layout
   // of the pixels the renderer draws into.
-  explicit Renderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
+  // `keepsOutput`: the output holds its pixels between presents (an offscreen surface).
+  explicit Renderer(SDL_Renderer* renderer, uint32_t outputFormat = 0, bool keepsOutput = false);
   ~Renderer();
+
+  // --- frames drawn where they change
+  // Starts recording a frame on a background of `clear`.
+  void BeginFrame(Color clear);
+  // Draws what changed since the frame on screen and presents it; false when nothing changed
+  // (nothing was drawn or presented).
+  bool EndFrame();
+  // The next frame is drawn whole (the window was uncovered, its pixels are lost).
+  void Invalidate() { m_ShownValid = false; }
+  // Output pixels the last EndFrame drew (0 when it presented nothing).
+  long long RedrawnPixels() const { return m_RedrawnPixels; }
 
   // Mapping from UI space to output pixels (set every frame from the scene).
   void SetMapping(Vec2 uiSize, Vec2 pixelSize);
@@ -103,6 +114,8 @@ class Renderer {
   void FillRect(Rect dst, Color color, const Rect* clip = nullptr);
   // Textured (or, with a null image, plain) triangles; three vertices per triangle.
   void DrawTriangles(Image* image, const std::vector<Vertex>& vertices, const Rect* clip = nullptr);
+  // Uploads the picture now, ahead of its first draw.
+  void Prepare(Image& image) { TextureOf(image); }
   // Reads the current output into a PNG file.
   bool SavePng(const std::string& path);
   // Number of draw calls since the last Clear (for tests and benchmarks).
@@ -137,6 +150,19 @@ class Renderer {
     uint8_t rgba[4] = {0, 0, 0, 0};
   };
 
+  // The draw calls as they draw at once.
+  void DrawImageNow(Image& image, PixelRect src, Rect dst, Color tint, float rotationDeg,
+                    const Rect* clip, bool flipX, bool flipY);
+  void FillRectNow(Rect dst, Color color, const Rect* clip);
+  void DrawTrianglesNow(Image* image, const Vertex* vertices, size_t count, const Rect* clip);
+  void Replay(const DrawCommand& command);
+  // The output pixels a UI rectangle covers, grown by a pixel, inside `clip` and the output.
+  PixelBox BoxOf(Rect r, const Rect* clip) const;
+  PixelBox OutputBox() const;
+  // Where the recorded frame is drawn: the output, or the canvas (made when needed).
+  bool BindCanvas();
+  void PresentCanvas();
+
   SDL_Texture* TextureOf(Image& image);
   // A texture of an RGBA32 surface, in the output's layout when known; null after logging.
   SDL_Texture* Upload(SDL_Surface* surface);
@@ -166,6 +192,18 @@ class Renderer {
   bool m_ClipOn = false;
   int m_ClipRect[4] = {0, 0, 0, 0};
   std::vector<SDL_Vertex> m_VertexScratch;  // reused between calls
+
+  // Frames drawn where they change.
+  bool m_KeepsOutput = false;
+  bool m_Recording = false;
+  bool m_ShownValid = false;  // m_Shown is what the kept pixels show
+  DrawList m_Shown, m_Next;
+  Color m_Clear, m_ShownClear;
+  Vec2 m_ShownUiSize, m_ShownPixelSize;
+  SDL_Texture* m_Canvas = nullptr;
+  int m_CanvasW = 0, m_CanvasH = 0;
+  const PixelBox* m_Box = nullptr;  // the box being drawn again, which clips every call
+  long long m_RedrawnPixels = 0;
 };
 
 }  // namespace ui

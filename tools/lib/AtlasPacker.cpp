@@ -1,4 +1,4 @@
-#include "platform/bundles/AtlasPacker.h"
+#include "lib/AtlasPacker.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "content/ContentBuilder.h"
+#include "lib/ContentBuilder.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include "platform/Json.h"
 #include "platform/Md5.h"
 #include "platform/Resources.h"
-#include "platform/bundles/AtlasPacker.h"
+#include "lib/AtlasPacker.h"
 #include "platform/bundles/BundleArchive.h"
 
 namespace content {
