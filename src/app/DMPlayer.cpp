@@ -51,8 +51,6 @@ void DMPlayer::Start() {
     m_Print("line " + std::to_string(line.INDEX) + " [" + Speaker(line) + "] " +
             (line.ILLUST.IMAGE_NAME.empty() ? text : "(picture " + line.ILLUST.IMAGE_NAME + ")"));
   });
-  m_Print("chat list: open");
-  UIDMList::Open();
 }
 
 DMPlayer::State DMPlayer::Fail(const std::string& why) {
@@ -120,6 +118,7 @@ bool DMPlayer::StepChatRoom(bool& tapped) {
         engine.GetStorySeq().GROUP.MAIN == m_CharCode)
       m_EndingPlayed = true;
     tapped = m_Tap(room->GetNode()->Find("Top/Exit"));
+    if (tapped) ++m_ChatsLeft;
     return true;
   }
   return false;

@@ -37,6 +37,7 @@
 #include "platform/BackendPlatform.h"
 #include "platform/Json.h"
 
+struct ItemTableData;
 struct RecordFindings;
 
 class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
@@ -186,6 +187,13 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void ReqAdViewRvCount();
   void ReqAdCompleteRvCount();
   void ReqEpisodeAdReward(int32_t qty, Action callback);
+  // A spin-off or memory story bought with one ticket; the caller records it as owned.
+  void ReqBuySpinOff(int32_t index, Action callback);
+
+  // --- economy operations (NetworkManagerEconomy.cpp)
+  // Gives one gift to a character: the gift goes, the character's preference degree rises by
+  // the gift's QTY; the caller records the gift as given.
+  void ReqSendGift(int32_t charCode, const ItemTableData& data, Action callback);
 
   // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
   // the server now holds; the continuations add only what it does not (items, the reset of

@@ -1,7 +1,8 @@
 // The sample game's chats played unattended on the headless host, as `--play-dm` plays them:
-// a new guest opens the chat list, reads the tutorial (which plays Yoël's tutorial chat), and
-// plays Yann's chain to its ending chat, opening early each chat that is closed at the time of
-// the run. A new guest holds no rubies, so the record is given some after the first visit.
+// a new guest plays the prologue, opens the chat list with the lobby's DM button, reads the
+// tutorial (which plays Yoël's tutorial chat), and plays Yann's chain to its ending chat, opening
+// early each chat that is closed at the time of the run. A new guest holds no rubies, so the record
+// is given some after the first visit.
 #include <gtest/gtest.h>
 
 #include <string>
