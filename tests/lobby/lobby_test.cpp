@@ -133,6 +133,7 @@ TEST_F(LobbyScreen, TheDMBannerOpensTheChatList) {
   auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
   ASSERT_EQ(banners.size(), 3u);
   banners = {banners[1]};
+  banners[0].DEFAULT = true;
   Lobby()->UpdateBanner();
   ASSERT_EQ(Lobby()->BannerType(), 2);
   ASSERT_TRUE(Part("Features/DM")->ActiveSelf()) << "the game has the chat list";
