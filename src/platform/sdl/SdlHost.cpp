@@ -6,17 +6,37 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/sdl/VideoDriver.h"
 #include "platform/ui/Assets.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Scene.h"
 
 namespace platform {
 
+namespace {
+// Names the video drivers SDL may try; false with `why` set when the session has no display.
+bool ChooseDrivers(std::string& why) {
+  VideoDriverChoice choice =
+      ChooseVideoDriver(Settings::Instance().GetString("video.driver"),
+                        [](const char* name) -> const char* { return std::getenv(name); });
+  if (choice.drivers.empty()) {
+    why = choice.error;
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
+  return true;
+}
+}  // namespace
+
 bool SdlHost::DisplayAvailable(std::string& why) {
+  if (!ChooseDrivers(why)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
+    why = std::string("cannot open the display (video driver ") +
+          SDL_GetHint(SDL_HINT_VIDEODRIVER) + "): " + SDL_GetError();
     return false;
   }
   // SDL falls back to drivers that draw nowhere a person can see; those do not count.
@@ -34,6 +54,10 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (!ChooseDrivers(m_Error)) {
+    m_Error = "cannot open a display: " + m_Error;
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     m_Error = std::string("cannot open a display: ") + SDL_GetError();
     return;
