@@ -76,19 +76,13 @@ int main(int argc, char** argv) {
     options.script = script;
     host = std::make_unique<platform::HeadlessHost>(options);
   } else {
-    std::string why;
-    if (!platform::SdlHost::DisplayAvailable(why)) {
-      std::fprintf(stderr, "ombrelune: no display available (%s); run with --headless\n",
-                   why.c_str());
-      return 1;
-    }
     platform::SdlHostOptions options;
     options.frames = cl->frames;
     options.screenshotPath = cl->screenshot;
     options.frameStatsPath = cl->frameStats;
     auto sdl = std::make_unique<platform::SdlHost>(options);
     if (!sdl->Ok()) {
-      std::fprintf(stderr, "ombrelune: %s\n", sdl->Error().c_str());
+      std::fprintf(stderr, "ombrelune: %s; run with --headless\n", sdl->Error().c_str());
       return 1;
     }
     host = std::move(sdl);
