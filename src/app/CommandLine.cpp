@@ -41,6 +41,7 @@ const char* UsageText() {
          "  --auto              the same as --pace auto\n"
          "  --stall-frames N    frames without progress before a run counts as stalled\n"
          "                      (default 5400)\n"
+         "  --paths             print the resource, content and data folders and exit\n"
          "  --help              this text\n";
 }
 
@@ -86,6 +87,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.headless = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--paths") {
+      cl.paths = true;
     } else if (a == "--frames") {
       std::string v;
       if (!value(v)) return std::nullopt;

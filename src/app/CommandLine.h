@@ -11,6 +11,8 @@ namespace app {
 struct CommandLine {
   bool headless = false;
   bool help = false;
+  // --paths: print the folders the game reads and writes, then exit.
+  bool paths = false;
   uint64_t frames = 0;
   std::string screenshot;
   std::string script;
