@@ -5,6 +5,8 @@
 
 #include "LobbySession.h"
 #include "content/TableManager.h"
+#include "dm/UIDMList.h"
+#include "frame/GameManager.h"
 #include "frame/UIPopup.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UIGift.h"
@@ -123,6 +125,20 @@ TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 0);
   EXPECT_FALSE(Part("Banner")->ActiveSelf());
+}
+
+TEST_F(LobbyScreen, TheDMBannerOpensTheChatList) {
+  auto s = EnterLobby(kBeforeThePatrol);
+  ASSERT_TRUE(s);
+  auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  ASSERT_EQ(banners.size(), 3u);
+  banners = {banners[1]};
+  Lobby()->UpdateBanner();
+  ASSERT_EQ(Lobby()->BannerType(), 2);
+  ASSERT_TRUE(Part("Features/DM")->ActiveSelf()) << "the game has the chat list";
+  EXPECT_FALSE(Tirvex::GameManager::Instance().HasKey<UIDMList>());
+  s->Tap(Part("Banner"));
+  EXPECT_TRUE(s->StepUntil([] { return Tirvex::GameManager::Instance().HasKey<UIDMList>(); }, 10));
 }
 
 TEST_F(LobbyScreen, AVisitOwnedOrBoughtStartsAndWithoutATicketTheShopIsOffered) {
