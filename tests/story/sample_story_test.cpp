@@ -33,7 +33,9 @@ Json Play(int episode, app::StoryPace pace, bool wearOwnedOutfit = true,
   options.playEpisode = episode;
   options.pace = pace;
   options.wearOwnedOutfit = wearOwnedOutfit;
-  options.stallFrames = 3600;
+  // The start-up download runs on real time while frames are stepped as fast as they go, so
+  // a busy machine needs many frames before the validation screen moves on.
+  options.stallFrames = 36000;
   Session s(options);
   EXPECT_TRUE(s.StepUntil(
       [&] { return s.game.Demo()->GetResult() != app::DemoDriver::Result::Running; }, 280));
