@@ -185,7 +185,7 @@ void NetworkManager::ReqEquipClothes(int32_t code, Action callback) {
 
 void NetworkManager::ReqFinishedCard(int32_t storyIndex, Action callback) {
   int32_t card = 0;
-  for (const auto& story : TableManager::Instance().m_ListOfCardStorySeqData)
+  for (const auto& story : TableManager::Instance().ListOfCardStorySeqData())
     if (story.INDEX == storyIndex) {
       card = story.GROUP.MAIN;
       break;
