@@ -14,10 +14,10 @@
 
 #include "../delivery/DeliveryTestSupport.h"
 #include "../server/ServerTestSupport.h"
+#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/BundleManager.h"
-#include "lib/ContentBuilder.h"
 #include "platform/backend/InProcessBackendPlatform.h"
 #include "platform/headless/HeadlessHost.h"
 #include "story/StoryManager.h"
@@ -101,10 +101,9 @@ class RecordingBackend : public platform::BackendPlatform {
 // One direction line; `tag` is the branch, `select`/`critical` what opens after it.
 inline Json Line(int index, int tag = 0, int select = 0, int critical = 0, int reward = 0,
                  int nameCode = 0) {
-  return Json{{"INDEX", index},        {"SCRIPT_TYPE", tag},
-              {"SELECT_TYPE", select}, {"SELECT_CRITICAL_TYPE", critical},
-              {"REWARD", reward},      {"NAME_CODE", nameCode},
-              {"CHA_CODE", 0},         {"BG", index == 1 ? "BG_SCHOOL" : ""}};
+  return Json{{"INDEX", index},         {"SCRIPT_TYPE", tag},   {"SELECT_TYPE", select},
+              {"SELECT_CRITICAL_TYPE", critical}, {"REWARD", reward}, {"NAME_CODE", nameCode},
+              {"CHA_CODE", 0},          {"BG", index == 1 ? "BG_SCHOOL" : ""}};
 }
 
 // Writes the story content source under `source` (bundle folders as the builder wants them).

@@ -3,8 +3,7 @@
 // log. Runs only when OMBRELUNE_STORY_SHOTS names an output folder, because it draws the
 // sample content's pictures first (several seconds):
 //
-//   OMBRELUNE_STORY_SHOTS=/tmp/story-shots build/bin/ombrelune_tests
-//   --gtest_filter='PresenterShots.*'
+//   OMBRELUNE_STORY_SHOTS=/tmp/story-shots build/bin/ombrelune_tests --gtest_filter='PresenterShots.*'
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "delivery/BundleManager.h"
-#include "lib/ContentBuilder.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 #include "presenters_support.h"
@@ -60,8 +59,7 @@ class PresenterShots : public Stage {
     fs::create_directories(out_);
     Stage::SetUp();
     std::string error;
-    fs::path folder =
-        BuildSampleContent(fs::temp_directory_path() / "ombrelune-story-shots", error);
+    fs::path folder = BuildSampleContent(fs::temp_directory_path() / "ombrelune-story-shots", error);
     ASSERT_FALSE(folder.empty()) << error;
     ASSERT_TRUE(Tirvex::BundleManager::Instance().LoadContentFolder(folder, error)) << error;
     auto& resources = Tirvex::ResourceManager::Instance();
