@@ -700,6 +700,34 @@ TEST_F(TableLoading, ReadsTheSeventeenTablesAndAnswersTheQueries) {
   EXPECT_FALSE(t.GetGiftItemData(105));
 }
 
+TEST_F(TableLoading, TableTextReadsThroughTheTableParseByPath) {
+  ASSERT_TRUE(m_Tables->LoadTableText("Scripts/VALUE", R"([{"INDEX": 60, "VALUE": 3}, 7])"));
+  EXPECT_EQ(m_Tables->GetValue(60), 3);
+  auto reports = platform::TakeReportedProblems();
+  ASSERT_EQ(reports.size(), 1u);  // the element that is no object, named by the table's file
+  EXPECT_NE(reports[0].find("Scripts/VALUE.json"), std::string::npos);
+  EXPECT_FALSE(m_Tables->LoadTableText("Scripts/NOT_A_TABLE", "[]"));
+  EXPECT_FALSE(m_Tables->LoadTableText("Scripts/VAL", "[]"));
+  EXPECT_EQ(m_Tables->GetValue(60), 3);
+  ASSERT_TRUE(m_Tables->LoadTableText("Scripts/VALUE", "[]"));
+  EXPECT_EQ(m_Tables->GetValue(60), 0);
+
+  // A shop table read this way is the table as read for the sale check: once the event is
+  // over, its sale row hides and the other rows get back the ACTIVE flags the text gave them.
+  ASSERT_TRUE(
+      m_Tables->LoadTableText("Scripts/EVENT", R"([{"STDT": 1, "EDDT": 2, "ACTION": {"TYPE": 7},
+                            "SHOP": [{"INDEX": 7031, "SALE_INDEX": 7041}]}])"));
+  ASSERT_TRUE(m_Tables->LoadTableText(
+      TableManager::kSHOP_TABLE_PATH,
+      R"([{"CODE": 9100, "ACTIVE": 0}, {"CODE": 9101, "ACTIVE": 1}, {"CODE": 7041, "ACTIVE": 1}])"));
+  m_Tables->SetClock([] { return int64_t{5}; });
+  m_Tables->GetIndexShopData(9100)->ACTIVE = 1;
+  m_Tables->CheckEventShopData();
+  EXPECT_EQ(m_Tables->GetIndexShopData(9100)->ACTIVE, 0);
+  EXPECT_EQ(m_Tables->GetIndexShopData(9101)->ACTIVE, 1);
+  EXPECT_EQ(m_Tables->GetIndexShopData(7041)->ACTIVE, 0);
+}
+
 TEST_F(TableLoading, ObtainableItemsDependOnDuplicationAndWhatThePlayerHas) {
   LoadBundle("scripts", AllTables());
   BundleMode();

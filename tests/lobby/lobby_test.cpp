@@ -5,6 +5,7 @@
 
 #include "LobbySession.h"
 #include "content/TableManager.h"
+#include "frame/JsonBinding.h"
 #include "frame/UIPopup.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UIGift.h"
@@ -103,7 +104,8 @@ TEST_F(LobbyScreen, TheEventPopupOpensOncePerLobby) {
 TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   auto s = EnterLobby(kBeforeThePatrol);
   ASSERT_TRUE(s);
-  auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  TableManager& tables = TableManager::Instance();
+  const auto& banners = tables.ListOfLobbyBannerData();
   ASSERT_EQ(banners.size(), 3u) << "the sample's banners of types 1, 2, 3";
   Lobby()->UpdateBanner();
   std::vector<int> types;
@@ -113,12 +115,18 @@ TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   }
   EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 1}));
 
-  for (auto& b : banners) b.TIME = 0;
+  platform::Json untimed = platform::Json::array();
+  for (const auto& b : banners) {
+    platform::Json row = Tirvex::ToJson(b);
+    row["TIME"] = 0;
+    untimed.push_back(row);
+  }
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", untimed.dump()));
   Lobby()->UpdateBanner();
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 1) << "a banner without a time stays";
 
-  banners.clear();
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", "[]"));
   Lobby()->UpdateBanner();
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 0);
