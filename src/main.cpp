@@ -16,6 +16,16 @@
 namespace {
 // Frames an unattended headless run may take: about two days of game time at 60 frames a second.
 constexpr uint64_t kUNATTENDED_FRAMES = 10'000'000;
+
+void PrintPaths() {
+  const platform::Resources& resources = platform::Resources::Instance();
+  std::string dirs;
+  for (const auto& dir : resources.ResourceDirs()) dirs += (dirs.empty() ? "" : ":") + dir.string();
+  std::printf("resources: %s\n", dirs.c_str());
+  std::string installed = platform::Resources::InstalledContentDir().string();
+  std::printf("installed content: %s\n", installed.empty() ? "(none)" : installed.c_str());
+  std::printf("data: %s\n", resources.DataDir().c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +41,10 @@ int main(int argc, char** argv) {
   }
   if (!cl->dataDir.empty()) platform::Resources::Instance().SetDataDir(cl->dataDir);
   platform::Settings::Instance().Load(cl->settings);
+  if (cl->paths) {
+    PrintPaths();
+    return 0;
+  }
 
   platform::Json script = platform::Json::array();
   if (!cl->script.empty()) {
@@ -57,24 +71,19 @@ int main(int argc, char** argv) {
     options.frames = cl->frames;
     // An unattended run ends itself, or stalls and says so: no frame limit cuts a long
     // play-through short.
-    if (!options.frames && (cl->demo || cl->playEpisode || cl->tour)) options.frames = kUNATTENDED_FRAMES;
+    if (!options.frames && (cl->demo || cl->playEpisode || cl->playDM || cl->tour))
+      options.frames = kUNATTENDED_FRAMES;
     options.screenshotPath = cl->screenshot;
     options.script = script;
     host = std::make_unique<platform::HeadlessHost>(options);
   } else {
-    std::string why;
-    if (!platform::SdlHost::DisplayAvailable(why)) {
-      std::fprintf(stderr, "ombrelune: no display available (%s); run with --headless\n",
-                   why.c_str());
-      return 1;
-    }
     platform::SdlHostOptions options;
     options.frames = cl->frames;
     options.screenshotPath = cl->screenshot;
     options.frameStatsPath = cl->frameStats;
     auto sdl = std::make_unique<platform::SdlHost>(options);
     if (!sdl->Ok()) {
-      std::fprintf(stderr, "ombrelune: %s\n", sdl->Error().c_str());
+      std::fprintf(stderr, "ombrelune: %s; run with --headless\n", sdl->Error().c_str());
       return 1;
     }
     host = std::move(sdl);

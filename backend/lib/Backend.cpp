@@ -394,7 +394,10 @@ struct Backend::Impl {
         Save(uid, a, now);
         break;
     }
-    return Json{{"IS_BAN", a.banned}}.dump();
+    Json result{{"IS_BAN", a.banned}};
+    // The client takes the chat state from here: a chat change answers the whole of it.
+    if (packet.contains("DM") && a.record.contains("DM")) result["DM"] = a.record["DM"];
+    return result.dump();
   }
 
   std::string ObtainPuzzleReward(Call& call) {

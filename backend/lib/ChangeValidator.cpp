@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "DMValidation.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
 
@@ -823,6 +824,10 @@ const OperationRule kLoggedRules[] = {
     {Operation::UseItem, "UseItem", "SpendItem", nullptr, Plain<CheckUseItem>},
     {Operation::EpisodeAdReward, "EpisodeAdReward", "ObtainStoryAdsReward", nullptr,
      CheckEpisodeAdReward},
+    {Operation::DMStory, "DMStory", "ObtainDMEndingReward", nullptr, Plain<CheckDMStory>},
+    {Operation::DMPurchase, "DMPurchase", "BuyDM", nullptr, Plain<CheckDMPurchase>},
+    {Operation::FinishedDMTutorial, "FinishedDMTutorial", "ObtainDMTutorialReward", nullptr,
+     Plain<CheckFinishedDMTutorial>},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -849,6 +854,12 @@ const OperationRule kKeyedRules[] = {
     {Operation::PushToken, "PushToken", nullptr,
      [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
      Plain<CheckPushToken>},
+    // Chats: an ending (replies null) or a chat tutorial without a reward, a reply, a finish.
+    {Operation::DMStory, "DMStory", nullptr, IsDMStory, Plain<CheckDMStory>},
+    {Operation::FinishedDMTutorial, "FinishedDMTutorial", nullptr, IsDMTutorial,
+     Plain<CheckFinishedDMTutorial>},
+    {Operation::DMSelect, "DMSelect", nullptr, IsDMSelect, Plain<CheckDMSelect>},
+    {Operation::DMFinish, "DMFinish", nullptr, IsDMFinish, Plain<CheckDMFinish>},
 };
 
 template <size_t N, typename Pred>
@@ -914,6 +925,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
     if (key == "LOG" || key == "IS_BAN") continue;
     if (value.is_null()) {
       record.erase(key);
+    } else if (key == "DM") {
+      ApplyDMChange(value, record);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

@@ -6,7 +6,7 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, cards, DMs, the advertisement rewards of the shop, shares)
+// purchases, mail, quests, cards, the advertisement rewards of the shop, shares)
 // are refused for now.
 #include <functional>
 #include <string>
@@ -35,6 +35,11 @@ enum class Operation {
   RegistReview,
   EquipClothes,
   PushToken,
+  DMStory,
+  DMFinish,
+  DMSelect,
+  DMPurchase,
+  FinishedDMTutorial,
   Drop,
 };
 

@@ -166,6 +166,8 @@ GameTables GameTables::Load(const TableReader& read) {
     }
   }
 
+  t.m_DM = DMTables::Load(read);
+
   // Choices: per select code, the options (rows other than the head row 0).
   struct Option {
     int value;

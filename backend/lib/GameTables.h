@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DMTables.h"
 #include "backend/Backend.h"
 
 namespace backend {
@@ -100,6 +101,7 @@ class GameTables {
   std::set<int> SelectPrices(int selectCode) const;
   // The store item code (its PID) of the chapter whose title code is `titleCode`; 0 when none.
   int ChapterItem(int titleCode) const;
+  const DMTables& DM() const { return m_DM; }
 
  private:
   std::vector<StoryRow> m_Rows;
@@ -122,6 +124,7 @@ class GameTables {
     ItemQty item;
   };
   std::vector<EventRewardRow> m_EventRewards;
+  DMTables m_DM;
 };
 
 }  // namespace backend

@@ -26,17 +26,22 @@ const char* UsageText() {
          "                      open every screen the lobby's buttons lead to, printing\n"
          "                      'tour: <screen> <picture>' for each; exits 4 when a shown\n"
          "                      button opens nothing (needs --screenshot-dir)\n"
-         "  --screenshot-dir DIR  with --demo, --play-episode or --tour: pictures of each step\n"
+         "  --screenshot-dir DIR  with --demo, --play-episode, --play-dm or --tour: pictures of\n"
+         "                      each step\n"
          "  --play-episode N    sign in as a guest and play story N directly, printing each\n"
          "                      line (index, speaker, text); --headless exits at its end\n"
          "                      (a main-line story ahead of the player is reached by\n"
          "                      playing the main line up to it; an earlier or other\n"
          "                      story plays as a replay); at the end prints the record\n"
+         "  --play-dm C         sign in as a guest and play the chats of character C (1 to\n"
+         "                      5) in chain order up to its ending chat, printing each\n"
+         "                      line; a closed chat is opened early with rubies\n"
          "  --pace P            with --play-episode: tap (default), auto, auto2x (the\n"
          "                      story plays itself) or skip (fast-forward to each choice)\n"
          "  --auto              the same as --pace auto\n"
          "  --stall-frames N    frames without progress before a run counts as stalled\n"
          "                      (default 5400)\n"
+         "  --paths             print the resource, content and data folders and exit\n"
          "  --help              this text\n";
 }
 
@@ -82,6 +87,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.headless = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--paths") {
+      cl.paths = true;
     } else if (a == "--frames") {
       std::string v;
       if (!value(v)) return std::nullopt;
@@ -110,16 +117,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.tour = true;
     } else if (a == "--screenshot-dir") {
       if (!value(cl.screenshotDir)) return std::nullopt;
-    } else if (a == "--play-episode" || a == "--stall-frames") {
+    } else if (a == "--play-episode" || a == "--play-dm" || a == "--stall-frames") {
       std::string v;
       if (!value(v)) return std::nullopt;
       uint64_t n = 0;
-      if (!PositiveNumber(v, n) || (a == "--play-episode" && n > 1000000)) {
+      if (!PositiveNumber(v, n) || (a != "--stall-frames" && n > 1000000)) {
         error = a + " needs a positive whole number, not '" + v + "'";
         return std::nullopt;
       }
       if (a == "--play-episode")
         cl.playEpisode = static_cast<int>(n);
+      else if (a == "--play-dm")
+        cl.playDM = static_cast<int>(n);
       else
         cl.stallFrames = n;
     } else if (a == "--auto") {
@@ -138,16 +147,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
-  if (int(cl.demo) + int(cl.playEpisode != 0) + int(cl.tour) > 1) {
-    error = "--demo, --play-episode and --tour are different runs; choose one";
+  if (int(cl.demo) + int(cl.playEpisode != 0) + int(cl.playDM != 0) + int(cl.tour) > 1) {
+    error = "--demo, --play-episode, --play-dm and --tour are different runs; choose one";
     return std::nullopt;
   }
   if (cl.tour && cl.screenshotDir.empty()) {
     error = "--tour needs --screenshot-dir";
     return std::nullopt;
   }
-  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode && !cl.tour) {
-    error = "--screenshot-dir needs --demo, --play-episode or --tour";
+  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode && !cl.playDM && !cl.tour) {
+    error = "--screenshot-dir needs --demo, --play-episode, --play-dm or --tour";
     return std::nullopt;
   }
   if (!cl.frameStats.empty() && cl.headless) {

@@ -11,6 +11,8 @@ namespace app {
 struct CommandLine {
   bool headless = false;
   bool help = false;
+  // --paths: print the folders the game reads and writes, then exit.
+  bool paths = false;
   uint64_t frames = 0;
   std::string screenshot;
   std::string script;
@@ -26,6 +28,8 @@ struct CommandLine {
   std::string screenshotDir;
   // --play-episode INDEX: a story directly after a guest sign-in; --pace how it advances.
   int playEpisode = 0;
+  // --play-dm C: a chat character's chain after a guest sign-in.
+  int playDM = 0;
   StoryPace pace = StoryPace::Tap;
   // Frames without progress after which a --demo or --play-episode run has stalled.
   uint64_t stallFrames = 5400;

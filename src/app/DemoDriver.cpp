@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/DMPlayer.h"
 #include "frame/GameManager.h"
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
@@ -44,8 +45,6 @@ namespace {
 
 using Tirvex::GameManager;
 
-// Frames to let a screen settle (its opening tweens) before touching or picturing it.
-constexpr uint64_t kSETTLE = 30;
 // Frames between two taps on a story line: one completes the text, the next advances.
 constexpr uint64_t kLINE_TAP = 12;
 // Frames the first line is given to fade in and type itself out before its picture.
@@ -123,6 +122,7 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
       {"notice", [this] { return StepNotice(); }},
       {"guest popup", [this] { return StepGuest(); }},
       {"title", [this] { return StepTitle(); }},
+      {"chats", [this] { return StepChats(); }},
       {"review", [this] { return StepUpperBody(); }},
       {"give-up question", [this] { return StepSubTitle(); }},
       {"tutorial", [this] { return StepTutorial(); }},
@@ -151,9 +151,13 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
         if (m_Lines++ == 0) m_FirstLineFrame = m_Frame;
         Progress();
       });
-  Print(m_Options.playEpisode ? "episode " + std::to_string(m_Options.playEpisode) +
-                                    ": validation, guest sign-in, then through the lobby"
-                              : "demo: the start of the game as a new player");
+  if (m_Options.playDM)
+    Print("chats of character " + std::to_string(m_Options.playDM) +
+          ": validation, guest sign-in, then through the lobby to the chain's ending chat");
+  else
+    Print(m_Options.playEpisode ? "episode " + std::to_string(m_Options.playEpisode) +
+                                      ": validation, guest sign-in, then through the lobby"
+                                : "demo: the start of the game as a new player");
 }
 
 DemoDriver::~DemoDriver() {
@@ -492,6 +496,7 @@ bool DemoDriver::StepLobby() {
   }
   if (!Settled("lobby", 2 * kSETTLE)) return true;
   Forget("lobby");
+  if (m_Options.playDM) return OpenChats(m_Options.playDM);
   if (!m_Options.playEpisode) {
     Shot("08-lobby");
     Finish(Result::Done, "the lobby shows after " + std::to_string(m_Lines) + " lines");

@@ -21,6 +21,10 @@
 // answers "Continue" (and ignores the warning when it is not worn). When the asked story is
 // left, the player's record as the server holds it is printed ("record: {...}").
 //
+// In chat mode (--play-dm) it starts the game as the demo does (a new record plays the
+// prologue and the lobby tutorial), taps the lobby's DM button and hands the frames to the chat
+// player (DMPlayer, DemoDriverChats.cpp), which plays one character's chain to its ending chat.
+//
 // What the driver does in a frame is decided by a table of steps, one per screen it knows, in
 // order; the first step whose screen is showing acts. A new screen joins by adding its step.
 // A run that makes no progress for `stallFrames` frames (no step, no new line, no change of the
@@ -28,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,11 +49,14 @@ class UIEndingSelector;
 
 namespace app {
 
+class DMPlayer;
+
 enum class StoryPace { Tap, Auto, Auto2X, FastForward };
 
 struct DemoOptions {
   std::string screenshotDir;  // empty: no pictures
   int playEpisode = 0;        // 0: the start of the game; else that story
+  int playDM = 0;             // else a chat character's chain (DMPlayer), from the lobby
   StoryPace pace = StoryPace::Tap;
   bool tapStory = true;
   // At a critical situation, wear the asked-for outfit when it is owned.
@@ -84,6 +92,9 @@ class DemoDriver {
   const std::vector<Step>& Steps() const { return m_Steps; }
 
  private:
+  // Frames to let a screen settle (its opening tweens) before touching or picturing it.
+  static constexpr uint64_t kSETTLE = 30;
+
   void Print(const std::string& text);
   void Progress() { m_IdleFrames = 0; }
   // A press and release at the node's centre; false when it is not shown.
@@ -136,6 +147,10 @@ class DemoDriver {
   void PlanEpisodes();
   // Starts a story no lobby button offers, as a replay.
   void StartReplay(int index);
+  // Taps the lobby's DM button and hands the run (or the tour's stop) to the chat player.
+  bool OpenChats(int charCode);
+  // One frame of the chat player while it runs.
+  bool StepChats();
   // Turns auto-play on when the pace asks for it.
   void ApplyPace();
   // Asks the server for the player's record and finishes once it is printed.
@@ -179,6 +194,9 @@ class DemoDriver {
   int m_TourSeen = 0;
   std::vector<std::string> m_DeadButtons;
   bool m_RecordAsked = false;
+
+  // --- chats (--play-dm, and the tour's stop at the chat list)
+  std::unique_ptr<DMPlayer> m_DMPlayer;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/DemoDriver.h"
+#include "dm/UIDMList.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
@@ -31,6 +32,8 @@ constexpr uint64_t kOPEN_FRAMES = 50;
 // The map character whose popup the tour opens (no visit is due then), and the one it visits.
 constexpr const char* kMEMORY_CHARACTER = "102";
 constexpr const char* kVISIT_CHARACTER = "101";
+// The chat character whose list the tour opens (the first visit reads the DM tutorial first).
+constexpr int kTOUR_CHATS = 1;
 
 UILobby* Lobby() {
   return GameManager::Instance().GetObject<UILobby>();
@@ -119,6 +122,23 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
     for (auto& child : features->Children())
       if (child->GetComponent<ui::Button>()) {
         const std::string path = "Features/" + child->Name();
+        if (child->Name() == "DM") {
+          // The chat player takes the frames from the list to the end of the first chat,
+          // picturing the chat screens; the stop then looks at the list it leaves.
+          stops.push_back(
+              {"the DM button",
+               [this, path] { return Shown(LobbyPart(path)) && OpenChats(kTOUR_CHATS); },
+               [] {
+                 return GameManager::Instance().HasKey<UIDMList>() ? std::string("UIDMList")
+                                                                   : std::string();
+               },
+               "tour-DM",
+               [this] {
+                 m_Host.GetInput().QueueKey(platform::Key::Back, true);
+                 m_Host.GetInput().QueueKey(platform::Key::Back, false);
+               }});
+          continue;
+        }
         stops.push_back({"the " + child->Name() + " button",
                          [tapPart, path] { return Shown(LobbyPart(path)) && tapPart(path)(); },
                          [] {
@@ -173,7 +193,8 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
 }
 
 bool DemoDriver::StepTour() {
-  if (!m_Touring) return false;
+  // While the chat player runs, the steps below it (the popup first) act.
+  if (!m_Touring || m_DMPlayer) return false;
   if (m_TourStop >= m_TourStops.size()) {
     m_Touring = false;
     if (!m_DeadButtons.empty()) {

@@ -5,12 +5,14 @@
 #include "app/Initialization.h"
 #include "content/Constants.h"
 #include "delivery/ContentAddress.h"
+#include "dm/UIDMList.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyScreens.h"
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
@@ -33,10 +35,11 @@ constexpr const char* kACHIEVEMENTS_FILE = "sandbox-achievements.json";
 
 std::optional<DemoOptions> DemoFromCommandLine() {
   const CommandLine& cl = ParsedCommandLine();
-  if (!cl.demo && !cl.playEpisode && !cl.tour) return std::nullopt;
+  if (!cl.demo && !cl.playEpisode && !cl.playDM && !cl.tour) return std::nullopt;
   DemoOptions options;
   options.screenshotDir = cl.screenshotDir;
   options.playEpisode = cl.tour ? DemoOptions::kTOUR_EPISODES : cl.playEpisode;
+  options.playDM = cl.playDM;
   options.tour = cl.tour;
   if (cl.tour) options.pace = StoryPace::FastForward;
   options.pace = cl.pace;
@@ -61,6 +64,7 @@ GameApplication::~GameApplication() {
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   lobby::Disconnect();
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -75,6 +79,8 @@ void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
   RegisterGameScreens();
   lobby::Connect();
+  // The lobby's buttons of the features this game has.
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "delivery/DeliveryScreens.h"
+#include "dm/DMScreens.h"
 #include "frame/FrameScreens.h"
 #include "lobby/UITitle.h"
 #include "localization/LocalizationScreens.h"
@@ -21,6 +22,7 @@ void RegisterGameScreens() {
   Tirvex::RegisterFrameScreens();
   RegisterLocalizationScreens();
   RegisterDeliveryScreens();
+  dm::RegisterDMTemplateClasses();
   story::RegisterAssetBarClasses();
   ui::Factory::Bind<UITitle>("UITitle");
   ui::Factory::Bind<UIValidClient>("UIValidClient");

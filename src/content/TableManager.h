@@ -119,6 +119,26 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   SHOP_DATA* GetIndexShopData(int32_t code);
   const SHOP_DATA* GetIndexShopData(int32_t code) const;
 
+  // --- direct messages
+  int32_t GetDMCharacterCount() const { return int32_t(m_ListOfDMCharacterData.size()); }
+  // The i-th chat character; null outside the table.
+  const DMCharacterData* GetIndexDMCharacter(int32_t i) const;
+  const DMCharacterData* GetCharCodeDMCharacter(int32_t code) const;
+  const DMStorySeqData* GetIndexDMStorySeq(int32_t index) const;
+  // A new list of the character's chats (GROUP.MAIN), in file order.
+  std::vector<DMStorySeqData> GetCharCodeDMStorySeqList(int32_t code) const;
+  std::vector<DMStorySeqData> GetTypeDMStorySeqList(DMStorySeqData::kTYPE type) const;
+  // GROUP.SUB of the character's first chat at that place of the chain; 1 when there is none.
+  int32_t GetOrderDMGroupCode(int32_t code, int32_t order) const;
+  // Open from today's HOUR:MINUTE for value-80 minutes, by the client clock. The window is
+  // always today's: one that would run past midnight ends there.
+  bool GetIsOpenTimeDM(const DMStorySeqData& seq) const { return GetIsOpenTimeDM(seq, Now()); }
+  // The same at a given time of the client clock.
+  bool GetIsOpenTimeDM(const DMStorySeqData& seq, int64_t now) const;
+  std::vector<DMSelectData> GetGroupCodeDMSelectList(int32_t group) const;
+  // MAX of the character's affection row; 0 when there is none.
+  int32_t GetCharCodeDMAffectionMax(int32_t code) const;
+
  private:
   // Calls visit(path, list) for each table in reading order.
   template <typename Visit>

@@ -565,8 +565,10 @@ void UILobby::OnTouchLobbyBanner() {
     case static_cast<int>(LobbyBannerData::kTYPE::Card):
       LobbyFeatures::Open(kFEATURE::Card);
       break;
-    default:
+    case static_cast<int>(LobbyBannerData::kTYPE::DM):
       LobbyFeatures::Open(kFEATURE::DM);
+      break;
+    default:
       break;
   }
 }

@@ -2,7 +2,9 @@
 // Files the program reads and writes:
 // - built-in resources by path ("Prefabs/UI/Common/UIPopup.json", "Scripts/STRING_LOCAL"), looked
 //   up in the resource folders in order (the source tree's, then the generated pictures and
-//   sounds; the "resources.dirs" setting replaces the list);
+//   sounds; the "resources.dirs" setting replaces the list). An installed game (`cmake
+//   --install`) finds its installed copies beside its executable instead, e.g.
+//   <prefix>/share/ombrelune/resources for <prefix>/bin/ombrelune;
 // - the packaged raw-file folder ("Raw" inside the first resource folder that has one);
 // - the persistent data folder ($XDG_DATA_HOME/ombrelune, or --data-dir), created on first use.
 //
@@ -33,6 +35,12 @@ class Resources {
   std::filesystem::path RawFolder() const;
   // The data folder, created (owner-only) if missing.
   std::filesystem::path DataDir() const;
+
+  // An installed game's folders, each found relative to the running executable, or empty when
+  // the executable does not run from an installation (a build tree): the built-in resource
+  // folders, and the folder of built content.
+  static std::vector<std::filesystem::path> InstalledResourceDirs();
+  static std::filesystem::path InstalledContentDir();
 
   // Whether a relative path stays inside its folder.
   static bool IsSafeRelativePath(const std::string& path);

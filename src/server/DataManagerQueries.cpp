@@ -20,7 +20,6 @@ constexpr int kTEXT_TITLE_COUPON = 900026;
 constexpr int kTEXT_TITLE_UNPAID = 911017;
 constexpr int kTEXT_MESSAGE_PUZZLE = 800036;
 constexpr int kTEXT_MESSAGE_IN_APP = 911011;
-constexpr int kIVALUE_DM_ACTIVE_TIME = 80;
 
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -308,15 +307,7 @@ bool DataManager::GetIsUserLockDM(const DMStorySeqData& seq) const {
 bool DataManager::IsOpenTimeDM(const DMStorySeqData& seq) const {
   if (m_IsOpenTimeDM) return m_IsOpenTimeDM(seq);
   if (!Tirvex::HasHost()) return false;
-  Tirvex::DateTime now = ServerClock::Instance().LocalNow();
-  Tirvex::DateTime opening = now.Date();
-  opening.hour = seq.HOUR;
-  opening.minute = seq.MINUTE;
-  int64_t open = opening.ReadingMilliseconds();
-  int64_t close =
-      open + int64_t(TableManager::Instance().GetValue(kIVALUE_DM_ACTIVE_TIME)) * 60 * 1000;
-  int64_t t = now.ReadingMilliseconds();
-  return open <= t && t < close;
+  return TableManager::Instance().GetIsOpenTimeDM(seq, Now());
 }
 
 bool DataManager::GetIsUserNewDM(int32_t charCode) const {

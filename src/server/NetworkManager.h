@@ -31,6 +31,7 @@
 
 #include "content/Enums.h"
 #include "content/records/CommonData.h"
+#include "content/records/DMData.h"
 #include "frame/DateTime.h"
 #include "frame/SingletonSceneObject.h"
 #include "platform/BackendPlatform.h"
@@ -193,6 +194,20 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // Gives one gift to a character: the gift goes, the character's preference degree rises by
   // the gift's QTY; the caller records the gift as given.
   void ReqSendGift(int32_t charCode, const ItemTableData& data, Action callback);
+
+  // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
+  // the server now holds; the continuations add only what it does not (items, the reset of
+  // the character's replies, the tutorial time).
+  // Starts a character's chain over; with isClear the ending chat is also recorded and its
+  // rewards granted.
+  void ReqDMStory(const DMStorySeqData& data, bool isClear, Action callback);
+  // The character's next chat is the one after `order`.
+  void ReqDMFinish(int32_t charCode, int32_t order, Action callback);
+  // A reply that raises its target's affection (never above the character's maximum).
+  void ReqDMSelect(const DMSelectData& data, Action callback);
+  // Opens a chat outside its window for `pay` rubies.
+  void ReqDMPurchase(int32_t index, int32_t pay, Action callback);
+  void ReqFinishedDMTutorial();
 
   // --- sign-in and account operations (NetworkManagerAccount.cpp)
   // Signs in with a kLOGIN_TYPE (the busy indicator shows meanwhile), then fetches the record.

@@ -221,6 +221,10 @@ void SoundManager::SetBGMVolume(float volume) {
   SetChannelVolume(m_BGMVolume);
 }
 
+void SoundManager::StopEffect() {
+  if (m_Audio) m_Audio->StopEffects();
+}
+
 void SoundManager::SetEffectVolume(float volume) {
   m_EffectVolume = Clamp01(volume);
   if (m_Audio) m_Audio->SetEffectVolume(m_EffectVolume);

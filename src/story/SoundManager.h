@@ -79,6 +79,8 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   void PlayEffect(kBUNDLE_NAME bundle, const std::string& key, float volume = 1);
   void PlayEffect(kSOUND_EFFECT effect, float volume = 1);
   void PlayEffect(const std::string& key, float volume = 1);
+  // Stops every effect that is sounding.
+  void StopEffect();
 
   // --- volumes
   void SetBGMVolume(float volume);

@@ -128,12 +128,15 @@ void UIAsset::DisposeObject() {
 
 void UIAsset::OnTouchRuby() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchHint() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchTicket() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));

@@ -7,6 +7,7 @@
 // and marks it initialised; from then on a count that changes spawns a floating indicator
 // (UIAssetDirection) at its label with the difference, before the label takes the new count.
 #include <cstdint>
+#include <functional>
 
 #include "frame/TxLayer.h"
 #include "frame/UIAssetNotify.h"
@@ -49,6 +50,9 @@ class UIAsset : public TxLayer {
   static void SetExitHandler(std::function<bool()> handler);
 
   // --- buttons
+  // Runs before a button opens the shop (a higher layer sets it: the chat engine pauses a
+  // running chat).
+  static void SetBeforeShopHook(std::function<void()> hook) { s_BeforeShop = std::move(hook); }
   void OnTouchRuby();
   void OnTouchHint();
   void OnTouchTicket();
@@ -60,6 +64,7 @@ class UIAsset : public TxLayer {
   void SetDepth(int depth);
 
   bool m_bBound = false;
+  static inline std::function<void()> s_BeforeShop;
 };
 
 }  // namespace Tirvex

@@ -335,7 +335,10 @@ class PlayerChanges : public ::testing::Test {
       if (std::string(s.status).empty()) {
         EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
         if (r.ok) {
-          EXPECT_EQ(r.result, R"({"IS_BAN":false})") << s.what;
+          // A chat change also answers the chat state (checked where it matters).
+          Json answer = Json::parse(r.result);
+          answer.erase("DM");
+          EXPECT_EQ(answer.dump(), R"({"IS_BAN":false})") << s.what;
         }
       } else {
         EXPECT_FALSE(r.ok) << s.what;

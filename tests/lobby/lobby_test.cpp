@@ -5,6 +5,8 @@
 
 #include "LobbySession.h"
 #include "content/TableManager.h"
+#include "dm/UIDMList.h"
+#include "frame/GameManager.h"
 #include "frame/JsonBinding.h"
 #include "frame/UIPopup.h"
 #include "lobby/LobbyFeatures.h"
@@ -131,6 +133,22 @@ TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 0);
   EXPECT_FALSE(Part("Banner")->ActiveSelf());
+}
+
+TEST_F(LobbyScreen, TheDMBannerOpensTheChatList) {
+  auto s = EnterLobby(kBeforeThePatrol);
+  ASSERT_TRUE(s);
+  TableManager& tables = TableManager::Instance();
+  const auto& banners = tables.ListOfLobbyBannerData();
+  ASSERT_EQ(banners.size(), 3u);
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER",
+                                   platform::Json::array({Tirvex::ToJson(banners[1])}).dump()));
+  Lobby()->UpdateBanner();
+  ASSERT_EQ(Lobby()->BannerType(), 2);
+  ASSERT_TRUE(Part("Features/DM")->ActiveSelf()) << "the game has the chat list";
+  EXPECT_FALSE(Tirvex::GameManager::Instance().HasKey<UIDMList>());
+  s->Tap(Part("Banner"));
+  EXPECT_TRUE(s->StepUntil([] { return Tirvex::GameManager::Instance().HasKey<UIDMList>(); }, 10));
 }
 
 TEST_F(LobbyScreen, AVisitOwnedOrBoughtStartsAndWithoutATicketTheShopIsOffered) {

@@ -141,7 +141,7 @@ void WriteStoryContent(const fs::path& source) {
 void StoryEngineFixture::SetUp() {
   ServerFixture::SetUp();
   source_ = dir_.Path() / "content";
-  WriteStoryContent(source_);
+  WriteContent(source_);
   content::BuildResult built = delivery_test::BuildContent(source_, dir_.Path() / "built", 1);
   ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors[0]);
   std::string error;

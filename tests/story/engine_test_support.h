@@ -114,6 +114,8 @@ class StoryEngineFixture : public server_test::ServerFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The content the bench builds; a bench of another feature adds its own to the story's.
+  virtual void WriteContent(const fs::path& source) { WriteStoryContent(source); }
 
   StoryManager& story() { return StoryManager::Instance(); }
   // A press of the right arrow key, then one frame; then waits for calls in flight.

@@ -46,6 +46,7 @@ CheckReport ContentChecker::Run() {
 
   CheckTables();
   CheckStories();
+  CheckChats();
   CheckTexts();
   CheckAssets();
   CheckRoutes();

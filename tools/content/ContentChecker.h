@@ -8,6 +8,8 @@
 // - stories (ContentCheckerStories.cpp): direction lines run 1, 2, 3, ... with no gap; every
 //   choice option, critical branch and button line names a line of the story that opens it;
 //   script files exist in every language folder the game reads;
+// - chats (ContentCheckerChats.cpp): every chat's script binds, ends on an escaping line, and
+//   offers choice lists that exist, on lines the player sends, labelled by its own lines;
 // - texts (ContentCheckerTexts.cpp): every text code that content or the game names resolves
 //   in every language the language list offers, in the bundle or built-in text table;
 // - assets (ContentCheckerAssets.cpp): every picture, atlas sprite and sound that content
@@ -111,6 +113,7 @@ class ContentChecker {
   // --- rule groups
   void CheckTables();
   void CheckStories();
+  void CheckChats();
   void CheckTexts();
   void CheckAssets();
   void CheckRoutes();

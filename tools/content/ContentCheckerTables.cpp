@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ContentChecker.h"
+#include "dm/DMStoryData.h"
 #include "RecordKeys.h"
 #include "platform/Resources.h"
 
@@ -222,5 +223,9 @@ void ContentChecker::CheckTables() {
                              " bundle codes, " + std::to_string(m_LocalTexts.texts.size()) +
                              " built-in codes");
 }
+
+// The chat scripts are read by the chats rules.
+template std::vector<DMStoryData> ContentChecker::ReadTable<DMStoryData>(
+    const std::string& path, const std::vector<std::string>& required, bool requiredFile);
 
 }  // namespace content

@@ -1,7 +1,7 @@
 // ombrelune-content: the content toolchain's command line. See README.md beside this file.
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +20,14 @@ const char* kUsage =
     "      to 1): BundleData.json, the manifest bundle and the bundles scripts, atlas, shop,\n"
     "      sound, textures, event and dlc. DIR is the prefix of every entry name (default\n"
     "      \"Assets/Editor Default Resources/BundleResources/\").\n"
-    "  ombrelune-content check SRC [--assets DIR]... [--resources DIR]...\n"
+    "  ombrelune-content check SRC [--assets DIR]... [--resources DIR]... [--routes]\n"
     "      Checks the content source folder SRC: tables bind, story lines run 1, 2, 3, ...,\n"
     "      choices lead to existing lines, texts exist in every offered language, pictures\n"
     "      and sounds exist (in SRC or an asset folder DIR laid out like it, such as the\n"
     "      output of ombrelune-gen --content DIR), and every ending can be reached. Prints\n"
-    "      one error per problem (file: line N: what) and, on success, a summary and the\n"
-    "      shortest route to each ending. --resources replaces the built-in resource folders\n"
-    "      (language list, built-in texts).\n"
+    "      one error per problem (file: line N: what) and, on success, a summary (with\n"
+    "      --routes also the shortest route to each ending). --resources replaces the\n"
+    "      built-in resource folders (language list, built-in texts).\n"
     "  ombrelune-content --help\n"
     "      Shows this text.\n"
     "Exit status: 0 on success, 1 when the content has problems (one line each on standard\n"
@@ -95,9 +95,12 @@ int Check(const std::vector<std::string>& args) {
   content::CheckOptions options;
   std::vector<std::filesystem::path> resourceDirs;
   std::vector<std::string> positional;
+  bool routes = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--assets" || arg == "--resources") {
+    if (arg == "--routes") {
+      routes = true;
+    } else if (arg == "--assets" || arg == "--resources") {
       if (i + 1 >= args.size()) return UsageError(arg + " needs a folder");
       (arg == "--assets" ? options.assetDirs : resourceDirs).push_back(args[++i]);
     } else if (arg.rfind("--", 0) == 0) {
@@ -122,8 +125,10 @@ int Check(const std::vector<std::string>& args) {
     return 1;
   }
   for (const std::string& line : report.summary) std::printf("%s\n", line.c_str());
-  std::printf("shortest routes:\n");
-  for (const std::string& line : report.routes) std::printf("  %s\n", line.c_str());
+  if (routes) {
+    std::printf("shortest routes:\n");
+    for (const std::string& line : report.routes) std::printf("  %s\n", line.c_str());
+  }
   std::printf("check passed: %s\n", options.source.string().c_str());
   return 0;
 }

@@ -23,4 +23,8 @@ Canvas DemoBackground();
 // 512 x 256 plate for the logo screen; the game draws the title text over its right half.
 Canvas LogoPlate();
 
+// The application icon, `size` pixels square, and the sizes the icon theme gets.
+Canvas AppIcon(int size);
+const std::vector<int>& AppIconSizes();
+
 }  // namespace gen

@@ -197,6 +197,12 @@ void AddIconSprites(std::vector<Sprite>& sprites) {
       Glyph("close", Union(Segment({14, 14}, {34, 34}, 4.2f), Segment({34, 14}, {14, 34}, 4.2f))));
   sprites.push_back(Glyph("arrow_left", Polyline({{29, 11}, {17, 23.5f}, {29, 36}}, 4.5f)));
   sprites.push_back(Glyph("arrow_right", Polyline({{19, 11}, {31, 23.5f}, {19, 36}}, 4.5f)));
+  // A padlock: the shackle over the body, with a keyhole.
+  sprites.push_back(Glyph(
+      "icon_lock",
+      Subtract(Union(Subtract(RoundRect(14, 6, 20, 26, 10), RoundRect(18.5f, 10.5f, 11, 20, 5.5f)),
+                     RoundRect(10, 20, 28, 22, 4)),
+               Union(Circle(24, 29, 3.2f), RoundRect(22.6f, 29, 2.8f, 7, 1.2f)))));
   sprites.push_back(MoonLogo());
 }
 

@@ -6,6 +6,7 @@
 //        ombrelune-gen --content <content folder> [--contact-sheet <file.png>]
 //        ombrelune-gen --contact-sheet <file.png>
 //        ombrelune-gen --intro <folder>
+//        ombrelune-gen --icons <folder> <name>
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,12 +64,15 @@ int Usage(const char* self, bool error) {
                "       %s --content <content folder> [--contact-sheet <file.png>]\n"
                "       %s --contact-sheet <file.png>\n"
                "       %s --intro <folder>\n"
+               "       %s --icons <folder> <name>\n"
                "Writes the built-in placeholder atlas, pictures and sounds; with --content, the "
                "sample game's content pictures and sounds laid out as <bundle>/<path>; with "
                "--contact-sheet, an overview picture of the cast, places and illustrations; with "
-               "--intro, the intro clip as numbered PNG frames, a WAVE sound track and the encoded Intro.mkv. Files "
+               "--intro, the intro clip as numbered PNG frames, a WAVE sound track and the encoded "
+               "Intro.mkv; with "
+               "--icons, the application icon as <folder>/hicolor/<N>x<N>/apps/<name>.png. Files "
                "whose content is unchanged are left alone.\n",
-               self, self, self, self);
+               self, self, self, self, self);
   return error ? 2 : 0;
 }
 
@@ -85,7 +89,7 @@ int Finish(const gen::Output& out, const std::string& where) {
 
 int main(int argc, char** argv) {
   const char* self = argc > 0 ? argv[0] : "ombrelune-gen";
-  std::string resources, content, sheet, intro;
+  std::string resources, content, sheet, intro, icons, iconName;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& into) {
@@ -100,13 +104,16 @@ int main(int argc, char** argv) {
       if (!value(sheet)) return Usage(self, true);
     } else if (arg == "--intro") {
       if (!value(intro)) return Usage(self, true);
+    } else if (arg == "--icons") {
+      if (!value(icons) || !value(iconName)) return Usage(self, true);
     } else if (!arg.empty() && arg[0] != '-' && resources.empty()) {
       resources = arg;
     } else {
       return Usage(self, true);
     }
   }
-  const int modes = !resources.empty() + (!content.empty() || !sheet.empty()) + !intro.empty();
+  const int modes =
+      !resources.empty() + (!content.empty() || !sheet.empty()) + !intro.empty() + !icons.empty();
   if (modes != 1) return Usage(self, true);
 
   SDL_SetMainReady();
@@ -145,6 +152,14 @@ int main(int argc, char** argv) {
     else
       out.Write("Intro.mkv", clip);
     rc = Finish(out, intro);
+  }
+  if (!icons.empty()) {
+    gen::Output out(icons);
+    for (int size : gen::AppIconSizes()) {
+      const std::string n = std::to_string(size);
+      out.WritePng("hicolor/" + n + "x" + n + "/apps/" + iconName + ".png", gen::AppIcon(size));
+    }
+    rc = Finish(out, icons);
   }
   IMG_Quit();
   return rc;

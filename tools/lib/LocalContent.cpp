@@ -27,8 +27,10 @@ std::set<std::string> g_Built;
 }  // namespace
 
 std::string LocalContent::BuiltSet(int version) {
-  fs::path dir =
-      platform::Settings::Instance().GetString("content.builtDir", OMBRELUNE_BUILT_CONTENT_DIR);
+  // An installed game serves its installed copy; a build tree, the bundle set it built.
+  fs::path installed = platform::Resources::InstalledContentDir();
+  fs::path dir = platform::Settings::Instance().GetString(
+      "content.builtDir", installed.empty() ? OMBRELUNE_BUILT_CONTENT_DIR : installed.string());
   if (dir.empty()) return {};
   std::error_code ec;
   if (!fs::is_regular_file(dir / "AOS" / std::to_string(version) / "BundleData.json", ec))
@@ -48,7 +50,8 @@ Tirvex::ContentAddress::Found LocalContent::Find(int version) {
       return result;
     }
     std::error_code ec;
-    if (fs::is_directory(OMBRELUNE_CONTENT_SOURCE_DIR, ec)) {
+    if (platform::Resources::InstalledContentDir().empty() &&
+        fs::is_directory(OMBRELUNE_CONTENT_SOURCE_DIR, ec)) {
       source = OMBRELUNE_CONTENT_SOURCE_DIR;
     } else if (const auto& dirs = platform::Resources::Instance().ResourceDirs(); !dirs.empty()) {
       source = dirs.front().parent_path() / "content";

@@ -16,6 +16,13 @@
 #ifndef OMBRELUNE_RESOURCE_DIRS
 #define OMBRELUNE_RESOURCE_DIRS "resources"
 #endif
+// The installed layout, relative to the folder of the installed executable.
+#ifndef OMBRELUNE_INSTALLED_RESOURCE_DIRS
+#define OMBRELUNE_INSTALLED_RESOURCE_DIRS ""
+#endif
+#ifndef OMBRELUNE_INSTALLED_CONTENT_DIR
+#define OMBRELUNE_INSTALLED_CONTENT_DIR ""
+#endif
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -35,6 +42,22 @@ std::vector<fs::path> SplitDirList(const std::string& list) {
     start = end + 1;
   }
   return dirs;
+}
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+
+// `relative` resolved against the executable's folder when that names an existing folder.
+fs::path BesideExecutable(const fs::path& relative) {
+  if (relative.empty()) return {};
+  fs::path dir = ExecutableDir();
+  if (dir.empty()) return {};
+  std::error_code ec;
+  fs::path found = (dir / relative).lexically_normal();
+  return fs::is_directory(found, ec) ? found : fs::path();
 }
 
 fs::path HomeDir() {
@@ -77,7 +100,24 @@ Resources& Resources::Instance() {
   return instance;
 }
 
-Resources::Resources() : m_Dirs(SplitDirList(OMBRELUNE_RESOURCE_DIRS)) {}
+Resources::Resources() : m_Dirs(InstalledResourceDirs()) {
+  if (m_Dirs.empty()) m_Dirs = SplitDirList(OMBRELUNE_RESOURCE_DIRS);
+}
+
+std::vector<fs::path> Resources::InstalledResourceDirs() {
+  std::vector<fs::path> dirs;
+  for (const fs::path& relative : SplitDirList(OMBRELUNE_INSTALLED_RESOURCE_DIRS)) {
+    fs::path dir = BesideExecutable(relative);
+    // A partial installation is not one: the build tree's folders stay in use.
+    if (dir.empty()) return {};
+    dirs.push_back(std::move(dir));
+  }
+  return dirs;
+}
+
+fs::path Resources::InstalledContentDir() {
+  return BesideExecutable(OMBRELUNE_INSTALLED_CONTENT_DIR);
+}
 
 void Resources::SetResourceDirs(std::vector<fs::path> dirs) {
   m_Dirs = std::move(dirs);

@@ -6,36 +6,54 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/sdl/VideoDriver.h"
 #include "platform/ui/Assets.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Scene.h"
 
 namespace platform {
 
-bool SdlHost::DisplayAvailable(std::string& why) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
+namespace {
+// Opens SDL's video subsystem with the chosen drivers, once: SDL 2.26 fails now and then to
+// open X11 again after its video subsystem was shut down, and then falls through to drivers
+// that draw nowhere. False with `why` set when no display can be opened.
+bool OpenVideo(std::string& why) {
+  VideoDriverChoice choice =
+      ChooseVideoDriver(Settings::Instance().GetString("video.driver"),
+                        [](const char* name) -> const char* { return std::getenv(name); });
+  if (choice.drivers.empty()) {
+    why = choice.error;
     return false;
   }
-  // SDL falls back to drivers that draw nowhere a person can see; those do not count.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = "video driver " + choice.drivers + ": " + SDL_GetError();
+    return false;
+  }
+  // A driver named on purpose may still draw nowhere a person can see; those do not count.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  bool ok = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy" &&
-            driver != "evdev";
-  if (!ok)
-    why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
+  if (SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy" &&
+      driver != "evdev")
+    return true;
+  why = driver.empty() ? "no video display found" : "only the '" + driver + "' video driver";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return false;
 }
+}  // namespace
 
 SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   m_StartCounter = SDL_GetPerformanceCounter();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    m_Error = std::string("cannot open a display: ") + SDL_GetError();
+  std::string why;
+  m_VideoOpen = OpenVideo(why);
+  if (!m_VideoOpen) {
+    m_Error = "no display available (" + why + ")";
     return;
   }
   // Fit the reference size into the display's usable area, keeping the portrait shape.
@@ -79,7 +97,7 @@ SdlHost::~SdlHost() {
   AttachRenderer(nullptr);
   if (m_SdlRenderer) SDL_DestroyRenderer(m_SdlRenderer);
   if (m_Window) SDL_DestroyWindow(m_Window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (m_VideoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 double SdlHost::RealtimeSinceStartup() const {

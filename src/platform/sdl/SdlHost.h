@@ -27,7 +27,8 @@ struct SdlHostOptions {
 
 class SdlHost : public Host {
  public:
-  // Opens the window; on failure Ok() is false and Error() says why in one line.
+  // Opens the window with the video driver VideoDriver.h chooses; on failure Ok() is false and
+  // Error() says why in one line ("no display available (...)" when no display can be opened).
   explicit SdlHost(SdlHostOptions options);
   ~SdlHost() override;
   bool Ok() const { return m_Window != nullptr && m_SdlRenderer != nullptr; }
@@ -38,9 +39,6 @@ class SdlHost : public Host {
   void SetKeepAwake(bool keepAwake) override;
   bool IsHeadless() const override { return false; }
   double RealtimeSinceStartup() const override;
-
-  // Whether a display can be opened at all (checked before choosing a host).
-  static bool DisplayAvailable(std::string& why);
 
  private:
   void PumpEvents(Application& app);
@@ -57,6 +55,7 @@ class SdlHost : public Host {
   SDL_Window* m_Window = nullptr;
   SDL_Renderer* m_SdlRenderer = nullptr;
   std::string m_Error;
+  bool m_VideoOpen = false;
   bool m_TextInput = false;
   uint64_t m_StartCounter = 0;
   std::vector<FrameStat> m_FrameStats;
