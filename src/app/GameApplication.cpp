@@ -41,8 +41,8 @@ std::optional<DemoOptions> DemoFromCommandLine() {
   options.playEpisode = cl.tour ? DemoOptions::kTOUR_EPISODES : cl.playEpisode;
   options.playDM = cl.playDM;
   options.tour = cl.tour;
-  if (cl.tour) options.pace = StoryPace::FastForward;
-  options.pace = cl.pace;
+  // The tour's episodes only lead to the lobby: fast-forward, as its test plays them.
+  options.pace = cl.tour ? StoryPace::FastForward : cl.pace;
   // At a window the content author reads and taps; headless, the driver taps.
   options.tapStory = cl.demo || cl.tour || cl.headless;
   options.stallFrames = cl.stallFrames;

@@ -54,7 +54,7 @@ class CheckerTest : public ::testing::Test {
 
   ToolRun Check(const std::string& source, bool withAssets = true) const {
     fs::path tool = fs::path(OMBRELUNE_TEST_BIN_DIR) / "ombrelune-content";
-    std::string command = tool.string() + " check " + source;
+    std::string command = tool.string() + " check " + source + " --routes";
     if (withAssets) command += " --assets " + (m_Dir / "assets").string();
     command += " --resources " + (fs::path(OMBRELUNE_SOURCE_DIR) / "resources").string();
     command += " >" + (m_Dir / "out").string() + " 2>" + (m_Dir / "err").string();

@@ -141,9 +141,9 @@ TEST_F(LobbyScreen, TheDMBannerOpensTheChatList) {
   TableManager& tables = TableManager::Instance();
   const auto& banners = tables.ListOfLobbyBannerData();
   ASSERT_EQ(banners.size(), 3u);
-  platform::Json second = platform::Json::array();
-  second.push_back(Tirvex::ToJson(banners[1]));
-  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", second.dump()));
+  platform::Json only = Tirvex::ToJson(banners[1]);
+  only["DEFAULT"] = true;
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", "[" + only.dump() + "]"));
   Lobby()->UpdateBanner();
   ASSERT_EQ(Lobby()->BannerType(), 2);
   ASSERT_TRUE(Part("Features/DM")->ActiveSelf()) << "the game has the chat list";
