@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/ContentBuilder.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "delivery/BundleManager.h"
 #include "frame/Engine.h"
 #include "frame/FrameScreens.h"
 #include "frame/GameManager.h"
+#include "lib/ContentBuilder.h"
 #include "localization/TextManager.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Scene.h"
@@ -70,13 +70,15 @@ void BM_LoadEpisodeFiles(benchmark::State& state) {
   }
   auto& story = StoryManager::Instance();
   for (auto _ : state) {
-    story.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
-    story.m_EpisodeIndex = 2;
+    story.PrepareEpisode(2);
     benchmark::DoNotOptimize(story.LoadEpisode());
   }
-  state.counters["lines"] = static_cast<double>(story.m_DicEpisode.Size());
+  state.counters["lines"] = static_cast<double>(story.GetLineCount());
 }
-BENCHMARK(BM_LoadEpisodeFiles)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadEpisodeFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_StorySceneFrame(benchmark::State& state) {
   Bench& bench = Shared();
@@ -91,14 +93,17 @@ void BM_StorySceneFrame(benchmark::State& state) {
   bench.host.Step(120);  // past the title card, into the first line's reveal
   // On to the second line, where a character stands on the background and speaks: a tap
   // finishes a line's reveal, the next one advances.
-  for (int tap = 0; tap < 8 && story.m_Index < 2; ++tap) {
+  for (int tap = 0; tap < 8 && story.GetCurrentScriptIndex() < 2; ++tap) {
     bench.host.TapUi({0, -200});
     bench.host.Step(30);
   }
   bench.host.Step(60);  // the character's entrance and the line's reveal
   for (auto _ : state) bench.host.Step(1);
-  state.counters["line"] = story.m_Index;
+  state.counters["line"] = story.GetCurrentScriptIndex();
 }
-BENCHMARK(BM_StorySceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StorySceneFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

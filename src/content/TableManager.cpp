@@ -1,35 +1,37 @@
 #include "content/TableManager.h"
 
+#include <type_traits>
+
 #include "content/UtilManager.h"
 #include "frame/GameManager.h"
 
-namespace {
-
-template <typename T>
-void Read(std::vector<T>& list, const char* path) {
-  list = Tirvex::UtilManager::Instance().ParseToBundleJson<T>(kBUNDLE_NAME::Scripts, path);
+template <typename Visit>
+void TableManager::ForEachTable(Visit&& visit) {
+  visit("Scripts/EVENT", m_ListOfEventData);
+  visit("Scripts/QUEST", m_ListOfQuestData);
+  visit(kSHOP_TABLE_PATH, m_ListOfShopData);
+  visit("Scripts/VALUE", m_ListOfValueData);
+  visit("Scripts/GACHA_REWARD", m_ListOfGachaRewardData);
+  visit("Scripts/ITEM", m_ListOfItemData);
+  visit("Scripts/COSTUME", m_ListOfCostumeData);
+  visit("Scripts/DLC", m_ListOfDLCData);
+  visit("Scripts/LOBBY_BANNER", m_ListOfLobbyBannerData);
+  visit("Scripts/DM/DM_CHARACTER", m_ListOfDMCharacterData);
+  visit("Scripts/DM/DM_STORY_SEQ", m_ListOfDMStorySeqData);
+  visit("Scripts/DM/DM_SELECT", m_ListOfDMSelectData);
+  visit("Scripts/DM/DM_AFFECTION", m_ListOfDMAffectionData);
+  visit("Scripts/Card/CARD_CHARACTER", m_ListOfCardCharacterData);
+  visit("Scripts/Card/CARD_INFO", m_ListOfCardInfoData);
+  visit("Scripts/Card/CARD_MATERIAL", m_ListOfCardMaterialData);
+  visit("Scripts/Card/CARD_STORY_SEQ", m_ListOfCardStorySeqData);
 }
 
-}  // namespace
-
 void TableManager::LoadBundleResource() {
-  Read(m_ListOfEventData, "Scripts/EVENT");
-  Read(m_ListOfQuestData, "Scripts/QUEST");
-  ReadShopTable();
-  Read(m_ListOfValueData, "Scripts/VALUE");
-  Read(m_ListOfGachaRewardData, "Scripts/GACHA_REWARD");
-  Read(m_ListOfItemData, "Scripts/ITEM");
-  Read(m_ListOfCostumeData, "Scripts/COSTUME");
-  Read(m_ListOfDLCData, "Scripts/DLC");
-  Read(m_ListOfLobbyBannerData, "Scripts/LOBBY_BANNER");
-  Read(m_ListOfDMCharacterData, "Scripts/DM/DM_CHARACTER");
-  Read(m_ListOfDMStorySeqData, "Scripts/DM/DM_STORY_SEQ");
-  Read(m_ListOfDMSelectData, "Scripts/DM/DM_SELECT");
-  Read(m_ListOfDMAffectionData, "Scripts/DM/DM_AFFECTION");
-  Read(m_ListOfCardCharacterData, "Scripts/Card/CARD_CHARACTER");
-  Read(m_ListOfCardInfoData, "Scripts/Card/CARD_INFO");
-  Read(m_ListOfCardMaterialData, "Scripts/Card/CARD_MATERIAL");
-  Read(m_ListOfCardStorySeqData, "Scripts/Card/CARD_STORY_SEQ");
+  ForEachTable([this](const char* path, auto& list) {
+    using Row = typename std::decay_t<decltype(list)>::value_type;
+    list = Tirvex::UtilManager::Instance().ParseToBundleJson<Row>(kBUNDLE_NAME::Scripts, path);
+    if constexpr (std::is_same_v<Row, SHOP_DATA>) RememberShopActive();
+  });
   CheckEventShopData();
 
   // One listener per frame manager, however often the tables are read (every restart reads
@@ -47,8 +49,25 @@ void TableManager::RefreshShopData() {
   CheckEventShopData();
 }
 
+bool TableManager::LoadTableText(std::string_view path, std::string_view json) {
+  bool found = false;
+  ForEachTable([&](const char* tablePath, auto& list) {
+    if (found || path != tablePath) return;
+    using Row = typename std::decay_t<decltype(list)>::value_type;
+    list = Tirvex::UtilManager::Instance().ParseToJsonData<Row>(json, std::string(path) + ".json");
+    if constexpr (std::is_same_v<Row, SHOP_DATA>) RememberShopActive();
+    found = true;
+  });
+  return found;
+}
+
 void TableManager::ReadShopTable() {
-  Read(m_ListOfShopData, kSHOP_TABLE_PATH);
+  m_ListOfShopData = Tirvex::UtilManager::Instance().ParseToBundleJson<SHOP_DATA>(
+      kBUNDLE_NAME::Scripts, kSHOP_TABLE_PATH);
+  RememberShopActive();
+}
+
+void TableManager::RememberShopActive() {
   m_ShopActiveAsRead.clear();
   for (const SHOP_DATA& row : m_ListOfShopData) m_ShopActiveAsRead.emplace(row.CODE, row.ACTIVE);
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,24 +38,38 @@
 
 class TableManager : public Tirvex::SingletonObject<TableManager> {
  public:
-  // --- the tables, in reading order
-  std::vector<Ombrelune::EventData> m_ListOfEventData;
-  std::vector<QuestData> m_ListOfQuestData;
-  std::vector<SHOP_DATA> m_ListOfShopData;
-  std::vector<ValueTableData> m_ListOfValueData;
-  std::vector<GachaRewardTableData> m_ListOfGachaRewardData;
-  std::vector<ItemTableData> m_ListOfItemData;
-  std::vector<CostumeTableData> m_ListOfCostumeData;
-  std::vector<DLCTableData> m_ListOfDLCData;
-  std::vector<LobbyBannerData> m_ListOfLobbyBannerData;
-  std::vector<DMCharacterData> m_ListOfDMCharacterData;
-  std::vector<DMStorySeqData> m_ListOfDMStorySeqData;
-  std::vector<DMSelectData> m_ListOfDMSelectData;
-  std::vector<DMAffectionData> m_ListOfDMAffectionData;
-  std::vector<CardCharacterData> m_ListOfCardCharacterData;
-  std::vector<CardInfoData> m_ListOfCardInfoData;
-  std::vector<CardMaterialData> m_ListOfCardMaterialData;
-  std::vector<CardStorySeqData> m_ListOfCardStorySeqData;
+  // --- the tables, in reading order (read only: the tables change only by loading)
+  const std::vector<Ombrelune::EventData>& ListOfEventData() const { return m_ListOfEventData; }
+  const std::vector<QuestData>& ListOfQuestData() const { return m_ListOfQuestData; }
+  const std::vector<SHOP_DATA>& ListOfShopData() const { return m_ListOfShopData; }
+  const std::vector<ValueTableData>& ListOfValueData() const { return m_ListOfValueData; }
+  const std::vector<GachaRewardTableData>& ListOfGachaRewardData() const {
+    return m_ListOfGachaRewardData;
+  }
+  const std::vector<ItemTableData>& ListOfItemData() const { return m_ListOfItemData; }
+  const std::vector<CostumeTableData>& ListOfCostumeData() const { return m_ListOfCostumeData; }
+  const std::vector<DLCTableData>& ListOfDLCData() const { return m_ListOfDLCData; }
+  const std::vector<LobbyBannerData>& ListOfLobbyBannerData() const {
+    return m_ListOfLobbyBannerData;
+  }
+  const std::vector<DMCharacterData>& ListOfDMCharacterData() const {
+    return m_ListOfDMCharacterData;
+  }
+  const std::vector<DMStorySeqData>& ListOfDMStorySeqData() const { return m_ListOfDMStorySeqData; }
+  const std::vector<DMSelectData>& ListOfDMSelectData() const { return m_ListOfDMSelectData; }
+  const std::vector<DMAffectionData>& ListOfDMAffectionData() const {
+    return m_ListOfDMAffectionData;
+  }
+  const std::vector<CardCharacterData>& ListOfCardCharacterData() const {
+    return m_ListOfCardCharacterData;
+  }
+  const std::vector<CardInfoData>& ListOfCardInfoData() const { return m_ListOfCardInfoData; }
+  const std::vector<CardMaterialData>& ListOfCardMaterialData() const {
+    return m_ListOfCardMaterialData;
+  }
+  const std::vector<CardStorySeqData>& ListOfCardStorySeqData() const {
+    return m_ListOfCardStorySeqData;
+  }
 
   static constexpr const char* kSHOP_TABLE_PATH = "Scripts/SHOP";
 
@@ -84,6 +99,11 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // gets back the ACTIVE flag the table gave it (a row the table does not list stays hidden).
   // Later events override earlier ones where they touch the same rows.
   void CheckEventShopData();
+  // Reads one table from JSON text in place of its bundle file, through the same parse, by its
+  // path ("Scripts/VALUE", kSHOP_TABLE_PATH, ...); "[]" empties it. Runs no sale check. False,
+  // with nothing changed, for a path that names no table. For tests and tools that prepare
+  // tables without a bundle.
+  bool LoadTableText(std::string_view path, std::string_view json);
 
   // --- queries
   // VALUE of the first value row with that INDEX; 0 when there is none.
@@ -120,8 +140,13 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   int32_t GetCharCodeDMAffectionMax(int32_t code) const;
 
  private:
+  // Calls visit(path, list) for each table in reading order.
+  template <typename Visit>
+  void ForEachTable(Visit&& visit);
   int64_t Now() const { return m_Clock ? m_Clock() : 0; }
   void ReadShopTable();
+  // Keeps the ACTIVE flags of the shop rows as just read.
+  void RememberShopActive();
   // The ACTIVE flag of the first shop row with that code as the table gave it; 1 for a row
   // that was not read from the table.
   int32_t ActiveAsRead(int32_t code) const;
@@ -134,4 +159,23 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   uint64_t m_FocusListener = 0;
   const void* m_FocusOwner = nullptr;
   std::unordered_map<int32_t, int32_t> m_ShopActiveAsRead;
+
+  // The tables, in reading order.
+  std::vector<Ombrelune::EventData> m_ListOfEventData;
+  std::vector<QuestData> m_ListOfQuestData;
+  std::vector<SHOP_DATA> m_ListOfShopData;
+  std::vector<ValueTableData> m_ListOfValueData;
+  std::vector<GachaRewardTableData> m_ListOfGachaRewardData;
+  std::vector<ItemTableData> m_ListOfItemData;
+  std::vector<CostumeTableData> m_ListOfCostumeData;
+  std::vector<DLCTableData> m_ListOfDLCData;
+  std::vector<LobbyBannerData> m_ListOfLobbyBannerData;
+  std::vector<DMCharacterData> m_ListOfDMCharacterData;
+  std::vector<DMStorySeqData> m_ListOfDMStorySeqData;
+  std::vector<DMSelectData> m_ListOfDMSelectData;
+  std::vector<DMAffectionData> m_ListOfDMAffectionData;
+  std::vector<CardCharacterData> m_ListOfCardCharacterData;
+  std::vector<CardInfoData> m_ListOfCardInfoData;
+  std::vector<CardMaterialData> m_ListOfCardMaterialData;
+  std::vector<CardStorySeqData> m_ListOfCardStorySeqData;
 };

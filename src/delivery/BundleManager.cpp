@@ -353,6 +353,23 @@ bool BundleManager::LoadContentFolder(const std::filesystem::path& folder, std::
   return true;
 }
 
+void BundleManager::KeepFirstDownloads(size_t count) {
+  while (m_DownloadPacket.size() > count) {
+    m_DownloadPacket.back()->DisposePacket();
+    m_DownloadPacket.pop_back();
+  }
+}
+
+void BundleManager::PrepareDownloadsForTest(std::map<std::string, double> bundleSizes,
+                                            const std::vector<std::string>& bundleNames) {
+  m_BundleData.BUNDLE_SIZE = std::move(bundleSizes);
+  for (const std::string& name : bundleNames) {
+    auto packet = std::make_shared<DownloadBundlePacket>();
+    packet->SetBundleName(name);
+    m_DownloadPacket.push_back(std::move(packet));
+  }
+}
+
 // --- life cycle
 
 void BundleManager::DisposePacket() {

@@ -68,14 +68,6 @@ class BundleManager : public SingletonSceneObject<BundleManager>, public BundleS
 
   static constexpr const char* kBUNDLE_DATA_FILE = "BundleData.json";
 
-  // --- state
-  ASSET_BUNDLE_DATA m_BundleData;
-  ResultAction m_ResultAction;
-  int m_nBundleVersion = 0;
-  std::string m_sURI;
-  std::deque<std::shared_ptr<DownloadBundlePacket>> m_DownloadPacket;
-  std::deque<std::shared_ptr<AssetBundleLoadPacket>> m_LoadPacket;
-
   BundleManager();
   ~BundleManager() override;
 
@@ -85,6 +77,10 @@ class BundleManager : public SingletonSceneObject<BundleManager>, public BundleS
   void ReqBundleDataFromServer(const std::string& fileName, ResultAction callback);
   void ReqBundleDownloadFromServer(ProgressCallback progressCallback);
   void ReqBundleLoadFromServer(ProgressCallback progressCallback);
+  // The content address as kept (with its trailing "/").
+  const std::string& GetURI() const { return m_sURI; }
+  // Whether a sequence is waiting for results (a failure clears the receiver).
+  bool HasResultAction() const { return static_cast<bool>(m_ResultAction); }
 
   // --- sizes
   int GetDownloadPacketCount() const { return static_cast<int>(m_DownloadPacket.size()); }
@@ -95,6 +91,13 @@ class BundleManager : public SingletonSceneObject<BundleManager>, public BundleS
   // leave the last slots 0.
   std::vector<int> GetDownloadSizes() const;
   std::string GetDownloadSizeToString() const;
+  // Keeps the first `count` queued downloads and disposes of the rest.
+  void KeepFirstDownloads(size_t count);
+  // Test setup in place of a bundle list and a manifest read from the server: the bundle sizes
+  // (bytes) as the list gives them, and one queued download per name, in order, that nothing
+  // fetches until ReqBundleDownloadFromServer.
+  void PrepareDownloadsForTest(std::map<std::string, double> bundleSizes,
+                               const std::vector<std::string>& bundleNames);
 
   // --- version markers and the cache
   void ClearCache(int ver);
@@ -142,6 +145,12 @@ class BundleManager : public SingletonSceneObject<BundleManager>, public BundleS
   void Fail(const std::string& why);
   std::shared_ptr<BundleStore> Store();
 
+  ASSET_BUNDLE_DATA m_BundleData;
+  ResultAction m_ResultAction;
+  int m_nBundleVersion = 0;
+  std::string m_sURI;
+  std::deque<std::shared_ptr<DownloadBundlePacket>> m_DownloadPacket;
+  std::deque<std::shared_ptr<AssetBundleLoadPacket>> m_LoadPacket;
   std::map<std::string, std::shared_ptr<platform::BundleArchive>> m_DicBundle;
   std::shared_ptr<BundleStore> m_Store;
   int m_nStoreVersion = -1;

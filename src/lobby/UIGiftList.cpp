@@ -34,7 +34,7 @@ void UIGiftList::UpdateUI(int32_t charCode) {
   m_CharCode = charCode;
   auto& data = DataManager::Instance();
   auto& pools = Tirvex::PoolManager::Instance();
-  for (const auto& item : TableManager::Instance().m_ListOfItemData) {
+  for (const auto& item : TableManager::Instance().ListOfItemData()) {
     if (item.TYPE != ItemTableData::kTYPE::Gift || !data.HasItem(item.ITEM_CODE, 1)) continue;
     UIGift* cell = pools.Pop<UIGift>(m_RootOfCells);
     if (!cell) break;

@@ -515,7 +515,7 @@ void UILobby::HideMonologue() {
 // ==== the banner
 
 void UILobby::UpdateBanner() {
-  const auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  const auto& banners = TableManager::Instance().ListOfLobbyBannerData();
   int position = -1;
   for (size_t i = 0; i < banners.size(); ++i)
     if (banners[i].DEFAULT) {
@@ -526,7 +526,7 @@ void UILobby::UpdateBanner() {
 }
 
 void UILobby::ShowBannerAt(int position) {
-  const auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  const auto& banners = TableManager::Instance().ListOfLobbyBannerData();
   m_nBannerPos = position >= 0 && position < static_cast<int>(banners.size()) ? position : -1;
   m_fBannerTime = 0;
   m_bBannerRunning = m_nBannerPos >= 0;
@@ -540,7 +540,7 @@ void UILobby::ShowBannerAt(int position) {
 
 void UILobby::UpdateBannerRotation(float deltaTime) {
   if (!m_bBannerRunning || m_nBannerPos < 0) return;
-  const auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  const auto& banners = TableManager::Instance().ListOfLobbyBannerData();
   if (m_nBannerPos >= static_cast<int>(banners.size())) return;
   const auto& banner = banners[static_cast<size_t>(m_nBannerPos)];
   // A banner without a time stays (a time of 0 would change it every frame).
@@ -551,7 +551,7 @@ void UILobby::UpdateBannerRotation(float deltaTime) {
 }
 
 int UILobby::BannerType() const {
-  const auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  const auto& banners = TableManager::Instance().ListOfLobbyBannerData();
   if (m_nBannerPos < 0 || m_nBannerPos >= static_cast<int>(banners.size())) return 0;
   return static_cast<int>(banners[static_cast<size_t>(m_nBannerPos)].TYPE);
 }

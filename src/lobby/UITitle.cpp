@@ -65,7 +65,9 @@ UITitle::LobbyHooks& Lobby() {
 }
 }  // namespace
 
-void UITitle::SetLobbyHooks(LobbyHooks hooks) { Lobby() = std::move(hooks); }
+void UITitle::SetLobbyHooks(LobbyHooks hooks) {
+  Lobby() = std::move(hooks);
+}
 
 void UITitle::SetStepListener(std::function<void(const char*)> listener) {
   g_StepListener = std::move(listener);
@@ -137,7 +139,12 @@ void UITitle::Initialization() {
   Step("title");
 }
 
+UITitle::~UITitle() {
+  *m_Self = nullptr;
+}
+
 void UITitle::DisposeObject() {
+  *m_Self = nullptr;
   if (m_AdLoadedListener && AppLovinManager::Exists())
     AppLovinManager::Instance().RemoveInterstitialAdLoadedEvent(m_AdLoadedListener);
   m_AdLoadedListener = 0;
@@ -170,7 +177,9 @@ void UITitle::Notify(int value) {
   }
 }
 
-bool UITitle::IsReady() const { return m_RootOfStartGame && m_RootOfStartGame->ActiveInHierarchy(); }
+bool UITitle::IsReady() const {
+  return m_RootOfStartGame && m_RootOfStartGame->ActiveInHierarchy();
+}
 
 bool UITitle::IsChoosingSignIn() const {
   return m_RootOfBtnGuest && m_RootOfBtnGuest->ActiveInHierarchy();
@@ -217,10 +226,9 @@ void UITitle::UpdateLoginState() {
     Notify(static_cast<int>(kNOTIFY::ExitNotice));
   } else {
     m_bNoticesDue = true;
-    std::weak_ptr<bool> alive = Alive();
-    Tirvex::Host().Invoke(OneFrame(), [alive] {
-      if (alive.expired()) return;
-      if (auto* title = GameManager::Instance().GetObject<UITitle>()) title->ShowNotice();
+    std::weak_ptr<UITitle*> self = m_Self;
+    Tirvex::Host().Invoke(OneFrame(), [self] {
+      if (auto alive = self.lock(); alive && *alive) (*alive)->ShowNotice();
     });
   }
   UpdateEndingCharacter();
@@ -378,9 +386,8 @@ void UITitle::ShowAppOpenAd() {
     return;
   }
   if (m_AdLoadedListener) return;
-  m_AdLoadedListener = ads.AddInterstitialAdLoadedEvent([] {
-    GameManager::Instance().Notify<UITitle>(kNOTIFY::ShowAppOpenAd);
-  });
+  m_AdLoadedListener = ads.AddInterstitialAdLoadedEvent(
+      [] { GameManager::Instance().Notify<UITitle>(kNOTIFY::ShowAppOpenAd); });
 }
 
 // ==== buttons and the back key
@@ -421,8 +428,8 @@ void UITitle::OnEscapeEvent() {
   auto* popup = GameManager::Instance().GetObject<UIPopup>();
   if (!popup) return;
   popup->UpdateUI(TextManager::Instance().GetBundleText(kTEXT_EXIT_QUESTION));
-  popup->UpdateConfirmBtn(true, [] { platform::Device::Instance().Quit(); },
-                          Constants::kTEXT_CONFIRM);
+  popup->UpdateConfirmBtn(
+      true, [] { platform::Device::Instance().Quit(); }, Constants::kTEXT_CONFIRM);
   popup->UpdateCancelBtn(true, nullptr, Constants::kTEXT_CANCEL);
   popup->Show();
 }

@@ -58,6 +58,7 @@ class UITitle : public Tirvex::TxLayer {
   static inline bool m_IsAlreadyShowAppOpenAd = false;
 
   void Initialization() override;
+  ~UITitle() override;
   void DisposeObject() override;
   void Notify(int value) override;
   void OnEscapeEvent() override;
@@ -86,8 +87,8 @@ class UITitle : public Tirvex::TxLayer {
 
   // --- what tools and tests read
   bool IsValidated() const { return m_bValidated; }
-  bool IsReady() const;             // the start prompt shows
-  bool IsChoosingSignIn() const;    // the sign-in buttons show
+  bool IsReady() const;           // the start prompt shows
+  bool IsChoosingSignIn() const;  // the sign-in buttons show
   // The start-up advertisement is on the screen.
   static bool IsShowingAppOpenAd() { return m_bShowingAppOpenAd; }
   // Called whenever the title moves on (for tools that follow the start of the game).
@@ -104,8 +105,6 @@ class UITitle : public Tirvex::TxLayer {
   void BindNodes();
   static void Step(const char* step);
 
-  std::weak_ptr<bool> Alive() const { return m_Alive; }
-
   bool m_bValidated = false;
   // The start prompt has just appeared: the press that closed the notices is not a touch on it.
   bool m_bPromptNew = false;
@@ -116,7 +115,8 @@ class UITitle : public Tirvex::TxLayer {
   static inline bool m_bShowingAppOpenAd = false;
   // The notices were due while the advertisement showed: they open once it has closed.
   bool m_bNoticeAfterAd = false;
-  // Expires with the screen, so a delayed step never reaches a closed title.
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  // Callbacks that may outlive the screen hold this weakly: a delayed step never reaches a
+  // closed title.
+  std::shared_ptr<UITitle*> m_Self = std::make_shared<UITitle*>(this);
   uint64_t m_AdLoadedListener = 0;
 };

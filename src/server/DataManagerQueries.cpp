@@ -314,11 +314,11 @@ bool DataManager::GetIsUserNewDM(int32_t charCode) const {
   const TableManager& tables = TableManager::Instance();
   std::vector<int32_t> characters;
   if (charCode == 0) {
-    const auto& list = tables.m_ListOfDMCharacterData;
+    const auto& list = tables.ListOfDMCharacterData();
     for (size_t i = 0; i < list.size() && i < 5; ++i)
       if (!list[i].LOCK) characters.push_back(list[i].CHAR_CODE);
   } else {
-    for (const auto& c : tables.m_ListOfDMCharacterData) {
+    for (const auto& c : tables.ListOfDMCharacterData()) {
       if (c.CHAR_CODE != charCode) continue;
       if (!c.LOCK) characters.push_back(charCode);
       break;
@@ -326,7 +326,7 @@ bool DataManager::GetIsUserNewDM(int32_t charCode) const {
   }
   for (int32_t character : characters) {
     int32_t order = GetUserDMOrder(character);
-    for (const auto& seq : tables.m_ListOfDMStorySeqData) {
+    for (const auto& seq : tables.ListOfDMStorySeqData()) {
       if (seq.GROUP.MAIN != character || GetIsUserLockDM(seq)) continue;
       if (!GetIsUserDMPurchase(seq.INDEX) && seq.ORDER >= order && IsOpenTimeDM(seq)) return true;
     }
@@ -337,7 +337,7 @@ bool DataManager::GetIsUserNewDM(int32_t charCode) const {
 // ==== cards
 
 std::vector<UserCardInfoData> DataManager::GetCharCodeUserCardList(int32_t charCode) const {
-  const auto& cards = TableManager::Instance().m_ListOfCardInfoData;
+  const auto& cards = TableManager::Instance().ListOfCardInfoData();
   std::vector<UserCardInfoData> out;
   for (const auto& owned : m_GameData.CARD.CARD_INFO) {
     for (const auto& row : cards) {
@@ -363,7 +363,7 @@ bool DataManager::GetIsUserFinishedCardStory(int32_t storyIndex) const {
 
 bool DataManager::GetIsUserFinishedCard(int32_t cardIndex) const {
   bool any = false;
-  for (const auto& story : TableManager::Instance().m_ListOfCardStorySeqData) {
+  for (const auto& story : TableManager::Instance().ListOfCardStorySeqData()) {
     if (story.GROUP.MAIN != cardIndex) continue;
     any = true;
     if (!GetIsUserFinishedCardStory(story.INDEX)) return false;

@@ -199,7 +199,7 @@ void NetworkManager::ReqBuySpinOff(int32_t index, Action callback) {
 
 void NetworkManager::ReqFinishedCard(int32_t storyIndex, Action callback) {
   int32_t card = 0;
-  for (const auto& story : TableManager::Instance().m_ListOfCardStorySeqData)
+  for (const auto& story : TableManager::Instance().ListOfCardStorySeqData())
     if (story.INDEX == storyIndex) {
       card = story.GROUP.MAIN;
       break;

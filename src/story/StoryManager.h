@@ -101,39 +101,6 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
     std::unordered_map<int32_t, size_t> m_Where;
   };
 
-  // --- tables (until restart)
-  OrderedTable<Tirvex::DIRECTION_SEQ_DATA> m_DicDirectionSeq;
-  // --- the running story's files (from its start to the next start)
-  OrderedTable<Tirvex::EPISODE_DATA> m_DicEpisode;
-  OrderedTable<Tirvex::SCRIPT_DATA> m_DicScript;
-  std::vector<Tirvex::SELECT_DATA> m_ListSelect;
-  // Preference changes collected in this run, by character code.
-  std::map<int32_t, int32_t> m_DicOfPreferenceDegree;
-  OrderedTable<Tirvex::SELECT_CRITICAL_DATA> m_DicSelectCritical;
-
-  // --- run state (callers set the first three before starting)
-  kEPISODE_TYPE m_PreparedEpisodeType = kEPISODE_TYPE::None;
-  int32_t m_SpinOffCharCode = 0;
-  int32_t m_Index = 0;
-  int32_t m_ScriptType = 0;
-  kSTATE m_State = kSTATE::None;
-  int32_t m_EpisodeIndex = 0;
-  bool m_IsCharacterEffect = false;
-  bool m_IsScreenEffect = false;
-  bool m_IsTalkEffect = false;
-  bool m_IsAniEffect = false;
-  // The node tagged "MainCamera"; taps over interactive widgets do not advance.
-  ui::Node* m_StoryCamera = nullptr;
-  bool m_IsSuccessCritical = true;
-  bool m_IsReplay = false;
-  std::optional<Tirvex::ITEM_DATA> m_RewardItemData;
-  int32_t m_RewardCode = 0;
-  int32_t m_DLCIndex = 0;
-  bool m_IsRewardAdView = false;
-  int32_t m_CardStoryIndex = 0;
-  kAUTO m_Auto = kAUTO::None;
-  std::string m_EventDirectionName;
-
   // --- life cycle
   // Finds the story camera and loads the catalogue and both choice tables.
   void Initialization() override;
@@ -187,10 +154,18 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   int32_t GetCurrentScriptIndex() const { return m_Index; }
   int32_t GetSpinOffCharCode() const { return m_SpinOffCharCode; }
   kSTATE GetState() const { return m_State; }
+  // The branch the player follows (0: none).
+  int32_t GetScriptType() const { return m_ScriptType; }
+  // Lines of the running story.
+  size_t GetLineCount() const { return m_DicEpisode.Size(); }
+  // The choice rows of the current choice, as the choice screen lists them.
+  const std::vector<Tirvex::SELECT_DATA>& GetSelectRows() const { return m_ListSelect; }
+  bool IsSuccessCritical() const { return m_IsSuccessCritical; }
+  bool IsReplay() const { return m_IsReplay; }
+  bool IsRewardAdView() const { return m_IsRewardAdView; }
+  int32_t GetCardStoryIndex() const { return m_CardStoryIndex; }
   // The preference changes collected in this run, by character code.
-  const std::map<int32_t, int32_t>& GetPreferenceDegrees() const {
-    return m_DicOfPreferenceDegree;
-  }
+  const std::map<int32_t, int32_t>& GetPreferenceDegrees() const { return m_DicOfPreferenceDegree; }
   const Tirvex::EPISODE_DATA* GetEpisodeData(int32_t index) const;
   // The spoken text of a line; empty when it has none.
   std::string GetScript(int32_t index) const;
@@ -216,6 +191,10 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   kAUTO Auto() const { return m_Auto; }
   void Auto(kAUTO value);
   bool IsPlay() const { return m_State != kSTATE::None; }
+  bool IsCharacterEffect() const { return m_IsCharacterEffect; }
+  bool IsScreenEffect() const { return m_IsScreenEffect; }
+  bool IsTalkEffect() const { return m_IsTalkEffect; }
+  bool IsAniEffect() const { return m_IsAniEffect; }
   bool IsEffectProgress() const {
     return m_IsCharacterEffect || m_IsScreenEffect || m_IsTalkEffect || m_IsAniEffect;
   }
@@ -265,6 +244,43 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   // offers the advertisement bonus.
   void FinishWithRubyPopup(int32_t ruby, bool adButton);
   void ReportCriticalAchievement();
+
+  // Tests prepare run state through it in place of the steps that lead there
+  // (tests/story/StoryRunForTest.h).
+  friend struct StoryRunForTest;
+
+  // --- tables (until restart)
+  OrderedTable<Tirvex::DIRECTION_SEQ_DATA> m_DicDirectionSeq;
+  // --- the running story's files (from its start to the next start)
+  OrderedTable<Tirvex::EPISODE_DATA> m_DicEpisode;
+  OrderedTable<Tirvex::SCRIPT_DATA> m_DicScript;
+  std::vector<Tirvex::SELECT_DATA> m_ListSelect;
+  // Preference changes collected in this run, by character code.
+  std::map<int32_t, int32_t> m_DicOfPreferenceDegree;
+  OrderedTable<Tirvex::SELECT_CRITICAL_DATA> m_DicSelectCritical;
+
+  // --- run state (the Prepare operations set the first three before a start)
+  kEPISODE_TYPE m_PreparedEpisodeType = kEPISODE_TYPE::None;
+  int32_t m_SpinOffCharCode = 0;
+  int32_t m_Index = 0;
+  int32_t m_ScriptType = 0;
+  kSTATE m_State = kSTATE::None;
+  int32_t m_EpisodeIndex = 0;
+  bool m_IsCharacterEffect = false;
+  bool m_IsScreenEffect = false;
+  bool m_IsTalkEffect = false;
+  bool m_IsAniEffect = false;
+  // The node tagged "MainCamera"; taps over interactive widgets do not advance.
+  ui::Node* m_StoryCamera = nullptr;
+  bool m_IsSuccessCritical = true;
+  bool m_IsReplay = false;
+  std::optional<Tirvex::ITEM_DATA> m_RewardItemData;
+  int32_t m_RewardCode = 0;
+  int32_t m_DLCIndex = 0;
+  bool m_IsRewardAdView = false;
+  int32_t m_CardStoryIndex = 0;
+  kAUTO m_Auto = kAUTO::None;
+  std::string m_EventDirectionName;
 
   std::mt19937 m_Random{std::random_device{}()};
   LineListener m_LineListener;

@@ -73,12 +73,12 @@ bool StoryManager::UpdateRewardItem() {
   if (item->TYPE == ItemTableData::kTYPE::RandomPuzzleBox) {
     // One weighted draw from the puzzle box; a box without rows (or weights) grants nothing.
     int64_t sum = 0;
-    for (const auto& row : TableManager::Instance().m_ListOfGachaRewardData)
+    for (const auto& row : TableManager::Instance().ListOfGachaRewardData())
       if (row.GACHA_ITEM_CODE == kRANDOM_PUZZLE_BOX && row.PROB > 0) sum += row.PROB;
     if (sum <= 0) return false;
     const int64_t r = std::uniform_int_distribution<int64_t>(1, sum)(m_Random);
     int64_t running = 0;
-    for (const auto& row : TableManager::Instance().m_ListOfGachaRewardData) {
+    for (const auto& row : TableManager::Instance().ListOfGachaRewardData()) {
       if (row.GACHA_ITEM_CODE != kRANDOM_PUZZLE_BOX || row.PROB <= 0) continue;
       running += row.PROB;
       if (running >= r) {

@@ -19,7 +19,7 @@ TEST(SampleContent, BuildsAndEveryTableBinds) {
   TableManager::Instance().LoadBundleResource();
   auto problems = platform::TakeReportedProblems();
   for (auto& p : problems) ADD_FAILURE() << p;
-  EXPECT_FALSE(TableManager::Instance().m_ListOfItemData.empty());
+  EXPECT_FALSE(TableManager::Instance().ListOfItemData().empty());
   EXPECT_NE(TableManager::Instance().GetValue(Constants::kIVALUE_EPISODE_REWARD), 0);
 }
 

@@ -667,23 +667,23 @@ TEST_F(TableLoading, ReadsTheSeventeenTablesAndAnswersTheQueries) {
   m_Tables->LoadBundleResource();
   EXPECT_TRUE(platform::TakeReportedProblems().empty());
   const TableManager& t = *m_Tables;
-  EXPECT_EQ(t.m_ListOfEventData.at(0).TITLE_INDEX, 1);
-  EXPECT_EQ(t.m_ListOfQuestData.at(0).REWARD.QTY, 5);
-  EXPECT_EQ(t.m_ListOfShopData.at(0).CODE, 7001);
-  EXPECT_EQ(t.m_ListOfValueData.size(), 3u);
-  EXPECT_EQ(t.m_ListOfGachaRewardData.at(0).PROB, 4);
-  EXPECT_EQ(t.m_ListOfItemData.size(), 5u);
-  EXPECT_EQ(t.m_ListOfCostumeData.at(0).PAY.QTY, 30);
-  EXPECT_TRUE(t.m_ListOfDLCData.at(0).LANGUAGE.KOREAN);
-  EXPECT_EQ(t.m_ListOfLobbyBannerData.at(0).TYPE, LobbyBannerData::kTYPE::DM);
-  EXPECT_TRUE(t.m_ListOfDMCharacterData.at(0).LOCK);
-  EXPECT_EQ(t.m_ListOfDMStorySeqData.at(0).GROUP.MAIN, 101);
-  EXPECT_EQ(t.m_ListOfDMSelectData.at(0).TARGET, 102);
-  EXPECT_EQ(t.m_ListOfDMAffectionData.at(0).MAX, 13);
-  EXPECT_EQ(t.m_ListOfCardCharacterData.at(0).CHAR_CODE, 104);
-  EXPECT_EQ(t.m_ListOfCardInfoData.at(0).RAREITY, CardInfoData::kRAREITY::SSR);
-  EXPECT_EQ(t.m_ListOfCardMaterialData.at(0).MATERIAL.at(0).ITEM_CODE, 1);
-  EXPECT_EQ(t.m_ListOfCardStorySeqData.at(0).IF, 2);
+  EXPECT_EQ(t.ListOfEventData().at(0).TITLE_INDEX, 1);
+  EXPECT_EQ(t.ListOfQuestData().at(0).REWARD.QTY, 5);
+  EXPECT_EQ(t.ListOfShopData().at(0).CODE, 7001);
+  EXPECT_EQ(t.ListOfValueData().size(), 3u);
+  EXPECT_EQ(t.ListOfGachaRewardData().at(0).PROB, 4);
+  EXPECT_EQ(t.ListOfItemData().size(), 5u);
+  EXPECT_EQ(t.ListOfCostumeData().at(0).PAY.QTY, 30);
+  EXPECT_TRUE(t.ListOfDLCData().at(0).LANGUAGE.KOREAN);
+  EXPECT_EQ(t.ListOfLobbyBannerData().at(0).TYPE, LobbyBannerData::kTYPE::DM);
+  EXPECT_TRUE(t.ListOfDMCharacterData().at(0).LOCK);
+  EXPECT_EQ(t.ListOfDMStorySeqData().at(0).GROUP.MAIN, 101);
+  EXPECT_EQ(t.ListOfDMSelectData().at(0).TARGET, 102);
+  EXPECT_EQ(t.ListOfDMAffectionData().at(0).MAX, 13);
+  EXPECT_EQ(t.ListOfCardCharacterData().at(0).CHAR_CODE, 104);
+  EXPECT_EQ(t.ListOfCardInfoData().at(0).RAREITY, CardInfoData::kRAREITY::SSR);
+  EXPECT_EQ(t.ListOfCardMaterialData().at(0).MATERIAL.at(0).ITEM_CODE, 1);
+  EXPECT_EQ(t.ListOfCardStorySeqData().at(0).IF, 2);
 
   EXPECT_EQ(t.GetValue(Constants::kIVALUE_EPISODE_REWARD), 5);  // the first of two rows
   EXPECT_EQ(t.GetValue(Constants::kIVALUE_DAILY_ADS_COUNT), 3);
@@ -698,6 +698,34 @@ TEST_F(TableLoading, ReadsTheSeventeenTablesAndAnswersTheQueries) {
   ASSERT_TRUE(t.GetGiftItemData(103));
   EXPECT_EQ(t.GetGiftItemData(103)->ITEM_CODE, 2001);
   EXPECT_FALSE(t.GetGiftItemData(105));
+}
+
+TEST_F(TableLoading, TableTextReadsThroughTheTableParseByPath) {
+  ASSERT_TRUE(m_Tables->LoadTableText("Scripts/VALUE", R"([{"INDEX": 60, "VALUE": 3}, 7])"));
+  EXPECT_EQ(m_Tables->GetValue(60), 3);
+  auto reports = platform::TakeReportedProblems();
+  ASSERT_EQ(reports.size(), 1u);  // the element that is no object, named by the table's file
+  EXPECT_NE(reports[0].find("Scripts/VALUE.json"), std::string::npos);
+  EXPECT_FALSE(m_Tables->LoadTableText("Scripts/NOT_A_TABLE", "[]"));
+  EXPECT_FALSE(m_Tables->LoadTableText("Scripts/VAL", "[]"));
+  EXPECT_EQ(m_Tables->GetValue(60), 3);
+  ASSERT_TRUE(m_Tables->LoadTableText("Scripts/VALUE", "[]"));
+  EXPECT_EQ(m_Tables->GetValue(60), 0);
+
+  // A shop table read this way is the table as read for the sale check: once the event is
+  // over, its sale row hides and the other rows get back the ACTIVE flags the text gave them.
+  ASSERT_TRUE(
+      m_Tables->LoadTableText("Scripts/EVENT", R"([{"STDT": 1, "EDDT": 2, "ACTION": {"TYPE": 7},
+                            "SHOP": [{"INDEX": 7031, "SALE_INDEX": 7041}]}])"));
+  ASSERT_TRUE(m_Tables->LoadTableText(
+      TableManager::kSHOP_TABLE_PATH,
+      R"([{"CODE": 9100, "ACTIVE": 0}, {"CODE": 9101, "ACTIVE": 1}, {"CODE": 7041, "ACTIVE": 1}])"));
+  m_Tables->SetClock([] { return int64_t{5}; });
+  m_Tables->GetIndexShopData(9100)->ACTIVE = 1;
+  m_Tables->CheckEventShopData();
+  EXPECT_EQ(m_Tables->GetIndexShopData(9100)->ACTIVE, 0);
+  EXPECT_EQ(m_Tables->GetIndexShopData(9101)->ACTIVE, 1);
+  EXPECT_EQ(m_Tables->GetIndexShopData(7041)->ACTIVE, 0);
 }
 
 TEST_F(TableLoading, ObtainableItemsDependOnDuplicationAndWhatThePlayerHas) {
@@ -720,7 +748,7 @@ TEST_F(TableLoading, RegainedFocusReReadsOnlyTheShopEveryTime) {
   BundleMode();
   m_Tables->LoadBundleResource();
   m_Tables->LoadBundleResource();  // a second start registers no second listener
-  ASSERT_EQ(m_Tables->m_ListOfShopData.at(0).CODE, 7001);
+  ASSERT_EQ(m_Tables->ListOfShopData().at(0).CODE, 7001);
 
   for (int code : {7002, 7003}) {
     tables["Scripts/SHOP.json"] = Bytes("[{\"CODE\": " + std::to_string(code) + "}]");
@@ -728,12 +756,12 @@ TEST_F(TableLoading, RegainedFocusReReadsOnlyTheShopEveryTime) {
     LoadBundle("scripts", tables);  // replaces the loaded bundle
     auto reads = ResourceManager::Instance().BundleReads();
     m_Host.SetFocus(false);
-    EXPECT_EQ(m_Tables->m_ListOfShopData.at(0).CODE, code == 7002 ? 7001 : 7002);  // loss: no read
+    EXPECT_EQ(m_Tables->ListOfShopData().at(0).CODE, code == 7002 ? 7001 : 7002);  // loss: no read
     m_Host.SetFocus(true);
     EXPECT_EQ(ResourceManager::Instance().BundleReads(), reads + 1);  // one listener, one read
-    ASSERT_EQ(m_Tables->m_ListOfShopData.size(), 1u);
-    EXPECT_EQ(m_Tables->m_ListOfShopData[0].CODE, code);
-    EXPECT_EQ(m_Tables->m_ListOfItemData.size(), 5u);  // the first reading stays
+    ASSERT_EQ(m_Tables->ListOfShopData().size(), 1u);
+    EXPECT_EQ(m_Tables->ListOfShopData()[0].CODE, code);
+    EXPECT_EQ(m_Tables->ListOfItemData().size(), 5u);  // the first reading stays
   }
 }
 
@@ -746,11 +774,11 @@ TEST_F(TableLoading, MissingAndBrokenTablesReadAsEmptyWithOneReportEach) {
   LoadBundle("scripts", tables);
   BundleMode();
   m_Tables->LoadBundleResource();
-  EXPECT_TRUE(m_Tables->m_ListOfQuestData.empty());
-  EXPECT_TRUE(m_Tables->m_ListOfItemData.empty());
-  EXPECT_TRUE(m_Tables->m_ListOfValueData.empty());
-  EXPECT_TRUE(m_Tables->m_ListOfCostumeData.empty());
-  EXPECT_EQ(m_Tables->m_ListOfShopData.size(), 1u);  // the others still read
+  EXPECT_TRUE(m_Tables->ListOfQuestData().empty());
+  EXPECT_TRUE(m_Tables->ListOfItemData().empty());
+  EXPECT_TRUE(m_Tables->ListOfValueData().empty());
+  EXPECT_TRUE(m_Tables->ListOfCostumeData().empty());
+  EXPECT_EQ(m_Tables->ListOfShopData().size(), 1u);  // the others still read
   EXPECT_EQ(m_Tables->GetValue(60), 0);
   EXPECT_FALSE(m_Tables->GetItemData(1));
   auto reports = platform::TakeReportedProblems();
@@ -786,7 +814,7 @@ TEST_F(TableLoading, SaleEventsSwapNormalRowsForSaleRows) {
       [&](int32_t aosId, int32_t, int32_t, int64_t) { return soldOut.count(aosId) == 0; });
   auto active = [&] {
     std::vector<int> flags;
-    for (auto& row : m_Tables->m_ListOfShopData) flags.push_back(row.ACTIVE);
+    for (auto& row : m_Tables->ListOfShopData()) flags.push_back(row.ACTIVE);
     return flags;
   };
 
@@ -822,7 +850,7 @@ TEST_F(TableLoading, SaleEventsSwapNormalRowsForSaleRows) {
   // Regaining focus reads the shop again and checks again.
   now = 1600;
   m_Tables->SetReviewVersionQuery({});
-  m_Tables->m_ListOfShopData[1].ACTIVE = 7;
+  m_Tables->GetIndexShopData(7041)->ACTIVE = 7;  // a change the next reading replaces
   m_Host.SetFocus(false);
   m_Host.SetFocus(true);
   EXPECT_EQ(active(), (std::vector<int>{0, 1, 0, 0, 1}));

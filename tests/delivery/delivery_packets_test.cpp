@@ -82,12 +82,12 @@ TEST_F(Delivery, ManifestVerdictFollowsTheCacheAndDownloadsRunOneAtATime) {
   ASSERT_TRUE(built.ok);
   ContentServer server(work_ / "server");
   std::string base = server.BaseUrl();
-  EXPECT_EQ(BundleManager::Instance().m_sURI, "");
+  EXPECT_EQ(BundleManager::Instance().GetURI(), "");
 
   auto first = Examine(base, 1);
   EXPECT_EQ(first, std::vector<Result>{Result::NeedToAll});
   auto& bundles = BundleManager::Instance();
-  EXPECT_EQ(bundles.m_sURI, base + "AOS/1/");
+  EXPECT_EQ(bundles.GetURI(), base + "AOS/1/");
   EXPECT_EQ(bundles.GetDownloadPacketCount(), 7);
   EXPECT_EQ(bundles.GetCachingBundleInfo(1, "manifest"), base + "AOS/1/manifest");
 
@@ -96,7 +96,7 @@ TEST_F(Delivery, ManifestVerdictFollowsTheCacheAndDownloadsRunOneAtATime) {
   bundles.ReqBundleDataFromServer("BundleData.json", [&](Result r) { results.push_back(r); });
   ASSERT_TRUE(StepUntil([&] { return !results.empty(); }));
   ASSERT_EQ(bundles.GetDownloadPacketCount(), 7);
-  while (bundles.m_DownloadPacket.size() > 2) bundles.m_DownloadPacket.pop_back();
+  bundles.KeepFirstDownloads(2);
   results.clear();
   std::vector<float> progress;
   auto started = host_.Time().time;
@@ -124,12 +124,7 @@ TEST_F(Delivery, ManifestVerdictFollowsTheCacheAndDownloadsRunOneAtATime) {
 
 TEST_F(Delivery, SizesSkipUnknownNamesAndHasBundleUsesTheLowerCaseName) {
   auto& bundles = BundleManager::Instance();
-  bundles.m_BundleData.BUNDLE_SIZE = {{"a", 1048576.0}, {"c", 524288.0}};
-  for (const char* name : {"a", "b", "c"}) {
-    auto packet = std::make_shared<Tirvex::DownloadBundlePacket>();
-    packet->SetBundleName(name);
-    bundles.m_DownloadPacket.push_back(packet);
-  }
+  bundles.PrepareDownloadsForTest({{"a", 1048576.0}, {"c", 524288.0}}, {"a", "b", "c"});
   EXPECT_EQ(bundles.GetDownloadSizes(), (std::vector<int>{1048576, 524288, 0}));
   EXPECT_DOUBLE_EQ(bundles.GetDownloadSize(), 1.5);
   EXPECT_EQ(bundles.GetDownloadSizeToString(), "1.50");
@@ -151,7 +146,7 @@ TEST_F(Delivery, ErrorsReportOnceAndLaterResultsReportNothing) {
   bundles.ReqBundleDataFromServer("BundleData.json", [&](Result r) { results.push_back(r); });
   ASSERT_TRUE(StepUntil([&] { return !results.empty(); }));
   EXPECT_EQ(results, std::vector<Result>{Result::Error});
-  EXPECT_FALSE(bundles.m_ResultAction);
+  EXPECT_FALSE(bundles.HasResultAction());
 
   // A bundle list that points outside the cache is refused.
   fs::create_directories(work_ / "AOS/9");

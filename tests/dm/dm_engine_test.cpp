@@ -162,7 +162,7 @@ class DMEngine : public story_test::StoryEngineFixture {
     return *TableManager::Instance().GetIndexDMStorySeq(index);
   }
   DMSelectData Option(int select) {
-    for (const auto& o : TableManager::Instance().m_ListOfDMSelectData)
+    for (const auto& o : TableManager::Instance().ListOfDMSelectData())
       if (o.SELECT_INDEX == select) return o;
     ADD_FAILURE() << "no option " << select;
     return {};

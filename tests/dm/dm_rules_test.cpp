@@ -9,6 +9,7 @@
 #include "dm/UIDMChatSlot.h"
 #include "dm/UIDMList.h"
 #include "dm/UIDMSlot.h"
+#include "frame/JsonBinding.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ TEST(DMRules, TheAffectionBarNeverDividesByAMissingMaximum) {
 
 TEST(DMRules, AChatIsOpenFromItsTimeForTheActiveMinutesOfThatDayOnly) {
   auto& tables = TableManager::Instance();
-  const auto values = tables.m_ListOfValueData;
-  tables.m_ListOfValueData = {ValueTableData{80, 30}};
+  platform::Json values = platform::Json::array();
+  for (const ValueTableData& row : tables.ListOfValueData()) values.push_back(Tirvex::ToJson(row));
+  ASSERT_TRUE(tables.LoadTableText("Scripts/VALUE", R"([{"INDEX": 80, "VALUE": 30}])"));
   int64_t now = 0;
   tables.SetClock([&] { return now; });
   DMStorySeqData seq;
@@ -139,7 +141,7 @@ TEST(DMRules, AChatIsOpenFromItsTimeForTheActiveMinutesOfThatDayOnly) {
     EXPECT_EQ(tables.GetIsOpenTimeDM(seq), c.open) << (c.time - day) / 60'000 << " min";
   }
   tables.SetClock({});
-  tables.m_ListOfValueData = values;
+  tables.LoadTableText("Scripts/VALUE", values.dump());
 }
 
 }  // namespace

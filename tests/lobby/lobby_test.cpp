@@ -7,6 +7,7 @@
 #include "content/TableManager.h"
 #include "dm/UIDMList.h"
 #include "frame/GameManager.h"
+#include "frame/JsonBinding.h"
 #include "frame/UIPopup.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UIGift.h"
@@ -105,7 +106,8 @@ TEST_F(LobbyScreen, TheEventPopupOpensOncePerLobby) {
 TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   auto s = EnterLobby(kBeforeThePatrol);
   ASSERT_TRUE(s);
-  auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  TableManager& tables = TableManager::Instance();
+  const auto& banners = tables.ListOfLobbyBannerData();
   ASSERT_EQ(banners.size(), 3u) << "the sample's banners of types 1, 2, 3";
   Lobby()->UpdateBanner();
   std::vector<int> types;
@@ -115,12 +117,18 @@ TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
   }
   EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 1}));
 
-  for (auto& b : banners) b.TIME = 0;
+  platform::Json untimed = platform::Json::array();
+  for (const auto& b : banners) {
+    platform::Json row = Tirvex::ToJson(b);
+    row["TIME"] = 0;
+    untimed.push_back(row);
+  }
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", untimed.dump()));
   Lobby()->UpdateBanner();
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 1) << "a banner without a time stays";
 
-  banners.clear();
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", "[]"));
   Lobby()->UpdateBanner();
   s->host.Step(120);
   EXPECT_EQ(Lobby()->BannerType(), 0);
@@ -130,10 +138,12 @@ TEST_F(LobbyScreen, BannersCycleByTypeAndAZeroTimeOrNoBannerStays) {
 TEST_F(LobbyScreen, TheDMBannerOpensTheChatList) {
   auto s = EnterLobby(kBeforeThePatrol);
   ASSERT_TRUE(s);
-  auto& banners = TableManager::Instance().m_ListOfLobbyBannerData;
+  TableManager& tables = TableManager::Instance();
+  const auto& banners = tables.ListOfLobbyBannerData();
   ASSERT_EQ(banners.size(), 3u);
-  banners = {banners[1]};
-  banners[0].DEFAULT = true;
+  platform::Json only = Tirvex::ToJson(banners[1]);
+  only["DEFAULT"] = true;
+  ASSERT_TRUE(tables.LoadTableText("Scripts/LOBBY_BANNER", "[" + only.dump() + "]"));
   Lobby()->UpdateBanner();
   ASSERT_EQ(Lobby()->BannerType(), 2);
   ASSERT_TRUE(Part("Features/DM")->ActiveSelf()) << "the game has the chat list";

@@ -22,11 +22,10 @@ class Queries : public ServerFixture {
   }
   void TearDown() override {
     TableManager& t = TableManager::Instance();
-    t.m_ListOfDMCharacterData.clear();
-    t.m_ListOfDMStorySeqData.clear();
-    t.m_ListOfCardInfoData.clear();
-    t.m_ListOfCardStorySeqData.clear();
-    t.m_ListOfValueData.clear();
+    for (const char* table :
+         {"Scripts/DM/DM_CHARACTER", "Scripts/DM/DM_STORY_SEQ", "Scripts/Card/CARD_INFO",
+          "Scripts/Card/CARD_STORY_SEQ", "Scripts/VALUE"})
+      EXPECT_TRUE(t.LoadTableText(table, "[]")) << table;
     ServerFixture::TearDown();
   }
   ScopedTimeZone utc_{"UTC0"};
@@ -197,11 +196,17 @@ TEST_F(Queries, DirectMessagesLockAndNewByGroupOrderPurchaseAndOpeningTime) {
   for (const auto& c : cases) EXPECT_EQ(data().GetIsUserLockDM(c.seq), c.locked) << c.seq.INDEX;
 
   TableManager& tables = TableManager::Instance();
-  tables.m_ListOfDMCharacterData = {{101, "", false}, {102, "", false}, {103, "", true}};
-  tables.m_ListOfValueData = {{80, 60}};  // open for an hour
-  tables.m_ListOfDMStorySeqData = {seq(11, T::Normal, 101, 1, 1, 8),
-                                   seq(12, T::Normal, 102, 2, 3, 12),
-                                   seq(13, T::Normal, 103, 1, 1, 12)};
+  ASSERT_TRUE(tables.LoadTableText("Scripts/DM/DM_CHARACTER",
+                                   R"([{"CHAR_CODE": 101}, {"CHAR_CODE": 102},
+                                        {"CHAR_CODE": 103, "LOCK": true}])"));
+  ASSERT_TRUE(tables.LoadTableText("Scripts/VALUE",
+                                   R"([{"INDEX": 80, "VALUE": 60}])"));  // open for an hour
+  platform::Json chats = platform::Json::array();
+  for (const DMStorySeqData& s :
+       {seq(11, T::Normal, 101, 1, 1, 8), seq(12, T::Normal, 102, 2, 3, 12),
+        seq(13, T::Normal, 103, 1, 1, 12)})
+    chats.push_back(Tirvex::ToJson(s));
+  ASSERT_TRUE(tables.LoadTableText("Scripts/DM/DM_STORY_SEQ", chats.dump()));
   // Now is 12:00: the chat of 102 opens now, the one of 101 opened at 08:00 and has closed.
   EXPECT_FALSE(data().GetIsUserNewDM(101));
   EXPECT_TRUE(data().GetIsUserNewDM(102));
@@ -215,18 +220,13 @@ TEST_F(Queries, DirectMessagesLockAndNewByGroupOrderPurchaseAndOpeningTime) {
 
 TEST_F(Queries, CardsByCharacterAndFinishedCards) {
   TableManager& tables = TableManager::Instance();
-  tables.m_ListOfCardInfoData.resize(3);
-  tables.m_ListOfCardInfoData[0].ITEM_CODE = 7001;
-  tables.m_ListOfCardInfoData[0].CHARACTER = 101;
-  tables.m_ListOfCardInfoData[1].ITEM_CODE = 7002;
-  tables.m_ListOfCardInfoData[1].CHARACTER = 102;
-  tables.m_ListOfCardInfoData[2].ITEM_CODE = 7003;
-  tables.m_ListOfCardInfoData[2].CHARACTER = 101;
-  tables.m_ListOfCardStorySeqData.resize(2);
-  tables.m_ListOfCardStorySeqData[0].INDEX = 31;
-  tables.m_ListOfCardStorySeqData[0].GROUP = {7001, 1};
-  tables.m_ListOfCardStorySeqData[1].INDEX = 32;
-  tables.m_ListOfCardStorySeqData[1].GROUP = {7001, 2};
+  ASSERT_TRUE(tables.LoadTableText("Scripts/Card/CARD_INFO",
+                                   R"([{"ITEM_CODE": 7001, "CHARACTER": 101},
+                                        {"ITEM_CODE": 7002, "CHARACTER": 102},
+                                        {"ITEM_CODE": 7003, "CHARACTER": 101}])"));
+  ASSERT_TRUE(tables.LoadTableText("Scripts/Card/CARD_STORY_SEQ",
+                                   R"([{"INDEX": 31, "GROUP": {"MAIN": 7001, "SUB": 1}},
+                                        {"INDEX": 32, "GROUP": {"MAIN": 7001, "SUB": 2}}])"));
   record().CARD.CARD_INFO = {{7003, 1, 0, 1, false}, {7002, 1, 0, 1, false}, {7001, 2, 0, 1, true}};
 
   auto cards = data().GetCharCodeUserCardList(101);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../server/ServerTestSupport.h"
+#include "StoryRunForTest.h"
 #include "content/Enums.h"
 #include "frame/FrameSounds.h"
 #include "frame/LocalDataKeys.h"
@@ -97,11 +98,11 @@ class Choices : public server_test::ServerFixture {
       Tirvex::EPISODE_DATA line;
       line.INDEX = i;
       line.SCRIPT_TYPE = i / 10;
-      story.m_DicEpisode.Add(i, line);
-      story.m_DicScript.Add(i, {i, "Option " + std::to_string(i)});
+      StoryRunForTest(story).m_DicEpisode.Add(i, line);
+      StoryRunForTest(story).m_DicScript.Add(i, {i, "Option " + std::to_string(i)});
     }
-    story.m_State = StoryManager::kSTATE::SelectDistractor;
-    story.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
+    StoryRunForTest(story).m_State = StoryManager::kSTATE::SelectDistractor;
+    StoryRunForTest(story).m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
     // Ending rows: 50 for each character, and the normal ending.
     for (int code = 101; code <= 105; ++code) {
       Tirvex::DIRECTION_SEQ_DATA row;
@@ -109,12 +110,12 @@ class Choices : public server_test::ServerFixture {
       row.CHAR_CODE = code;
       row.EP_TYPE = static_cast<int>(kEPISODE_TYPE::Ending);
       row.ENDING_VALUE = 50;
-      story.m_DicDirectionSeq.Add(row.INDEX, row);
+      StoryRunForTest(story).m_DicDirectionSeq.Add(row.INDEX, row);
     }
     Tirvex::DIRECTION_SEQ_DATA normal;
     normal.INDEX = 900;
     normal.EP_TYPE = static_cast<int>(kEPISODE_TYPE::Ending);
-    story.m_DicDirectionSeq.Add(900, normal);
+    StoryRunForTest(story).m_DicDirectionSeq.Add(900, normal);
     ClearStreaks();
   }
   void TearDown() override {
@@ -220,13 +221,13 @@ TEST_F(Choices, PickingABestOptionPlaysItsSoundCollectsAndFollowsTheBranch) {
   Open({Row(0, 0), Row(10, 15), Row(20, 0)});
   Pick(10);
   EXPECT_EQ(sounds_.front(), static_cast<int>(kSOUND_EFFECT::ChoiceSuccess));
-  EXPECT_EQ(Story().m_DicOfPreferenceDegree[101], 15);
-  EXPECT_EQ(Story().m_Index, 10);
-  EXPECT_EQ(Story().m_ScriptType, 1);
+  EXPECT_EQ(Story().GetPreferenceDegrees().at(101), 15);
+  EXPECT_EQ(Story().GetCurrentScriptIndex(), 10);
+  EXPECT_EQ(Story().GetScriptType(), 1);
   EXPECT_FALSE(Distractor().IsActive());
   EXPECT_EQ(PoolManager::Instance().IdleCount<UIDistractorSlot>(), 3u);
   EXPECT_FALSE(GameManager::Instance().HasKey<UIPreferenceDegreeEffect>());  // closed itself
-  EXPECT_TRUE(Story().m_IsSuccessCritical);
+  EXPECT_TRUE(Story().IsSuccessCritical());
 }
 
 TEST_F(Choices, TimeAttackRunsOnlyOnTopAndRunsOutIntoTheFirstUntimedOption) {
@@ -247,28 +248,28 @@ TEST_F(Choices, TimeAttackRunsOnlyOnTopAndRunsOutIntoTheFirstUntimedOption) {
   host_.Step(Frames(before));
   // The head row is passed over: the first option without a time is line 10.
   EXPECT_FALSE(Distractor().IsActive());
-  EXPECT_EQ(Story().m_Index, 10);
-  EXPECT_FALSE(Story().m_IsSuccessCritical);
+  EXPECT_EQ(Story().GetCurrentScriptIndex(), 10);
+  EXPECT_FALSE(Story().IsSuccessCritical());
 }
 
 TEST_F(Choices, OnlyAnUntimedAnswerInsideATimeAttackIsWrong) {
   Open({Row(0, 0), Row(10, 0, 0, 101, 5), Row(20, 0)});
   Pick(10);  // answered in time
-  EXPECT_TRUE(Story().m_IsSuccessCritical);
+  EXPECT_TRUE(Story().IsSuccessCritical());
   Open({Row(0, 0), Row(10, 0), Row(20, 0)});
   Pick(20);  // a later plain choice
-  EXPECT_TRUE(Story().m_IsSuccessCritical);
+  EXPECT_TRUE(Story().IsSuccessCritical());
   Open({Row(0, 0), Row(10, 0, 0, 101, 5), Row(20, 0)});
   Pick(20);  // the untimed answer of a time attack
-  EXPECT_FALSE(Story().m_IsSuccessCritical);
+  EXPECT_FALSE(Story().IsSuccessCritical());
 }
 
 TEST_F(Choices, AChoiceBoughtEarlierNeverShows) {
-  Story().m_ListSelect = {Row(0, 0), Row(10, 15), Row(20, 7)};
+  StoryRunForTest(Story()).m_ListSelect = {Row(0, 0), Row(10, 15), Row(20, 7)};
   Hold(7001, 1);
   Story().UpdateDistractor(7001);
   EXPECT_FALSE(Distractor().IsActive());
-  EXPECT_EQ(Story().m_Index, 10);
+  EXPECT_EQ(Story().GetCurrentScriptIndex(), 10);
 }
 
 TEST_F(Choices, PaidOptionWithATargetIsBoughtThenTappedAgain) {
@@ -287,8 +288,8 @@ TEST_F(Choices, PaidOptionWithATargetIsBoughtThenTappedAgain) {
   EXPECT_TRUE(Distractor().IsActive());
   EXPECT_FALSE(slot->m_RootOfRuby->ActiveSelf());
   Pick(10);
-  EXPECT_EQ(Story().m_Index, 10);
-  EXPECT_EQ(Story().m_DicOfPreferenceDegree[101], 20);
+  EXPECT_EQ(Story().GetCurrentScriptIndex(), 10);
+  EXPECT_EQ(Story().GetPreferenceDegrees().at(101), 20);
 }
 
 TEST_F(Choices, ShortOfRubiesShowsTheShortagePopupAndSendsNothing) {
@@ -319,8 +320,8 @@ TEST_F(Choices, AdvertisedOptionAppliesOnlyAfterTheRewardAndPausesTheClock) {
   host_.Step(Frames(1.2));
   Settle();
   host_.Step(Frames(2));
-  EXPECT_EQ(Story().m_Index, 10);
-  EXPECT_EQ(Story().m_DicOfPreferenceDegree[101], 7);
+  EXPECT_EQ(Story().GetCurrentScriptIndex(), 10);
+  EXPECT_EQ(Story().GetPreferenceDegrees().at(101), 7);
   // The view and the completed-view counters.
   EXPECT_EQ(backend_.Requests("onUpdateUserData").size(), 2u);
 }
@@ -357,7 +358,7 @@ TEST_F(Choices, PreferenceGaugeWithoutAnEndingThresholdNeverDividesByZero) {
 
 TEST_F(Choices, PreferenceGaugeCountsWhatThisStoryCollected) {
   Hold(102, 10);
-  Story().m_DicOfPreferenceDegree[102] = 20;  // collected, the 15 below included
+  StoryRunForTest(Story()).m_DicOfPreferenceDegree[102] = 20;  // collected, the 15 below included
   UIPreferenceDegreeEffect::Open(102, 15, [] {});
   auto* effect = GameManager::Instance().GetObject<UIPreferenceDegreeEffect>();
   ASSERT_NE(effect, nullptr);
@@ -376,8 +377,9 @@ TEST_F(Choices, CriticalSituationChecksTheWornCostume) {
   auto* critical = GameManager::Instance().GetObject<UICriticalSituation>();
   ASSERT_NE(critical, nullptr);
   Tirvex::SELECT_CRITICAL_DATA data{5, 1003, 20, 30};
-  Story().m_DicSelectCritical.Add(5, data);
-  Story().m_EpisodeIndex = 77;  // not one of the catalogue's first two critical episodes
+  StoryRunForTest(Story()).m_DicSelectCritical.Add(5, data);
+  StoryRunForTest(Story()).m_EpisodeIndex =
+      77;  // not one of the catalogue's first two critical episodes
   critical->UpdateUI(data);
   EXPECT_EQ(critical->m_LabelTip->Text(), "B600205");
   EXPECT_EQ(critical->m_SpriteFace->SpriteName(), "Surprise");
@@ -389,7 +391,7 @@ TEST_F(Choices, CriticalSituationChecksTheWornCostume) {
   record().EQUIP_CLOTHES_CODE = 1003;
   critical->OnBtnContinue();
   EXPECT_FALSE(critical->IsActive());
-  EXPECT_TRUE(Story().m_IsSuccessCritical);
+  EXPECT_TRUE(Story().IsSuccessCritical());
   for (int sound : sounds_) EXPECT_EQ(sound, static_cast<int>(kSOUND_EFFECT::Touch_01));
 }
 
@@ -463,7 +465,7 @@ TEST_F(Choices, AutoButtonCyclesOnlyAfterAFinishedEnding) {
   auto* option = GameManager::Instance().GetObject<UIStoryOption>();
   ASSERT_NE(option, nullptr);
   EXPECT_TRUE(option->m_RootOfAuto->ActiveSelf());
-  Story().m_PreparedEpisodeType = kEPISODE_TYPE::Prologue;
+  StoryRunForTest(Story()).m_PreparedEpisodeType = kEPISODE_TYPE::Prologue;
   option->UpdateUI();
   EXPECT_FALSE(option->m_RootOfAuto->ActiveSelf());
   EXPECT_FALSE(option->m_RootOfLog->ActiveSelf());
@@ -489,9 +491,9 @@ TEST_F(Choices, RewardPopupShowsAListOneByOneAndRunsItsCloseOnce) {
 TEST_F(Choices, DrawsTheChoiceAndTheCriticalSituation) {
   const char* env = std::getenv("CHOICES_SCREENSHOT_DIR");
   const std::filesystem::path out = env ? std::filesystem::path(env) : dir_.Path();
-  Story().m_DicScript.Add(11, {11, "Follow her into the library"});
-  Story().m_DicScript.Add(21, {21, "Wait by the fountain"});
-  Story().m_DicScript.Add(31, {31, "Ask the headmistress"});
+  StoryRunForTest(Story()).m_DicScript.Add(11, {11, "Follow her into the library"});
+  StoryRunForTest(Story()).m_DicScript.Add(21, {21, "Wait by the fountain"});
+  StoryRunForTest(Story()).m_DicScript.Add(31, {31, "Ask the headmistress"});
   Hold(5001, 500);
   Open({Row(10, 15), Row(20, 7), Row(30, 7, 120)});
   const auto choice = out / "choice.png";

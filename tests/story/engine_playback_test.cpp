@@ -2,8 +2,8 @@
 // the process: the catalogue queries and language folders, taps through lines, branches and
 // their end, auto-play, a failed completion and its retry, replays, critical situations and
 // wrong choices, endings, the true ending, and what the backend's record holds afterwards.
+#include "StoryRunForTest.h"
 #include "engine_test_support.h"
-
 #include "localization/LocalizationSettings.h"
 
 namespace story_test {
@@ -49,8 +49,8 @@ TEST_F(StoryEngine, CatalogueQueriesAnswerByFileOrderWithTheirFallbacks) {
   EXPECT_EQ(s.GetEndingIndex(102, kEPISODE_TYPE::Ending), 21);
   EXPECT_TRUE(s.GetIsSelectItem(8004));
   EXPECT_FALSE(s.GetIsSelectItem(9999));
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Patrol;
-  s.m_SpinOffCharCode = 101;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Patrol;
+  s.SetSpinOffCharCode(101);
   EXPECT_EQ(s.GetCurrentSpinOffIndex(), 10);
   EXPECT_EQ(s.GetCurrentSpinOffIndex(kEPISODE_TYPE::Episode), 0);
 }
@@ -76,62 +76,62 @@ TEST_F(StoryEngine, LoadingPicksTheRowAndTheLanguageFolderByType) {
   auto& s = story();
   LocalizationSettings::Instance().SetLanguage(Language::Japanese);
   ASSERT_EQ(LocalizationSettings::Instance().GetCurrentLanguage(), Language::Japanese);
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Memory_02;
-  s.m_SpinOffCharCode = 101;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Memory_02;
+  s.SetSpinOffCharCode(101);
   ASSERT_TRUE(s.LoadEpisode());
-  EXPECT_EQ(s.m_EpisodeIndex, 31);
+  EXPECT_EQ(s.GetCurrentIndex(), 31);
   EXPECT_EQ(s.GetScript(1), "English T_MEMORY 1");
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
   ASSERT_TRUE(s.LoadEpisode());
   EXPECT_EQ(s.GetScript(1), "Japanese T_MEMORY 1");
   LocalizationSettings::Instance().SetLanguage(Language::English);
 
   // A visit for a character without a row of that kind falls back to the current index.
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Patrol;
-  s.m_SpinOffCharCode = 105;
-  s.m_EpisodeIndex = 4;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Patrol;
+  s.SetSpinOffCharCode(105);
+  StoryRunForTest(s).m_EpisodeIndex = 4;
   ASSERT_TRUE(s.LoadEpisode());
-  EXPECT_EQ(s.m_EpisodeIndex, 4);
+  EXPECT_EQ(s.GetCurrentIndex(), 4);
   EXPECT_EQ(s.NameOfEvent(), "T_PLAIN");
   // A missing row fails.
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
-  s.m_EpisodeIndex = 77;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
+  StoryRunForTest(s).m_EpisodeIndex = 77;
   EXPECT_FALSE(s.LoadEpisode());
 
   CardStorySeqData card;
   card.INDEX = 501;
   card.STORY_NAME = "CARD_S1";
   card.SCRIPT_NAME = "CARD_S1";
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Card;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Card;
   s.StartCard(card);
   WaitForTitleCard();
   EXPECT_EQ(s.GetScript(1), "English CARD_S1 1");
   EXPECT_EQ(s.NameOfEvent(), "CARD_S1");
-  EXPECT_EQ(s.m_CardStoryIndex, 501);
+  EXPECT_EQ(s.GetCardStoryIndex(), 501);
 }
 
 TEST_F(StoryEngine, BranchesSkipOtherTagsAndCommonLinesReturnToTheEpisode) {
   auto& s = story();
   s.PrepareEpisode(2);
   Start();
-  ASSERT_EQ(s.m_State, kSTATE::Episode);
+  ASSERT_EQ(s.GetState(), kSTATE::Episode);
   Tap();  // line 2 opens the choice
   Pick(Row(8001, 4), false);
-  EXPECT_EQ(s.m_State, kSTATE::Distractor);
-  EXPECT_EQ(s.m_ScriptType, 2);
+  EXPECT_EQ(s.GetState(), kSTATE::Distractor);
+  EXPECT_EQ(s.GetScriptType(), 2);
   Tap();  // line 5 (branch 3) is skipped; line 6 (common) returns to the episode
-  EXPECT_EQ(s.m_State, kSTATE::Episode);
-  EXPECT_EQ(s.m_ScriptType, 0);
+  EXPECT_EQ(s.GetState(), kSTATE::Episode);
+  EXPECT_EQ(s.GetScriptType(), 0);
   EXPECT_EQ(TakePlayed(), (std::vector<int>{1, 2, 4, 6}));
-  EXPECT_EQ(s.m_DicOfPreferenceDegree, (std::map<int32_t, int32_t>{{102, 15}}));
+  EXPECT_EQ(s.GetPreferenceDegrees(), (std::map<int32_t, int32_t>{{102, 15}}));
 }
 
 TEST_F(StoryEngine, ABranchRunningToTheEndOfTheFileEndsTheStoryOnTheNextAdvance) {
   auto& s = story();
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
-  s.m_EpisodeIndex = 50;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
+  StoryRunForTest(s).m_EpisodeIndex = 50;
   ASSERT_TRUE(s.LoadEpisode());
-  s.m_State = kSTATE::Episode;
+  StoryRunForTest(s).m_State = kSTATE::Episode;
   ASSERT_TRUE(s.MoveToNext(true, false));  // line 1
   s.MoveToNext(2);                         // branch 1
   EXPECT_EQ(TakePlayed(), (std::vector<int>{1, 2}));
@@ -140,17 +140,17 @@ TEST_F(StoryEngine, ABranchRunningToTheEndOfTheFileEndsTheStoryOnTheNextAdvance)
   EXPECT_TRUE(TakePlayed().empty());
   EXPECT_FALSE(s.MoveToNext(true, false));
   EXPECT_FALSE(s.MoveToNext(true, false));
-  EXPECT_EQ(s.m_Index, 4);  // still on the last line
+  EXPECT_EQ(s.GetCurrentScriptIndex(), 4);  // still on the last line
 }
 
 TEST_F(StoryEngine, TheEndBeforeAGapStaysTheEndHoweverOftenItIsReached) {
   auto& s = story();
-  s.m_State = kSTATE::Episode;
-  s.m_DicEpisode.Clear();
+  StoryRunForTest(s).m_State = kSTATE::Episode;
+  StoryRunForTest(s).m_DicEpisode.Clear();
   for (int i : {1, 2, 4}) {
     Tirvex::EPISODE_DATA line;
     line.INDEX = i;
-    s.m_DicEpisode.Add(i, line);
+    StoryRunForTest(s).m_DicEpisode.Add(i, line);
   }
   EXPECT_TRUE(s.MoveToNext(true, false));
   EXPECT_TRUE(s.MoveToNext(true, false));
@@ -182,7 +182,7 @@ TEST_F(StoryEngine, AFailedCompletionStaysOnTheLastLineAndTheNextTapSendsItAgain
   recorder_->failNext = 1;
   Tap();  // the end: the request fails
   EXPECT_TRUE(s.IsPlay());
-  EXPECT_EQ(s.m_Index, 2);
+  EXPECT_EQ(s.GetCurrentScriptIndex(), 2);
   EXPECT_EQ(record().LAST_EPISODE_INDEX, 0);
   EXPECT_EQ(recorder_->UpdateCount(), 1u);
   ASSERT_TRUE(TapToEnd());  // sent again, accepted
@@ -210,20 +210,20 @@ TEST_F(StoryEngine, FastForwardAfterTheEndWasReachedSendsTheCompletionOnce) {
 
 TEST_F(StoryEngine, AReplayEndsWithTheFadeAndNoRequest) {
   auto& s = story();
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
-  s.m_SpinOffCharCode = 101;
-  s.m_IsReplay = true;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
+  s.SetSpinOffCharCode(101);
+  s.SetReplay(true);
   Start();
   ASSERT_TRUE(TapToEnd());
   EXPECT_EQ(recorder_->UpdateCount(), 0u);
-  EXPECT_FALSE(s.m_IsReplay);
-  EXPECT_EQ(s.m_State, kSTATE::None);
+  EXPECT_FALSE(s.IsReplay());
+  EXPECT_EQ(s.GetState(), kSTATE::None);
 }
 
 TEST_F(StoryEngine, AMemoryRewardIsObtainedOnceAtTheEnd) {
   auto& s = story();
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
-  s.m_SpinOffCharCode = 101;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
+  s.SetSpinOffCharCode(101);
   Start();
   ASSERT_TRUE(TapToEnd());
   Json stored = StoredRecord();
@@ -240,24 +240,26 @@ TEST_F(StoryEngine, PreferenceForEveryCharacterFansOutAndZeroIsNothing) {
   s.AddPreferenceDegree(0, 5);
   s.AddPreferenceDegree(103, 7);
   s.AddPreferenceDegree(104, 0);
-  EXPECT_EQ(s.m_DicOfPreferenceDegree,
+  EXPECT_EQ(s.GetPreferenceDegrees(),
             (std::map<int32_t, int32_t>{{101, 5}, {102, 5}, {103, 12}, {104, 5}, {105, 5}}));
 }
 
 TEST_F(StoryEngine, TheInterstitialIsDueByRateOnlyPastTheStartIndex) {
   auto& s = story();
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
-  s.m_EpisodeIndex = 3;  // the start index of the fixture is 100
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
+  StoryRunForTest(s).m_EpisodeIndex = 3;  // the start index of the fixture is 100
   EXPECT_FALSE(s.CheckAdContition());
-  TableManager::Instance().m_ListOfValueData = {{12, 1}, {13, 99}};
+  ASSERT_TRUE(TableManager::Instance().LoadTableText(
+      "Scripts/VALUE", R"([{"INDEX": 12, "VALUE": 1}, {"INDEX": 13, "VALUE": 99}])"));
   EXPECT_TRUE(s.CheckAdContition());
-  s.m_IsRewardAdView = true;
+  StoryRunForTest(s).m_IsRewardAdView = true;
   EXPECT_FALSE(s.CheckAdContition());
-  s.m_IsRewardAdView = false;
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Ending;
+  StoryRunForTest(s).m_IsRewardAdView = false;
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Ending;
   EXPECT_FALSE(s.CheckAdContition());
-  s.m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
-  TableManager::Instance().m_ListOfValueData = {{12, 1}, {13, 0}};
+  StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Episode;
+  ASSERT_TRUE(TableManager::Instance().LoadTableText(
+      "Scripts/VALUE", R"([{"INDEX": 12, "VALUE": 1}, {"INDEX": 13, "VALUE": 0}])"));
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(s.CheckAdContition());
 }
 
@@ -278,7 +280,7 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
   for (const Round& r : rounds) {
     SCOPED_TRACE(n);
     StartNext();
-    ASSERT_EQ(s.m_PreparedEpisodeType, kEPISODE_TYPE::Prologue);
+    ASSERT_EQ(s.GetCurrentType(), kEPISODE_TYPE::Prologue);
     ASSERT_TRUE(TapToEnd());
     ASSERT_EQ(record().LAST_EPISODE_INDEX, 1);
 
@@ -298,13 +300,13 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
 
     // The critical episode: the costume check, then the time attack.
     StartNext();
-    ASSERT_EQ(s.m_PreparedEpisodeType, kEPISODE_TYPE::Critical);
+    ASSERT_EQ(s.GetCurrentType(), kEPISODE_TYPE::Critical);
     ASSERT_NE(s.GetCriticalSelectData(), nullptr);
     s.Notify(r.critical == Critical::BadClothes ? kNOTIFY::BadClothes : kNOTIFY::GoodClothes);
     Tap();  // line 4 opens the time attack
     if (r.critical == Critical::Wrong) {
       Pick(Row(8003, 8), true);
-      EXPECT_FALSE(s.m_IsSuccessCritical);
+      EXPECT_FALSE(s.IsSuccessCritical());
     } else {
       Pick(Row(8003, r.episodePick - 96), true);
     }
@@ -326,8 +328,8 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
 
     // The ending; its screen then leaves the story (here as a restart would).
     StartNext(r.ending);
-    ASSERT_EQ(s.m_PreparedEpisodeType, kEPISODE_TYPE::Ending);
-    EXPECT_EQ(s.m_EpisodeIndex, r.ending == 0 ? 4 : r.ending - 81);
+    ASSERT_EQ(s.GetCurrentType(), kEPISODE_TYPE::Ending);
+    EXPECT_EQ(s.GetCurrentIndex(), r.ending == 0 ? 4 : r.ending - 81);
     for (int i = 0; i < 5 && record().LAST_EPISODE_INDEX != 0; ++i) Tap();
     ASSERT_EQ(record().LAST_EPISODE_INDEX, 0);
     s.DisposeScript();
@@ -335,7 +337,7 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
     EXPECT_EQ(stored["LAST_EPISODE_INDEX"], 0);
     EXPECT_EQ(stored["ROUND_OF_EPISODE"], n + 1);
     for (int c = 101; c <= 105; ++c) EXPECT_EQ(ItemOf(stored, c), 0);
-    EXPECT_EQ(ListOf(stored, "ENDING_LIST").back(), s.m_EpisodeIndex);
+    EXPECT_EQ(ListOf(stored, "ENDING_LIST").back(), s.GetCurrentIndex());
     EXPECT_FALSE(stored.contains("CRITICAL_LIST"));
     ++n;
   }
@@ -348,8 +350,8 @@ TEST_F(StoryEngine, PlayThroughsReachEndingsAndTheTrueEndingAsTheRecordSays) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(StoredRecord()["TRUE_ENDING"], 1);
   StartNext();
-  ASSERT_EQ(s.m_PreparedEpisodeType, kEPISODE_TYPE::TrueEnding);
-  EXPECT_EQ(s.m_EpisodeIndex, 40);
+  ASSERT_EQ(s.GetCurrentType(), kEPISODE_TYPE::TrueEnding);
+  EXPECT_EQ(s.GetCurrentIndex(), 40);
   ASSERT_TRUE(TapToEnd());
   Json stored = StoredRecord();
   EXPECT_EQ(stored["TRUE_ENDING"], 0);

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "StoryRunForTest.h"
 #include "frame/UIFade.h"
 #include "localization/LocalizationSettings.h"
 #include "story/UIEntryEffect.h"
@@ -226,7 +227,7 @@ void StoryEngineFixture::Pick(const Tirvex::SELECT_DATA& row, bool timeAttack) {
 }
 
 Tirvex::SELECT_DATA StoryEngineFixture::Row(int code, int index) {
-  for (const auto& r : story().m_ListSelect)
+  for (const auto& r : story().GetSelectRows())
     if (r.SELECT_CODE == code && r.INDEX == index) return r;
   ADD_FAILURE() << "no choice row " << code << "/" << index;
   return {};
@@ -254,9 +255,9 @@ Json StoryEngineFixture::StoredRecord() {
 void StoryEngineFixture::StartNext(int endingChar) {
   auto& s = story();
   if (record().TRUE_ENDING == 1) {
-    s.m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
+    StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::TrueEnding;
   } else if (s.PrepareEpisode(data().GetNextEpisodeIndex()) == kEPISODE_TYPE::Ending) {
-    s.m_SpinOffCharCode = endingChar;
+    s.SetSpinOffCharCode(endingChar);
   }
   Start();
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 
+#include "StoryRunForTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
@@ -81,36 +81,36 @@ TEST_F(Character, AFaceChangeWithinOneCharacterFadesButANewCharacterShowsAtOnce)
 }
 
 TEST_F(Character, EntryEffectsRunTheirCurvesAndEndTheCharacterEffect) {
-  story().m_IsCharacterEffect = true;
+  StoryRunForTest(story()).m_IsCharacterEffect = true;
   cha_->UpdateUI(Line(101, 2, static_cast<int>(UICharacter::kEFFECT::FadeIn)));
   ui::Node* root = cha_->m_RootOfCharacter;
   EXPECT_FLOAT_EQ(root->alpha, 0);
   Frames(FramesOf(0.5));
   EXPECT_NEAR(root->alpha, 0.5f, 0.02f);
-  EXPECT_TRUE(story().m_IsCharacterEffect);
+  EXPECT_TRUE(story().IsCharacterEffect());
   Frames(FramesOf(0.5) + 1);
   EXPECT_FLOAT_EQ(root->alpha, 1);
-  EXPECT_FALSE(story().m_IsCharacterEffect);
+  EXPECT_FALSE(story().IsCharacterEffect());
 
-  story().m_IsCharacterEffect = true;
+  StoryRunForTest(story()).m_IsCharacterEffect = true;
   cha_->UpdateUI(Line(101, 2, static_cast<int>(UICharacter::kEFFECT::ZoomIn)));
   Frames(FramesOf(0.25));
   EXPECT_NEAR(root->scale.x, 1.25f, 0.02f);
   cha_->Notify(0);  // a tap: the effect jumps to its end
   Frames(1);
   EXPECT_FLOAT_EQ(root->scale.x, 1.5f);
-  EXPECT_FALSE(story().m_IsCharacterEffect);
+  EXPECT_FALSE(story().IsCharacterEffect());
 
-  story().m_IsCharacterEffect = true;
+  StoryRunForTest(story()).m_IsCharacterEffect = true;
   cha_->UpdateUI(Line(101, 2, 0));
   EXPECT_FLOAT_EQ(root->alpha, 1);
   EXPECT_FLOAT_EQ(root->scale.x, 1);
-  EXPECT_FALSE(story().m_IsCharacterEffect);
+  EXPECT_FALSE(story().IsCharacterEffect());
 
   // A number that is no entry effect does not leave the story waiting.
-  story().m_IsCharacterEffect = true;
+  StoryRunForTest(story()).m_IsCharacterEffect = true;
   cha_->UpdateUI(Line(101, 2, 7));
-  EXPECT_FALSE(story().m_IsCharacterEffect);
+  EXPECT_FALSE(story().IsCharacterEffect());
 }
 
 TEST_F(Character, NobodyOnStageHidesButMarksAndEffectsStillPlay) {
@@ -149,7 +149,7 @@ class ScreenEffect : public Stage {
   }
   // Plays an effect the way the engine does: the flag up, the continuation recorded.
   void Play(Effect effect, bool skip = false) {
-    story().m_IsScreenEffect = true;
+    StoryRunForTest(story()).m_IsScreenEffect = true;
     calls_.clear();
     fx_->UpdateUI(static_cast<int>(effect), skip, [this](bool direction, bool talk) {
       calls_.push_back(std::string(direction ? "D" : "") + (talk ? "T" : ""));
@@ -171,10 +171,10 @@ TEST_F(ScreenEffect, FadeOutInPlaysTheDirectionWhenDarkAndTheTalkAfterTheFade) {
   Frames(1);
   ASSERT_EQ(calls_, (std::vector<std::string>{"D"}));
   EXPECT_FLOAT_EQ(darkAtCall_[0], 1);  // fully dark when the background changes
-  EXPECT_TRUE(story().m_IsScreenEffect);
+  EXPECT_TRUE(story().IsScreenEffect());
   Frames(FramesOf(0.5) + 1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"D", "T"}));
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   EXPECT_FALSE(fx_->IsActive());
 }
 
@@ -185,10 +185,10 @@ TEST_F(ScreenEffect, TapsDuringFadeOutInChangeNothing) {
     Frames(1);
   }
   EXPECT_EQ(calls_, (std::vector<std::string>{"D"}));
-  EXPECT_TRUE(story().m_IsScreenEffect);
+  EXPECT_TRUE(story().IsScreenEffect());
   Frames(2);
   EXPECT_EQ(calls_, (std::vector<std::string>{"D", "T"}));
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
 }
 
 TEST_F(ScreenEffect, FadeOutPlaysTheLineAtTheEndAndATapEndsItOnTheNextFrame) {
@@ -197,7 +197,7 @@ TEST_F(ScreenEffect, FadeOutPlaysTheLineAtTheEndAndATapEndsItOnTheNextFrame) {
   EXPECT_TRUE(calls_.empty());
   EXPECT_NEAR(fx_->m_SpriteSheet->GetNode()->alpha, 0.5f, 0.02f);
   fx_->Notify(0);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   Frames(1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"DT"}));
   EXPECT_FALSE(fx_->IsActive());
@@ -207,7 +207,7 @@ TEST_F(ScreenEffect, FastForwardThroughAFadePlaysTheLineOnce) {
   for (Effect effect : {Effect::FadeOut, Effect::FadeOutIn}) {
     Play(effect, true);
     EXPECT_EQ(calls_, (std::vector<std::string>{"DT"}));
-    EXPECT_FALSE(story().m_IsScreenEffect);
+    EXPECT_FALSE(story().IsScreenEffect());
     Frames(FramesOf(1.2));
     EXPECT_EQ(calls_, (std::vector<std::string>{"DT"})) << static_cast<int>(effect);
   }
@@ -217,28 +217,28 @@ TEST_F(ScreenEffect, ATapDuringADoorEndsItAtOnce) {
   Play(Effect::Door1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"DT"}));
   EXPECT_TRUE(fx_->m_RootOfDoor->ActiveSelf());
-  EXPECT_TRUE(story().m_IsScreenEffect);
+  EXPECT_TRUE(story().IsScreenEffect());
   Frames(5);
-  EXPECT_TRUE(story().m_IsScreenEffect);
+  EXPECT_TRUE(story().IsScreenEffect());
   fx_->Notify(0);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   EXPECT_FALSE(fx_->IsActive());
 }
 
 TEST_F(ScreenEffect, ADoorEndsWithItsAnimation) {
   Play(Effect::Door2);
   Frames(FramesOf(1.2) + 1);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   EXPECT_FALSE(fx_->IsActive());
 }
 
 TEST_F(ScreenEffect, OverlaysEndAtOnceButStayUpUntilTheNextLinesEffectStep) {
-  for (Effect effect : {Effect::Highlighting, Effect::HighlightingWhite, Effect::Fillter,
-                        Effect::HighlightingLineH, Effect::HighlightingLineV, Effect::RedBG,
-                        Effect::DarkBG}) {
+  for (Effect effect :
+       {Effect::Highlighting, Effect::HighlightingWhite, Effect::Fillter, Effect::HighlightingLineH,
+        Effect::HighlightingLineV, Effect::RedBG, Effect::DarkBG}) {
     Play(effect);
     EXPECT_EQ(calls_, (std::vector<std::string>{"DT"}));
-    EXPECT_FALSE(story().m_IsScreenEffect);
+    EXPECT_FALSE(story().IsScreenEffect());
     Frames(FramesOf(3));
     EXPECT_TRUE(fx_->IsActive()) << static_cast<int>(effect);
     fx_->Hide();  // the next line has no screen effect
@@ -251,11 +251,11 @@ TEST_F(ScreenEffect, OverlaysEndAtOnceButStayUpUntilTheNextLinesEffectStep) {
 
 TEST_F(ScreenEffect, AnUnknownEffectPlaysTheLineAndEndsAtOnce) {
   for (int effect : {0, 5, 42, 100}) {
-    story().m_IsScreenEffect = true;
+    StoryRunForTest(story()).m_IsScreenEffect = true;
     int runs = 0;
     fx_->UpdateUI(effect, false, [&runs](bool d, bool t) { runs += d && t; });
     EXPECT_EQ(runs, 1) << effect;
-    EXPECT_FALSE(story().m_IsScreenEffect) << effect;
+    EXPECT_FALSE(story().IsScreenEffect()) << effect;
   }
 }
 
@@ -272,9 +272,9 @@ TEST_F(ScreenEffect, ShakingMovesTheCameraAndPutsItBack) {
     moved = moved || dx != 0 || dy != 0;
   }
   EXPECT_TRUE(moved);
-  EXPECT_TRUE(story().m_IsScreenEffect);
+  EXPECT_TRUE(story().IsScreenEffect());
   Frames(FramesOf(0.5) + 1);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   EXPECT_EQ(camera_->position.x, 3);
   EXPECT_EQ(camera_->position.y, 4);
   EXPECT_FLOAT_EQ(camera_->scale.x, 1);
@@ -282,7 +282,7 @@ TEST_F(ScreenEffect, ShakingMovesTheCameraAndPutsItBack) {
   Play(Effect::Shaking);
   Frames(3);
   fx_->Notify(0);  // a tap stops the shaking at once; the layer waits for the next line
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   EXPECT_EQ(camera_->position.x, 3);
   Frames(3);
   EXPECT_EQ(camera_->position.x, 3);
@@ -297,10 +297,10 @@ TEST_F(ScreenEffect, FlickerBlinksTheSheetAndEnds) {
     shown.push_back(fx_->m_SpriteSheet->GetNode()->ActiveSelf());
     Frames(3);
   }
-  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
-                                       true}));
+  EXPECT_EQ(shown,
+            (std::vector<bool>{false, true, false, true, false, true, false, true, false, true}));
   Frames(1);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
 }
 
 TEST_F(ScreenEffect, SuspectedShowsThreeFramesAndATapShowsTheNextAtOnce) {
@@ -309,7 +309,7 @@ TEST_F(ScreenEffect, SuspectedShowsThreeFramesAndATapShowsTheNextAtOnce) {
   Frames(FramesOf(0.15));
   EXPECT_EQ(fx_->m_nSuspectedFrameIndex, 2);
   fx_->Notify(0);
-  EXPECT_FALSE(story().m_IsScreenEffect);
+  EXPECT_FALSE(story().IsScreenEffect());
   Frames(1);
   EXPECT_EQ(fx_->m_nSuspectedFrameIndex, 3);
   EXPECT_TRUE(fx_->IsActive());
@@ -331,28 +331,28 @@ class Illustration : public Stage {
 };
 
 TEST_F(Illustration, FadesInOnceAndTheSamePictureNextLineShowsAtOnce) {
-  story().m_IsAniEffect = true;
+  StoryRunForTest(story()).m_IsAniEffect = true;
   ill_->UpdateUI(std::string("ILL_Bell_Rings"));
   EXPECT_FLOAT_EQ(Alpha(), 0);
   Frames(FramesOf(0.5));
   EXPECT_NEAR(Alpha(), 0.5f, 0.02f);
-  EXPECT_TRUE(story().m_IsAniEffect);
+  EXPECT_TRUE(story().IsAniEffect());
   Frames(FramesOf(0.5) + 1);
-  EXPECT_FALSE(story().m_IsAniEffect);
+  EXPECT_FALSE(story().IsAniEffect());
 
-  story().m_IsAniEffect = true;
+  StoryRunForTest(story()).m_IsAniEffect = true;
   ill_->UpdateUI(std::string("ILL_Bell_Rings"));
   EXPECT_FLOAT_EQ(Alpha(), 1);
-  EXPECT_FALSE(story().m_IsAniEffect);
+  EXPECT_FALSE(story().IsAniEffect());
 
   ill_->Hide();  // hiding forgets the picture: it fades in again
-  story().m_IsAniEffect = true;
+  StoryRunForTest(story()).m_IsAniEffect = true;
   ill_->UpdateUI(std::string("ILL_Bell_Rings"));
   EXPECT_FLOAT_EQ(Alpha(), 0);
   ill_->Notify(0);
   Frames(1);
   EXPECT_FLOAT_EQ(Alpha(), 1);
-  EXPECT_FALSE(story().m_IsAniEffect);
+  EXPECT_FALSE(story().IsAniEffect());
 }
 
 TEST_F(Illustration, AnItemPictureReplacesTheStoryPicture) {
@@ -388,17 +388,17 @@ TEST_F(Background, GiveUpKeyFollowsItsNotificationsAndAsksOnlyDuringAStory) {
 
   bg_->Show();
   bg_->Notify(UIBackground::kNOTIFY::EnableGiveUp);
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
   bg_->OnEscapeEvent();
   EXPECT_FALSE(gm().IsActive<UIPopup>());
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Episode;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Episode;
   bg_->OnEscapeEvent();
   EXPECT_TRUE(gm().IsActive<UIPopup>());
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
 }
 
 TEST_F(Background, TheEntryCardShowsItsPartBlocksGiveUpAndBeginsWhenItCloses) {
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Critical;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Critical;
   bg_->Notify(UIBackground::kNOTIFY::EnableGiveUp);
   auto* card = Open<UIEntryEffect>(UIEntryEffect::kPREFAB);
   ASSERT_NE(card, nullptr);
@@ -406,14 +406,14 @@ TEST_F(Background, TheEntryCardShowsItsPartBlocksGiveUpAndBeginsWhenItCloses) {
   EXPECT_TRUE(card->m_RootOfCritical->ActiveSelf());
   EXPECT_FALSE(card->m_RootOfEpisode->ActiveSelf());
   EXPECT_TRUE(PlayedEffect("EnterEpisode") || true);  // the sound comes from the content
-  Frames(FramesOf(2.0) + 1);  // the animation ends
+  Frames(FramesOf(2.0) + 1);                          // the animation ends
   EXPECT_TRUE(gm().HasKey<UIEntryEffect>());
   Frames(FramesOf(card->kDESTROY_DELAY) + 1);
   EXPECT_FALSE(gm().HasKey<UIEntryEffect>());
   EXPECT_TRUE(bg_->EscapeEvent);
-  EXPECT_EQ(story().m_State, StoryManager::kSTATE::Episode);
-  story().m_State = StoryManager::kSTATE::None;
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
+  EXPECT_EQ(story().GetState(), StoryManager::kSTATE::Episode);
+  StoryRunForTest(story()).m_State = StoryManager::kSTATE::None;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
 }
 
 TEST_F(Background, EntryCardPartByStoryType) {
@@ -429,7 +429,7 @@ TEST_F(Background, EntryCardPartByStoryType) {
                         {T::Gift, "Memory"},       {T::DLC, "DLC"},
                         {T::Card, "Card"},         {T::None, ""}};
   for (const Case& c : cases) {
-    story().m_PreparedEpisodeType = c.type;
+    StoryRunForTest(story()).m_PreparedEpisodeType = c.type;
     auto* card = Open<UIEntryEffect>(UIEntryEffect::kPREFAB);
     ASSERT_NE(card, nullptr);
     std::string shown;
@@ -437,9 +437,9 @@ TEST_F(Background, EntryCardPartByStoryType) {
       if (child->ActiveSelf() && child->Name() != "Moon") shown += child->Name();
     EXPECT_EQ(shown, c.part) << static_cast<int>(c.type);
     gm().Pop<UIEntryEffect>();  // torn down, not closed: nothing begins
-    EXPECT_EQ(story().m_State, StoryManager::kSTATE::None);
+    EXPECT_EQ(story().GetState(), StoryManager::kSTATE::None);
   }
-  story().m_PreparedEpisodeType = T::None;
+  StoryRunForTest(story()).m_PreparedEpisodeType = T::None;
 }
 
 // --- talk log

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Constants.h"
 #include "content/TableManager.h"
 #include "frame/Engine.h"
 #include "frame/FrameScreens.h"
@@ -16,7 +17,6 @@
 #include "frame/PoolManager.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
-#include "content/Constants.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/ui/Scene.h"
@@ -24,6 +24,7 @@
 #include "server/DataManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/StoryScreens.h"
 #include "story/UIAnimationEffect.h"
 #include "story/UIBackground.h"
 #include "story/UICharacter.h"
@@ -35,7 +36,6 @@
 #include "story/UITalkBox.h"
 #include "story/UITalkLog.h"
 #include "story/UITalkLogSlot.h"
-#include "story/StoryScreens.h"
 #include "story/UIUpperBodyPopup.h"
 
 namespace presenters_test {
@@ -62,7 +62,7 @@ class Stage : public ::testing::Test {
   void TearDown() override {
     UITalkLog::Clear();
     DataManager::Instance().m_GameData = GAME_DATA{};
-    TableManager::Instance().m_ListOfValueData.clear();
+    TableManager::Instance().LoadTableText("Scripts/VALUE", "[]");
     Tirvex::SoundManager::Instance().DisposeObject();
     host_.Scene().Root().DestroyChildren();
     host_.Scene().FlushDestroyed();

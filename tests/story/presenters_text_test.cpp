@@ -2,6 +2,7 @@
 // prompt; the monologue's typing steps.
 #include <gtest/gtest.h>
 
+#include "StoryRunForTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "presenters_support.h"
@@ -61,11 +62,11 @@ class TalkBox : public Stage {
     // The template sets a reading speed; these tests time the class's own defaults.
     box_->kTYPING_DELAY = 0.25f;
     box_->kTYPING_END_DELAY = 0.25f;
-    story().m_IsTalkEffect = true;
+    StoryRunForTest(story()).m_IsTalkEffect = true;
   }
   std::string Text() const { return box_->m_LabelTalk->Text(); }
   void SetAuto(StoryManager::kAUTO mode) {
-    story().m_Auto = mode;
+    StoryRunForTest(story()).m_Auto = mode;
     box_->Notify(UITalkBox::kNOTIFY::UpdateAuto);
   }
   UITalkBox* box_ = nullptr;
@@ -88,7 +89,7 @@ TEST_F(TalkBox, RevealsOnePiecePerDelayThenEndsTheTalkEffect) {
     Frames(1);
     EXPECT_EQ(Text(), expected);
   }
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
   EXPECT_FALSE(box_->IsTyping());
 }
 
@@ -96,17 +97,17 @@ TEST_F(TalkBox, ATapCompletesTheTextAndEndsTheEffect) {
   box_->UpdateUI(101, "Hello [ff0000]there[-]");
   Frames(FramesOf(0.25 * 3));
   EXPECT_EQ(Text(), "Hel");
-  EXPECT_TRUE(story().m_IsTalkEffect);
+  EXPECT_TRUE(story().IsTalkEffect());
   box_->Notify(UITalkBox::kNOTIFY::EndEffect);
   EXPECT_EQ(Text(), "Hello [ff0000]there[-]");
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
   Frames(60);
   EXPECT_EQ(Text(), "Hello [ff0000]there[-]");
 }
 
 TEST_F(TalkBox, AnEmptyLineEndsAtOnceWithoutShowing) {
   box_->UpdateUI(101, "");
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
   EXPECT_FALSE(box_->IsActive());
   EXPECT_TRUE(UITalkLog::m_ListOfLog.empty());
 }
@@ -118,22 +119,23 @@ TEST_F(TalkBox, AutoPlayIgnoresTapsAndHoldsTheEndBeforeReporting) {
   EXPECT_EQ(Text(), "");
   Frames(FramesOf(0.5));
   EXPECT_EQ(Text(), "ab");
-  EXPECT_TRUE(story().m_IsTalkEffect);
+  EXPECT_TRUE(story().IsTalkEffect());
   Frames(FramesOf(box_->kTYPING_END_DELAY));
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
 }
 
 TEST_F(TalkBox, Fast2XRunsAtTwiceTheValueTableSpeed) {
-  TableManager::Instance().m_ListOfValueData.push_back(
-      {Constants::kIVALUE_STORY_AUTO_2X_SPEED, 3});
+  ASSERT_TRUE(TableManager::Instance().LoadTableText(
+      "Scripts/VALUE", R"([{"INDEX": )" + std::to_string(Constants::kIVALUE_STORY_AUTO_2X_SPEED) +
+                           R"(, "VALUE": 3}])"));
   SetAuto(StoryManager::kAUTO::Fast2X);
   box_->UpdateUI(0, "abcdef");
   // Six times faster: one piece about every 2.5 frames, the hold of 0.25 s divided by 3.
   Frames(15);
   EXPECT_EQ(Text(), "abcdef");
-  EXPECT_TRUE(story().m_IsTalkEffect);
+  EXPECT_TRUE(story().IsTalkEffect());
   Frames(FramesOf(0.25 / 3) + 1);
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
 }
 
 TEST_F(TalkBox, Fast2XWithoutASpeedValueStillFinishes) {
@@ -141,7 +143,7 @@ TEST_F(TalkBox, Fast2XWithoutASpeedValueStillFinishes) {
   box_->UpdateUI(0, "ab");
   Frames(FramesOf(1.0));
   EXPECT_EQ(Text(), "ab");
-  EXPECT_FALSE(story().m_IsTalkEffect);
+  EXPECT_FALSE(story().IsTalkEffect());
 }
 
 TEST_F(TalkBox, NameTagAndNicknameReplacement) {
@@ -171,41 +173,41 @@ TEST_F(TalkBox, HideTalkBoxHidesTheFrameAndTheNextLineShowsItAgain) {
 }
 
 TEST_F(TalkBox, SkipButtonOnlyForAPrologueAfterAnEnding) {
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Prologue;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Prologue;
   EXPECT_FALSE(box_->IsSkippable());
   DataManager::Instance().UserData().ENDING_LIST = {6};
   EXPECT_TRUE(box_->IsSkippable());
   box_->UpdateUI(0, "a");
   EXPECT_TRUE(box_->m_RootOfSkip->ActiveSelf());
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Episode;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::Episode;
   EXPECT_FALSE(box_->IsSkippable());
-  story().m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
+  StoryRunForTest(story()).m_PreparedEpisodeType = Tirvex::kEPISODE_TYPE::None;
 }
 
 TEST_F(TalkBox, TheNicknameLineWaitsForThePromptNotForItsReveal) {
-  story().m_EpisodeIndex = Constants::kNICK_INPUT_DIRECTION_INDEX;
-  story().m_Index = Constants::kNICK_INPUT_SCRIPT_INDEX;
-  story().m_Auto = StoryManager::kAUTO::Fast;
+  StoryRunForTest(story()).m_EpisodeIndex = Constants::kNICK_INPUT_DIRECTION_INDEX;
+  StoryRunForTest(story()).m_Index = Constants::kNICK_INPUT_SCRIPT_INDEX;
+  StoryRunForTest(story()).m_Auto = StoryManager::kAUTO::Fast;
   box_->UpdateUI(0, "What is your name?");
   EXPECT_EQ(story().Auto(), StoryManager::kAUTO::None);
   ASSERT_TRUE(gm().HasKey<UIInputNickName>());
   box_->Notify(UITalkBox::kNOTIFY::EndEffect);
   Frames(FramesOf(6));
-  EXPECT_TRUE(story().m_IsTalkEffect);  // still waiting: the prompt is open
+  EXPECT_TRUE(story().IsTalkEffect());  // still waiting: the prompt is open
   gm().Pop<UIInputNickName>();
-  EXPECT_FALSE(story().m_IsTalkEffect);
-  story().m_EpisodeIndex = 0;
-  story().m_Index = 0;
+  EXPECT_FALSE(story().IsTalkEffect());
+  StoryRunForTest(story()).m_EpisodeIndex = 0;
+  StoryRunForTest(story()).m_Index = 0;
 }
 
 TEST_F(TalkBox, NoPromptWhenThePlayerHasANickname) {
   DataManager::Instance().UserData().NICK = "Mina";
-  story().m_EpisodeIndex = Constants::kNICK_INPUT_DIRECTION_INDEX;
-  story().m_Index = Constants::kNICK_INPUT_SCRIPT_INDEX;
+  StoryRunForTest(story()).m_EpisodeIndex = Constants::kNICK_INPUT_DIRECTION_INDEX;
+  StoryRunForTest(story()).m_Index = Constants::kNICK_INPUT_SCRIPT_INDEX;
   box_->UpdateUI(0, "What is your name?");
   EXPECT_FALSE(gm().HasKey<UIInputNickName>());
-  story().m_EpisodeIndex = 0;
-  story().m_Index = 0;
+  StoryRunForTest(story()).m_EpisodeIndex = 0;
+  StoryRunForTest(story()).m_Index = 0;
 }
 
 class NickPrompt : public Stage {};
@@ -231,9 +233,9 @@ TEST(NickRules, TrimAndLettersOrDigitsOfAnyScript) {
     const char* name;
     bool ok;
   };
-  const Case cases[] = {{"Mina", true},    {"유나", true},  {"ゆな", true},  {"Анна", true},
-                        {"Léa2", true},    {"田中1", true}, {"a b", false},  {"x_y", false},
-                        {"[ff0000]", false}, {"", false},   {"😀", false},   {"٣٤", true}};
+  const Case cases[] = {{"Mina", true},      {"유나", true},  {"ゆな", true}, {"Анна", true},
+                        {"Léa2", true},      {"田中1", true}, {"a b", false}, {"x_y", false},
+                        {"[ff0000]", false}, {"", false},     {"😀", false},   {"٣٤", true}};
   for (const Case& c : cases)
     EXPECT_EQ(UIInputNickName::IsLettersAndDigits(c.name), c.ok) << c.name;
 }
