@@ -1,5 +1,5 @@
-// The content tool's checker over a source folder: a copy of the sample content in which the
-// input replaces one story or table file (the first byte chooses which).
+// The content tool's checker over a source folder: a copy of the checker tests' small valid
+// content in which the input replaces one story or table file (the first byte chooses which).
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,10 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kFiles[] = {
-    "scripts/Scripts/STORY_PROLOGUE.json", "scripts/Scripts/DIRECTION_SEQ.json",
-    "scripts/Scripts/SELECT.json",         "scripts/Scripts/SELECT_CRITICAL.json",
-    "scripts/Scripts/STORY_EP01.json",     "scripts/Scripts/ITEM.json",
-    "scripts/Scripts/English/STORY_PROLOGUE.json", "scripts/Scripts/VALUE.json",
+    "scripts/Scripts/PRO.json",         "scripts/Scripts/DIRECTION_SEQ.json",
+    "scripts/Scripts/SELECT.json",      "scripts/Scripts/SELECT_CRITICAL.json",
+    "scripts/Scripts/END.json",         "scripts/Scripts/ITEM.json",
+    "scripts/Scripts/English/PRO.json", "scripts/Scripts/VALUE.json",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 
@@ -26,7 +26,7 @@ struct Source {
   Source() {
     dir = fs::temp_directory_path() / ("ombrelune-fuzz-checker-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::copy(OMBRELUNE_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
+    fs::copy(OMBRELUNE_SOURCE_DIR "/tests/fixtures/checker/valid", dir, fs::copy_options::recursive);
     for (size_t i = 0; i < kFileCount; ++i) {
       std::ifstream in(dir / kFiles[i], std::ios::binary);
       originals[i].assign(std::istreambuf_iterator<char>(in), {});
