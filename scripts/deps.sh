@@ -10,6 +10,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()
