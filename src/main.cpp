@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     options.frames = cl->frames;
     // An unattended run ends itself, or stalls and says so: no frame limit cuts a long
     // play-through short.
-    if (!options.frames && (cl->demo || cl->playEpisode)) options.frames = kUNATTENDED_FRAMES;
+    if (!options.frames && (cl->demo || cl->playEpisode || cl->tour)) options.frames = kUNATTENDED_FRAMES;
     options.screenshotPath = cl->screenshot;
     options.script = script;
     host = std::make_unique<platform::HeadlessHost>(options);

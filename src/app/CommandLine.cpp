@@ -22,7 +22,11 @@ const char* UsageText() {
          "  --demo              play the start of the game unattended (validation, guest\n"
          "                      sign-in, notices, touch to start, the prologue); with\n"
          "                      --headless exits 0 when done, 3 when it stalls\n"
-         "  --screenshot-dir DIR  with --demo or --play-episode: pictures of each step\n"
+         "  --tour              play a few episodes as a guest (unless the record has), then\n"
+         "                      open every screen the lobby's buttons lead to, printing\n"
+         "                      'tour: <screen> <picture>' for each; exits 4 when a shown\n"
+         "                      button opens nothing (needs --screenshot-dir)\n"
+         "  --screenshot-dir DIR  with --demo, --play-episode or --tour: pictures of each step\n"
          "  --play-episode N    sign in as a guest and play story N directly, printing each\n"
          "                      line (index, speaker, text); --headless exits at its end\n"
          "                      (a main-line story ahead of the player is reached by\n"
@@ -102,6 +106,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       cl.toolkitDemo = true;
     } else if (a == "--demo") {
       cl.demo = true;
+    } else if (a == "--tour") {
+      cl.tour = true;
     } else if (a == "--screenshot-dir") {
       if (!value(cl.screenshotDir)) return std::nullopt;
     } else if (a == "--play-episode" || a == "--stall-frames") {
@@ -132,12 +138,16 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
-  if (cl.demo && cl.playEpisode) {
-    error = "--demo and --play-episode are two different runs; choose one";
+  if (int(cl.demo) + int(cl.playEpisode != 0) + int(cl.tour) > 1) {
+    error = "--demo, --play-episode and --tour are different runs; choose one";
     return std::nullopt;
   }
-  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode) {
-    error = "--screenshot-dir needs --demo or --play-episode";
+  if (cl.tour && cl.screenshotDir.empty()) {
+    error = "--tour needs --screenshot-dir";
+    return std::nullopt;
+  }
+  if (!cl.screenshotDir.empty() && !cl.demo && !cl.playEpisode && !cl.tour) {
+    error = "--screenshot-dir needs --demo, --play-episode or --tour";
     return std::nullopt;
   }
   if (!cl.frameStats.empty() && cl.headless) {

@@ -22,6 +22,7 @@ struct CommandLine {
   bool toolkitDemo = false;
   // --demo: the start of the game, played unattended.
   bool demo = false;
+  bool tour = false;
   std::string screenshotDir;
   // --play-episode INDEX: a story directly after a guest sign-in; --pace how it advances.
   int playEpisode = 0;

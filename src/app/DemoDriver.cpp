@@ -2,13 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "frame/GameManager.h"
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
 #include "frame/UIPopup.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIMemoryPopup.h"
 #include "lobby/UITitle.h"
+#include "lobby/UITutorial.h"
 #include "localization/TextManager.h"
 #include "platform/Host.h"
 #include "platform/Input.h"
@@ -32,7 +34,9 @@
 #include "story/UIFinishedEnding.h"
 #include "story/UIHallwayReward.h"
 #include "story/UIInputNickName.h"
+#include "story/UISubTitlePopup.h"
 #include "story/UITalkBox.h"
+#include "story/UIUpperBodyPopup.h"
 
 namespace app {
 
@@ -46,7 +50,7 @@ constexpr uint64_t kSETTLE = 30;
 constexpr uint64_t kLINE_TAP = 12;
 // Frames the first line is given to fade in and type itself out before its picture.
 constexpr uint64_t kFIRST_LINE_FRAMES = 300;
-// Frames the story must stay closed before the run counts as done.
+// Frames the story must stay closed before it counts as left.
 constexpr uint64_t kLEFT_FRAMES = 30;
 // Where a tap advances the story: the scene, away from the options bar and the talk box.
 constexpr platform::Vec2 kSTORY_TAP{0, 150};
@@ -54,6 +58,14 @@ constexpr platform::Vec2 kSTORY_TAP{0, 150};
 constexpr const char* kNICKNAME = "Mina";
 // Where a tap starts the game: the start area below the characters.
 constexpr platform::Vec2 kSTART_TAP{0, -300};
+// The character a visit goes to on the map.
+constexpr const char* kVISIT_CHARACTER = "101";
+
+template <typename T>
+T* Showing() {
+  T* screen = GameManager::Instance().GetObject<T>();
+  return screen && screen->IsActive() ? screen : nullptr;
+}
 
 // The first active button below `node`, in tree order.
 ui::Node* FirstButton(ui::Node* node) {
@@ -104,6 +116,24 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
     std::error_code ec;
     std::filesystem::create_directories(m_Options.screenshotDir, ec);
   }
+  m_Steps = {
+      {"tour", [this] { return StepTour(); }},
+      {"popup", [this] { return StepPopup(); }},
+      {"reward", [this] { return StepReward(); }},
+      {"notice", [this] { return StepNotice(); }},
+      {"guest popup", [this] { return StepGuest(); }},
+      {"title", [this] { return StepTitle(); }},
+      {"review", [this] { return StepUpperBody(); }},
+      {"give-up question", [this] { return StepSubTitle(); }},
+      {"tutorial", [this] { return StepTutorial(); }},
+      {"ending selector", [this] { return StepEndingSelector(); }},
+      {"finished ending", [this] { return StepFinishedEnding(); }},
+      {"story", [this] { return StepStory(); }},
+      {"story left", [this] { return StepLeft(); }},
+      {"spin-off menu", [this] { return StepSpinOffMenu(); }},
+      {"memory popup", [this] { return StepMemory(); }},
+      {"lobby", [this] { return StepLobby(); }},
+  };
   UITitle::SetStepListener([this](const char* step) {
     Print(std::string("step: ") + step);
     Progress();
@@ -122,7 +152,7 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
         Progress();
       });
   Print(m_Options.playEpisode ? "episode " + std::to_string(m_Options.playEpisode) +
-                                    ": validation, guest sign-in, then the story"
+                                    ": validation, guest sign-in, then through the lobby"
                               : "demo: the start of the game as a new player");
 }
 
@@ -149,20 +179,35 @@ bool DemoDriver::TapNode(ui::Node* node) {
   return true;
 }
 
-void DemoDriver::Shot(const std::string& name) {
-  if (m_Options.screenshotDir.empty() || !m_Shots.insert(name).second) return;
+std::string DemoDriver::Shot(const std::string& name) {
+  if (m_Options.screenshotDir.empty() || !m_Shots.insert(name).second) return {};
   std::string path = (std::filesystem::path(m_Options.screenshotDir) / (name + ".png")).string();
-  if (m_Host.SaveScreenshot(path))
-    Print("screenshot: " + path);
-  else
+  if (!m_Host.SaveScreenshot(path)) {
     platform::LogError("demo: cannot write " + path);
+    return {};
+  }
+  Print("screenshot: " + path);
+  return path;
+}
+
+bool DemoDriver::Settled(const std::string& name, uint64_t frames) {
+  auto [it, first] = m_SeenSince.emplace(name, m_Frame);
+  (void)first;
+  return m_Frame - it->second >= frames;
+}
+
+void DemoDriver::Wait(uint64_t frames) {
+  m_WaitUntil = m_Frame + frames;
 }
 
 void DemoDriver::Finish(Result result, const std::string& why) {
   if (result == Result::Stalled) Shot("stalled");
   m_Result = result;
   m_Why = why;
-  Print(result == Result::Done ? "done: " + why : "stalled: " + why);
+  Print((result == Result::Done     ? "done: "
+         : result == Result::Failed ? "failed: "
+                                    : "stalled: ") +
+        why);
 }
 
 std::string DemoDriver::Signature() const {
@@ -193,140 +238,308 @@ void DemoDriver::OnFrame() {
     return;
   }
   if (!GameManager::Exists() || m_Frame < m_WaitUntil) return;
-  auto& gm = GameManager::Instance();
-
-  // The shared popup: the download question, and any message on the way.
-  if (auto* popup = gm.GetObject<UIPopup>(); popup && popup->IsActive()) {
-    if (!m_PopupSeenFrame) m_PopupSeenFrame = m_Frame;
-    if (m_Frame - m_PopupSeenFrame < kSETTLE) return;
-    m_PopupSeenFrame = 0;
-    Print("popup: confirm");
-    TapNode(popup->GetNode()->Find("Frame/Confirm"));
-    m_WaitUntil = m_Frame + kSETTLE;
-    return;
-  }
-  m_PopupSeenFrame = 0;
-
-  // A reward at the end of a story: take it.
-  if (auto* reward = gm.GetObject<UIHallwayReward>(); reward && reward->IsActive()) {
-    Print("reward: confirm");
-    TapNode(reward->GetNode()->Find("Frame/Confirm"));
-    m_WaitUntil = m_Frame + kSETTLE;
-    return;
-  }
-
-  if (auto* notice = gm.GetObject<UINotice>(); notice && notice->IsActive()) {
-    if (!m_NoticeSeenFrame) m_NoticeSeenFrame = m_Frame;
-    if (m_Frame - m_NoticeSeenFrame == 2 * kSETTLE) Shot("03-notice");
-    if (m_Frame - m_NoticeSeenFrame < 3 * kSETTLE) return;
-    Print("notices: close");
-    TapNode(notice->GetNode()->Find("Frame/Close"));
-    m_WaitUntil = m_Frame + kSETTLE;
-    return;
-  }
-  m_NoticeSeenFrame = 0;
-
-  if (auto* guest = gm.GetObject<UIGuestLoginPopup>(); guest && guest->IsActive()) {
-    Shot("02-guest-popup");
-    Print("guest popup: continue as a guest");
-    TapNode(guest->GetNode()->Find("Frame/Guest"));
-    m_WaitUntil = m_Frame + kSETTLE;
-    return;
-  }
-
-  bool busy = gm.IsActive<UINetworkProgress>();
-  if (auto* title = gm.GetObject<UITitle>(); title && title->IsActive()) {
-    if (busy) return;
-    if (title->IsChoosingSignIn()) {
-      Shot("01-title");
-      Print("title: play as a guest");
-      TapNode(title->GetNode()->Find("Buttons/Guest"));
-      // The popup's opening tween settles before the picture.
-      m_WaitUntil = m_Frame + kSETTLE;
-      return;
-    }
-    // The start-up advertisement closes itself; the start waits for it.
-    if (UITitle::IsShowingAppOpenAd()) return;
-    if (title->IsReady()) {
-      Shot("04-ready");
-      if (m_Options.playEpisode) {
-        StartEpisodeDirectly();
-      } else {
-        Print("title: touch to start");
-        TapUi(kSTART_TAP);
-      }
-      m_WaitUntil = m_Frame + kSETTLE;
-    }
-    return;
-  }
-
-  if (auto* selector = gm.GetObject<UIEndingSelector>(); selector && selector->IsActive()) {
-    PickEnding(*selector);
-    return;
-  }
-  if (auto* ending = gm.GetObject<UIFinishedEnding>(); ending && ending->IsActive()) {
-    if (!m_EndingSeenFrame) m_EndingSeenFrame = m_Frame;
-    if (m_Frame - m_EndingSeenFrame < 3 * kSETTLE || m_EndingClosed) return;
-    Shot("07-finished-ending");
-    m_EndingClosed = true;
-    // With three characters' endings the true ending opens; a player takes it.
-    if (ui::Node* trueEnding = FindNamed(ending->GetNode(), "TrueEnding")) {
-      Print("finished ending: the true ending");
-      TapNode(trueEnding);
-      m_WaitUntil = m_Frame + kSETTLE;
-      return;
-    }
-    // The ending stays on screen with its restart panel: the run is over.
-    Print("finished ending: back");
-    TapNode(FindNamed(ending->GetNode(), "Back"));
-    m_StoryStarted = false;
-    PrintRecordAndFinish();
-    return;
-  }
-
-  if (StoryManager::Exists() && StoryManager::Instance().IsPlay()) {
-    if (!m_StoryStarted) Print("story: playing");
-    m_LeftSince = 0;
-    m_StoryStarted = true;
-    m_ChoiceSeenFrame = gm.IsActive<UIDistractor>() ? m_ChoiceSeenFrame : 0;
-    // The first line is left to type itself out and pictured before anything advances it.
-    if (!m_FirstLineShot && m_Lines > 0) {
-      if (m_Frame - m_FirstLineFrame < kFIRST_LINE_FRAMES) return;
-      m_FirstLineShot = true;
-      Shot("05-story-first-line");
-    }
-    // A story that plays itself still waits for an answer at each choice.
-    if (m_Options.tapStory || m_Options.pace != StoryPace::Tap) StepStory();
-    return;
-  }
-  if (m_StoryStarted) {
-    if (!m_LeftSince) m_LeftSince = m_Frame;
-    if (m_Frame - m_LeftSince < kLEFT_FRAMES) return;
-    m_StoryStarted = false;
-    m_LeftSince = 0;
-    if (!m_Stories.empty()) {
-      StartStory(m_Stories.front());
-      return;
-    }
-    if (DataManager::Instance().UserData().TRUE_ENDING == 1 && !m_TrueEndingStarted) {
-      // As the lobby's episode button does once the true ending is open.
-      m_TrueEndingStarted = true;
-      Print("true ending: start");
-      auto& story = StoryManager::Instance();
-      story.PrepareTrueEnding();
-      story.StartEpisode();
-      ApplyPace();
-      return;
-    }
-    Shot("06-end");
-    if (m_Options.playEpisode)
-      PrintRecordAndFinish();
-    else
-      Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");
-  }
+  for (auto& step : m_Steps)
+    if (step.run()) return;
 }
 
-void DemoDriver::StepStory() {
+// ==== the steps
+
+bool DemoDriver::StepPopup() {
+  // The shared popup: the download question, and any message on the way.
+  auto* popup = Showing<UIPopup>();
+  if (!popup) {
+    Forget("popup");
+    return false;
+  }
+  if (!Settled("popup", kSETTLE)) return true;
+  Forget("popup");
+  ui::Node* confirm = popup->GetNode()->Find("Frame/Confirm");
+  Print(confirm && confirm->ActiveSelf() ? "popup: confirm" : "popup: cancel");
+  if (!TapNode(confirm)) TapNode(popup->GetNode()->Find("Frame/Cancel"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepReward() {
+  auto* reward = Showing<UIHallwayReward>();
+  if (!reward) return false;
+  Print("reward: confirm");
+  TapNode(reward->GetNode()->Find("Frame/Confirm"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepNotice() {
+  auto* notice = Showing<UINotice>();
+  if (!notice) {
+    Forget("notice");
+    return false;
+  }
+  if (Settled("notice", 2 * kSETTLE)) Shot("03-notice");
+  if (!Settled("notice", 3 * kSETTLE)) return true;
+  Print("notices: close");
+  TapNode(notice->GetNode()->Find("Frame/Close"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepGuest() {
+  auto* guest = Showing<UIGuestLoginPopup>();
+  if (!guest) return false;
+  Shot("02-guest-popup");
+  Print("guest popup: continue as a guest");
+  TapNode(guest->GetNode()->Find("Frame/Guest"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepTitle() {
+  auto* title = Showing<UITitle>();
+  if (!title) return false;
+  if (GameManager::Instance().IsActive<UINetworkProgress>()) return true;
+  if (title->IsChoosingSignIn()) {
+    Shot("01-title");
+    Print("title: play as a guest");
+    TapNode(title->GetNode()->Find("Buttons/Guest"));
+    // The popup's opening tween settles before the picture.
+    Wait(kSETTLE);
+    return true;
+  }
+  // The start-up advertisement closes itself; the start waits for it.
+  if (UITitle::IsShowingAppOpenAd() || !title->IsReady()) return true;
+  Shot("04-ready");
+  if (m_Options.playEpisode) PlanEpisodes();
+  if (m_Replay) {
+    // No lobby button leads there: straight from the title, as a replay.
+    NetworkManager::Instance().Initialization();
+    title->LoadInGameResources({});
+    GameManager::Instance().Pop<UITitle>();
+    StartReplay(m_Options.playEpisode);
+  } else {
+    Print("title: touch to start");
+    TapUi(kSTART_TAP);
+  }
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepUpperBody() {
+  auto* popup = Showing<UIUpperBodyPopup>();
+  if (!popup || (StoryManager::Exists() && StoryManager::Instance().IsPlay())) return false;
+  if (!Settled("review", kSETTLE)) return true;
+  Forget("review");
+  Print("review request: not now");
+  TapNode(popup->GetNode()->Find("Frame/Cancel"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepSubTitle() {
+  // The driver asks this only to give a visit up.
+  auto* popup = Showing<UISubTitlePopup>();
+  if (!popup || StoryManager::Instance().IsPlay()) return false;
+  if (!Settled("give-up", kSETTLE)) return true;
+  Forget("give-up");
+  Print("give-up question: give up");
+  TapNode(popup->GetNode()->Find("Frame/Cancel"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepTutorial() {
+  auto* tutorial = Showing<UITutorial>();
+  if (!tutorial) {
+    Forget("tutorial");
+    return false;
+  }
+  if (!Settled("tutorial", kSETTLE)) return true;
+  Forget("tutorial");
+  if (std::string path = Shot("07-tutorial"); !path.empty() && m_Options.tour)
+    Print("tour: UITutorial " + path);
+  if (ui::Node* lifted = tutorial->LiftedNode()) {
+    Print("tutorial: the control it points at");
+    TapNode(lifted);
+  } else {
+    Print("tutorial: next");
+    TapNode(tutorial->GetNode()->Find("Next"));
+  }
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepEndingSelector() {
+  auto* selector = Showing<UIEndingSelector>();
+  if (!selector) {
+    Forget("ending selector");
+    return false;
+  }
+  if (!Settled("ending selector", kSETTLE)) return true;
+  Forget("ending selector");
+  if (m_Options.playEpisode == DataManager::Instance().GetNextEpisodeIndex())
+    m_TargetStarted = true;
+  if (!m_EndingPicked) Shot("06-ending-selector");
+  // The first character whose ending is open: one touch selects, the second starts it.
+  ui::Node* pick = nullptr;
+  if (ui::Node* characters = selector->GetNode()->Find("Characters"))
+    pick = FirstButton(characters);
+  if (!pick) {
+    Print("ending selector: the normal ending");
+    TapNode(selector->GetNode()->Find("Normal"));
+  } else {
+    Print(std::string("ending selector: ") + (m_EndingPicked ? "start " : "select ") +
+          pick->Name());
+    TapNode(pick);
+    m_EndingPicked = true;
+  }
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepFinishedEnding() {
+  auto* ending = Showing<UIFinishedEnding>();
+  if (!ending) return false;
+  if (!Settled("finished ending", 3 * kSETTLE) || m_EndingClosed) return true;
+  Shot("07-finished-ending");
+  m_EndingClosed = true;
+  // With three characters' endings the true ending opens; a player takes it.
+  if (ui::Node* trueEnding = FindNamed(ending->GetNode(), "TrueEnding")) {
+    Print("finished ending: the true ending");
+    TapNode(trueEnding);
+    Wait(kSETTLE);
+    return true;
+  }
+  // The ending stays on screen with its restart panel: the run is over.
+  Print("finished ending: back");
+  TapNode(FindNamed(ending->GetNode(), "Back"));
+  m_StoryStarted = false;
+  PrintRecordAndFinish();
+  return true;
+}
+
+bool DemoDriver::StepStory() {
+  if (!StoryManager::Exists() || !StoryManager::Instance().IsPlay()) return false;
+  auto& story = StoryManager::Instance();
+  if (!m_StoryStarted) {
+    Print("story: playing");
+    m_StoryStarted = true;
+    m_SkippedFrom = 0;
+    if (story.GetCurrentIndex() == m_Options.playEpisode || m_Replay) m_TargetStarted = true;
+    ApplyPace();
+  }
+  Forget("story left");
+  if (!Showing<UIDistractor>()) Forget("choice");
+  // The first line is left to type itself out and pictured before anything advances it.
+  if (!m_FirstLineShot && m_Lines > 0) {
+    if (m_Frame - m_FirstLineFrame < kFIRST_LINE_FRAMES) return true;
+    m_FirstLineShot = true;
+    Shot("05-story-first-line");
+  }
+  // A story that plays itself still waits for an answer at each choice.
+  if (m_Options.tapStory || m_Options.pace != StoryPace::Tap) StepStoryLine();
+  return true;
+}
+
+bool DemoDriver::StepLeft() {
+  if (!m_StoryStarted) return false;
+  // The fade out and the lobby's return take a moment.
+  if (!Settled("story left", kLEFT_FRAMES)) return true;
+  m_StoryStarted = false;
+  if (m_Replay && m_TargetStarted) {
+    Shot("06-end");
+    PrintRecordAndFinish();
+    return true;
+  }
+  return false;
+}
+
+bool DemoDriver::StepSpinOffMenu() {
+  // The visit's three options on the map (play, someone else, give up).
+  auto* menu = Showing<UIDistractor>();
+  if (!menu) {
+    Forget("spin-off menu");
+    return false;
+  }
+  if (!Settled("spin-off menu", 3 * kSETTLE)) return true;
+  Forget("spin-off menu");
+  auto& story = StoryManager::Instance();
+  auto& data = DataManager::Instance();
+  const bool canPlay =
+      data.HasAnSpinOff(story.GetCurrentSpinOffIndex()) || data.HasItem(UILobby::kTICKET, 1);
+  ui::Node* slots = menu->GetNode()->Find("Slots");
+  if (!slots || menu->m_ListSlot.size() < 3) return true;
+  Shot("06-visit");
+  Print(canPlay ? "visit: play" : "visit: no ticket, give up");
+  TapNode(FirstButton(menu->m_ListSlot[canPlay ? 0 : 2]->GetNode()));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepMemory() {
+  // The driver never opens it; closing it lets the lobby go on.
+  auto* popup = Showing<UIMemoryPopup>();
+  if (!popup) return false;
+  Print("memory popup: close");
+  TapNode(popup->GetNode()->Find("Frame/Close"));
+  Wait(kSETTLE);
+  return true;
+}
+
+bool DemoDriver::StepLobby() {
+  auto* lobby = Showing<UILobby>();
+  if (!lobby || lobby->IsLoading() || !GameManager::Instance().IsTop<UILobby>()) {
+    Forget("lobby");
+    return false;
+  }
+  if (!Settled("lobby", 2 * kSETTLE)) return true;
+  Forget("lobby");
+  if (!m_Options.playEpisode) {
+    Shot("08-lobby");
+    Finish(Result::Done, "the lobby shows after " + std::to_string(m_Lines) + " lines");
+    return true;
+  }
+  auto& data = DataManager::Instance();
+  auto& story = StoryManager::Instance();
+  // The true ending opened at the finished ending: its button is the episode button.
+  if (m_TargetStarted && data.UserData().TRUE_ENDING == 1 && !m_TrueEndingTapped) {
+    m_TrueEndingTapped = true;
+    Print("lobby: the true ending");
+    TapNode(lobby->m_RootOfEpisode);
+    Wait(kSETTLE);
+    return true;
+  }
+  const int next = data.GetNextEpisodeIndex();
+  if (m_TargetStarted || next > m_Options.playEpisode) {
+    if (m_Options.tour) {
+      BeginTour();
+      return true;
+    }
+    Shot("08-lobby");
+    PrintRecordAndFinish();
+    return true;
+  }
+  const kEPISODE_TYPE prepared = story.GetCurrentType();
+  if (lobby->SceneType() == UILobby::kSCENE_TYPE::Map &&
+      (prepared == kEPISODE_TYPE::Patrol || prepared == kEPISODE_TYPE::NightWatch)) {
+    Shot("06-map");
+    Print(std::string("map: visit ") + kVISIT_CHARACTER);
+    TapNode(lobby->GetNode()->Find(std::string("Strip/Map/Slots/") + kVISIT_CHARACTER));
+    Wait(kSETTLE);
+    return true;
+  }
+  if (lobby->SceneType() != UILobby::kSCENE_TYPE::Lobby) {
+    Print("lobby: back to the lobby");
+    lobby->UpdateBottomBar(UILobby::kSCENE_TYPE::Lobby);
+    return true;
+  }
+  Print("lobby: episode " + std::to_string(next));
+  TapNode(lobby->m_RootOfEpisode);
+  Wait(2 * kSETTLE);
+  return true;
+}
+
+// ==== the story
+
+void DemoDriver::StepStoryLine() {
   auto& gm = GameManager::Instance();
   // The name prompt stands over everything, a choice included.
   if (auto* nick = gm.GetObject<UIInputNickName>(); nick && nick->IsActive()) {
@@ -336,21 +549,20 @@ void DemoDriver::StepStory() {
     Print("nickname: " + std::string(kNICKNAME));
     input->SetValue(kNICKNAME);
     TapNode(FindNamed(nick->GetNode(), "Confirm"));
-    m_WaitUntil = m_Frame + kSETTLE;
+    Wait(kSETTLE);
     // The prompt turned auto-play off; a player turns it on again.
     m_ReapplyPace = true;
     return;
   }
-  if (auto* choice = gm.GetObject<UIDistractor>(); choice && choice->IsActive()) {
+  if (auto* choice = Showing<UIDistractor>()) {
     // The options slide in one after another before they can be touched.
-    if (!m_ChoiceSeenFrame) m_ChoiceSeenFrame = m_Frame;
-    if (m_Frame - m_ChoiceSeenFrame < 3 * kSETTLE) return;
+    if (!Settled("choice", 3 * kSETTLE)) return;
     Shot("05-choice");
     if (ui::Node* first = FirstOption(choice->GetNode()->Find("Slots"))) {
       Print("choice: the first option");
       TapNode(first);
-      m_ChoiceSeenFrame = 0;
-      m_WaitUntil = m_Frame + kSETTLE;
+      Forget("choice");
+      Wait(kSETTLE);
     }
     return;
   }
@@ -374,7 +586,7 @@ void DemoDriver::StepStory() {
         m_SkippedFrom = story.GetCurrentScriptIndex();
         Print("fast-forward from line " + std::to_string(m_SkippedFrom));
         story.SkipToDistractor();
-        m_WaitUntil = m_Frame + kSETTLE;
+        Wait(kSETTLE);
         return;
       }
       break;
@@ -383,37 +595,16 @@ void DemoDriver::StepStory() {
       break;
   }
   TapUi(kSTORY_TAP);
-  m_WaitUntil = m_Frame + kLINE_TAP;
-}
-
-void DemoDriver::PickEnding(UIEndingSelector& selector) {
-  if (!m_SelectorSeenFrame) m_SelectorSeenFrame = m_Frame;
-  if (m_Frame - m_SelectorSeenFrame < kSETTLE) return;
-  m_SelectorSeenFrame = 0;
-  if (!m_EndingPicked) Shot("06-ending-selector");
-  // The first character whose ending is open: one touch selects, the second starts it.
-  ui::Node* pick = nullptr;
-  if (ui::Node* characters = selector.GetNode()->Find("Characters")) pick = FirstButton(characters);
-  if (!pick) {
-    Print("ending selector: the normal ending");
-    TapNode(selector.GetNode()->Find("Normal"));
-  } else {
-    Print(std::string("ending selector: ") + (m_EndingPicked ? "start " : "select ") +
-          pick->Name());
-    TapNode(pick);
-    m_EndingPicked = true;
-  }
-  m_WaitUntil = m_Frame + kSETTLE;
+  Wait(kLINE_TAP);
 }
 
 bool DemoDriver::AnswerCritical() {
-  auto* critical = GameManager::Instance().GetObject<UICriticalSituation>();
-  if (!critical || !critical->IsActive()) {
-    m_CriticalSeenFrame = 0;
+  auto* critical = Showing<UICriticalSituation>();
+  if (!critical) {
+    Forget("critical");
     return false;
   }
-  if (!m_CriticalSeenFrame) m_CriticalSeenFrame = m_Frame;
-  if (m_Frame - m_CriticalSeenFrame < kSETTLE) return true;
+  if (!Settled("critical", kSETTLE)) return true;
   // A player who owns the outfit the scene asks for wears it first (the wardrobe's part).
   const int32_t costume = critical->m_Data.ITEM_CODE;
   auto& data = DataManager::Instance();
@@ -425,7 +616,7 @@ bool DemoDriver::AnswerCritical() {
     }
     return true;
   }
-  m_CriticalSeenFrame = 0;
+  Forget("critical");
   ui::Node* warning = FindNamed(critical->GetNode(), "Warning");
   if (warning) {
     Print("critical: continue without the outfit");
@@ -435,59 +626,42 @@ bool DemoDriver::AnswerCritical() {
     Print("critical: continue");
     TapNode(FindNamed(critical->GetNode(), "Continue"));
   }
-  m_WaitUntil = m_Frame + kSETTLE;
+  Wait(kSETTLE);
   return true;
 }
 
-void DemoDriver::StartEpisodeDirectly() {
-  auto& gm = GameManager::Instance();
-  auto* title = gm.GetObject<UITitle>();
-  if (!title) return;
-  NetworkManager::Instance().Initialization();
-  title->LoadInGameResources({});
-  gm.Pop<UITitle>();
+// ==== episode mode
 
-  // The main line from the player's next story up to the asked one, one index after the
-  // other as the player's record counts it, ending with the ending step past the last
-  // episode; the server takes nothing out of order. Anything else plays as a replay.
+void DemoDriver::PlanEpisodes() {
+  if (m_Planned) return;
+  m_Planned = true;
+  // The main line from the player's next story up to the asked one, ending with the ending
+  // step past the last episode, is what the lobby's episode button leads through.
   auto& story = StoryManager::Instance();
   const int target = m_Options.playEpisode;
-  for (int index = DataManager::Instance().GetNextEpisodeIndex(); index <= target; ++index) {
+  const int next = DataManager::Instance().GetNextEpisodeIndex();
+  bool reachable = next <= target;
+  for (int index = next; reachable && index <= target; ++index) {
     const kEPISODE_TYPE type = story.GetEpisodeType(index);
     const bool endingStep = type == kEPISODE_TYPE::Ending && !story.GetDirectionSeqData(index);
-    if (!IsMainLineType(type) && !(endingStep && index == target)) break;
-    m_Stories.push_back(index);
+    if (!IsMainLineType(type) && !(endingStep && index == target)) reachable = false;
   }
-  if (m_Stories.empty() || m_Stories.back() != target) {
-    m_Stories.assign({target});
-    m_Replay = true;
-  }
-  StartStory(m_Stories.front());
+  // The tour starts from the lobby whatever the record holds.
+  m_Replay = !reachable && !m_Options.tour;
 }
 
-void DemoDriver::StartStory(int index) {
-  m_Stories.pop_front();
-  m_SkippedFrom = 0;
+void DemoDriver::StartReplay(int index) {
   auto& story = StoryManager::Instance();
   if (story.PrepareEpisode(index) == kEPISODE_TYPE::None) {
     Finish(Result::Stalled, "there is no episode " + std::to_string(index));
     return;
   }
-  if (story.GetCurrentType() == kEPISODE_TYPE::Ending) {
-    if (!m_Replay) {
-      // The ending step: the player picks whose ending in the selector.
-      Print("episode " + std::to_string(index) + ": the ending selector");
-      UIEndingSelector::Open();
-      return;
-    }
+  if (story.GetCurrentType() == kEPISODE_TYPE::Ending)
     if (const auto* row = story.GetDirectionSeqData(index))
       story.SetSpinOffCharCode(row->CHAR_CODE);
-  }
-  Print("episode " + std::to_string(index) + ": start" +
-        (m_Replay ? " (a replay: nothing is reported)" : ""));
-  story.SetReplay(m_Replay);
+  Print("episode " + std::to_string(index) + ": start (a replay: nothing is reported)");
+  story.SetReplay(true);
   story.StartEpisode();
-  ApplyPace();
 }
 
 void DemoDriver::ApplyPace() {
@@ -511,7 +685,7 @@ void DemoDriver::PrintRecordAndFinish() {
     platform::Json shown = platform::Json::object();
     for (const char* key :
          {"LAST_EPISODE_INDEX", "ROUND_OF_EPISODE", "ENDING_LIST", "CRITICAL_LIST", "RND_BOX_LIST",
-          "TRUE_ENDING", "COMPLETE_TRUE_ENDING", "ITEM_LIST"})
+          "TRUE_ENDING", "COMPLETE_TRUE_ENDING", "SPINOFF", "ITEM_LIST"})
       if (all.contains(key)) shown[key] = all[key];
     Print("record: " + shown.dump());
     Finish(Result::Done, "the story was left after " + std::to_string(m_Lines) + " lines");

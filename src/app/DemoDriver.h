@@ -1,30 +1,36 @@
 #pragma once
-// Plays the start of the game unattended, as a new player would, through the same taps a
-// player makes: it agrees to the content download, signs in as a guest, reads and closes the
-// notices, touches to start, and plays the prologue (taps to advance, the first option at
-// each choice, confirming every popup) until the story is left. Each step is printed on
-// standard output; with a screenshot folder it keeps a picture of the title, the guest popup,
-// the notices, the first story line and the end.
+// Plays the game unattended, as a player would, through the same taps a player makes.
 //
-// In episode mode it starts a story directly once the guest is signed in (for content
-// authors) and prints every line as it plays: index, speaker and text. A main-line story
-// ahead of the player is reached by playing the main line up to it, as the player would,
-// since the server takes the main line only in order; an earlier or any other story plays as
-// a replay, which reports nothing. The pace says how the story advances: taps (unless
-// `tapStory` is off: a player at the window taps), auto-play at normal or double speed, or
-// fast-forward to each choice. Choices take the first option; at the critical situation the
-// driver wears the asked-for outfit when the player owns it, then answers "Continue" (and
-// ignores the warning when the outfit is not worn); at the ending step it picks the first open
-// character in the ending selector, and when the finished ending opens the true ending it takes
-// and plays it. When the last story is left, the
-// player's record as the server holds it is printed ("record: {...}").
+// The start of the game (--demo): it agrees to the content download, signs in as a guest,
+// reads and closes the notices, touches to start, plays the prologue (taps to advance, the
+// first option at each choice, confirming every popup), reads the lobby tutorial and ends in the
+// lobby. Each step is printed on standard output; with a screenshot folder it keeps a picture
+// of the title, the guest popup, the notices, the first story line, the tutorial and the lobby.
 //
-// A run that makes no progress for `stallFrames` frames (no step, no new line, no change of
-// the open screens) has stalled. The result is Running until the run is done or stalled.
+// In episode mode it reaches a story through the lobby's own buttons and prints every line as
+// it plays (index, speaker and text). A main-line story ahead of the player is reached by
+// playing the main line up to it with the episode button, since the server takes the main line
+// only in order: a patrol or night watch on the way is chosen on the map (the first character)
+// and played with a ticket when the player has one or owns it, else given up; the ending step
+// opens the ending selector, where the first open character is picked; when the finished
+// ending opens the true ending it is taken and played. Any other story (an earlier one, a
+// memory, an ending, a chapter) plays as a replay, which reports nothing and which no lobby
+// button offers. The pace says how a story advances: taps (unless `tapStory` is off: a player
+// at the window taps), auto-play at normal or double speed, or fast-forward to each choice. At
+// the critical situation the driver wears the asked-for outfit when the player owns it, then
+// answers "Continue" (and ignores the warning when it is not worn). When the asked story is
+// left, the player's record as the server holds it is printed ("record: {...}").
+//
+// What the driver does in a frame is decided by a table of steps, one per screen it knows, in
+// order; the first step whose screen is showing acts. A new screen joins by adding its step.
+// A run that makes no progress for `stallFrames` frames (no step, no new line, no change of the
+// open screens) has stalled. The result is Running until the run is done or stalled.
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -42,17 +48,27 @@ enum class StoryPace { Tap, Auto, Auto2X, FastForward };
 
 struct DemoOptions {
   std::string screenshotDir;  // empty: no pictures
-  int playEpisode = 0;        // 0: the start of the game; else that story directly
+  int playEpisode = 0;        // 0: the start of the game; else that story
   StoryPace pace = StoryPace::Tap;
   bool tapStory = true;
   // At a critical situation, wear the asked-for outfit when it is owned.
   bool wearOwnedOutfit = true;
   uint64_t stallFrames = 5400;
+  // After the episodes, the tour of the lobby's screens (DemoDriverTour.cpp).
+  bool tour = false;
+  // The tour's record: the main line up to the first visit.
+  static constexpr int kTOUR_EPISODES = 3;
 };
 
 class DemoDriver {
  public:
-  enum class Result { Running, Done, Stalled };
+  // Failed: the tour found a shown button that opens nothing.
+  enum class Result { Running, Done, Stalled, Failed };
+  // One entry of the step table: true when its screen was showing and it acted (or waits).
+  struct Step {
+    std::string name;
+    std::function<bool()> run;
+  };
 
   DemoDriver(platform::Host& host, DemoOptions options);
   ~DemoDriver();
@@ -65,6 +81,7 @@ class DemoDriver {
   const std::string& Why() const { return m_Why; }
   // Every line printed so far (tests read it).
   const std::string& Transcript() const { return m_Transcript; }
+  const std::vector<Step>& Steps() const { return m_Steps; }
 
  private:
   void Print(const std::string& text);
@@ -72,16 +89,53 @@ class DemoDriver {
   // A press and release at the node's centre; false when it is not shown.
   bool TapNode(ui::Node* node);
   void TapUi(platform::Vec2 point);
-  void Shot(const std::string& name);
+  // Writes the picture once per name; the path written, or empty.
+  std::string Shot(const std::string& name);
+  // True once the screen `name` has been showing for `frames` frames (counted from the first
+  // frame this is asked); Forget starts the count again.
+  bool Settled(const std::string& name, uint64_t frames);
+  void Forget(const std::string& name) { m_SeenSince.erase(name); }
+  void Wait(uint64_t frames);
+
+  // --- the steps, in table order
+  bool StepPopup();
+  bool StepReward();
+  bool StepNotice();
+  bool StepGuest();
+  bool StepTitle();
+  bool StepTutorial();
+  bool StepUpperBody();
+  bool StepSubTitle();
+  bool StepEndingSelector();
+  bool StepFinishedEnding();
+  bool StepStory();
+  bool StepSpinOffMenu();
+  bool StepMemory();
+  bool StepLobby();
+  bool StepLeft();
+  bool StepTour();
+
+  // --- the tour (DemoDriverTour.cpp)
+  struct TourStop {
+    std::string what;                     // the button, for the messages
+    std::function<bool()> tap;            // false: the button is not shown, the stop is skipped
+    std::function<std::string()> opened;  // the screen that opened; empty: nothing did
+    std::string picture;
+    std::function<void()> back;  // the way back, when the next stop needs it
+  };
+  void BeginTour();
+  std::vector<TourStop> TourStops();
+  // The class of the top screen ("" when none).
+  static std::string TopScreen();
+
   // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
-  void StepStory();
-  // Picks the first open character ending (two touches), else the normal ending.
-  void PickEnding(UIEndingSelector& selector);
+  void StepStoryLine();
   // Answers the critical situation; true when it was showing.
   bool AnswerCritical();
-  // Plans the stories that lead to the asked one and starts the first.
-  void StartEpisodeDirectly();
-  void StartStory(int index);
+  // Plans the stories that lead to the asked one.
+  void PlanEpisodes();
+  // Starts a story no lobby button offers, as a replay.
+  void StartReplay(int index);
   // Turns auto-play on when the pace asks for it.
   void ApplyPace();
   // Asks the server for the player's record and finishes once it is printed.
@@ -91,6 +145,7 @@ class DemoDriver {
 
   platform::Host& m_Host;
   DemoOptions m_Options;
+  std::vector<Step> m_Steps;
   Result m_Result = Result::Running;
   std::string m_Why;
   std::string m_Transcript;
@@ -99,26 +154,31 @@ class DemoDriver {
   uint64_t m_WaitUntil = 0;  // no touch before this frame
   std::string m_LastSignature;
   std::set<std::string> m_Shots;
+  std::map<std::string, uint64_t> m_SeenSince;
+
+  // --- the story on the way
   bool m_StoryStarted = false;
   bool m_FirstLineShot = false;
   uint64_t m_FirstLineFrame = 0;
-  uint64_t m_NoticeSeenFrame = 0;
-  uint64_t m_PopupSeenFrame = 0;
-  uint64_t m_ChoiceSeenFrame = 0;
-  uint64_t m_LeftSince = 0;
   int m_Lines = 0;
-  std::deque<int> m_Stories;  // episode mode: the stories still to play, in order
-  bool m_Replay = false;
-  bool m_RecordAsked = false;
   bool m_ReapplyPace = false;
-  int m_SkippedFrom = 0;  // the line the last fast-forward started from
-  uint64_t m_CriticalSeenFrame = 0;
+  int m_SkippedFrom = 0;   // the line the last fast-forward started from
   bool m_Wearing = false;  // a costume change is on its way
-  uint64_t m_SelectorSeenFrame = 0;
   bool m_EndingPicked = false;
-  uint64_t m_EndingSeenFrame = 0;
   bool m_EndingClosed = false;
-  bool m_TrueEndingStarted = false;
+
+  // --- episode mode
+  bool m_Planned = false;
+  bool m_Replay = false;         // the asked story is not on the main line ahead
+  bool m_TargetStarted = false;  // the asked story (or its ending selector) has begun
+  bool m_TrueEndingTapped = false;
+  bool m_Touring = false;
+  std::vector<TourStop> m_TourStops;
+  size_t m_TourStop = 0;
+  bool m_TourTapped = false;
+  int m_TourSeen = 0;
+  std::vector<std::string> m_DeadButtons;
+  bool m_RecordAsked = false;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "lobby/LobbyScreens.h"
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
 #endif
@@ -32,13 +33,15 @@ constexpr const char* kACHIEVEMENTS_FILE = "sandbox-achievements.json";
 
 std::optional<DemoOptions> DemoFromCommandLine() {
   const CommandLine& cl = ParsedCommandLine();
-  if (!cl.demo && !cl.playEpisode) return std::nullopt;
+  if (!cl.demo && !cl.playEpisode && !cl.tour) return std::nullopt;
   DemoOptions options;
   options.screenshotDir = cl.screenshotDir;
-  options.playEpisode = cl.playEpisode;
+  options.playEpisode = cl.tour ? DemoOptions::kTOUR_EPISODES : cl.playEpisode;
+  options.tour = cl.tour;
+  if (cl.tour) options.pace = StoryPace::FastForward;
   options.pace = cl.pace;
   // At a window the content author reads and taps; headless, the driver taps.
-  options.tapStory = cl.demo || cl.headless;
+  options.tapStory = cl.demo || cl.tour || cl.headless;
   options.stallFrames = cl.stallFrames;
   return options;
 }
@@ -57,6 +60,7 @@ GameApplication::~GameApplication() {
 
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
+  lobby::Disconnect();
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -70,6 +74,7 @@ void GameApplication::Disconnect() {
 void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
   RegisterGameScreens();
+  lobby::Connect();
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
@@ -130,6 +135,9 @@ void GameApplication::OnFrame(const platform::FrameTime&) {
       break;
     case DemoDriver::Result::Stalled:
       if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(kSTALLED_EXIT_CODE);
+      break;
+    case DemoDriver::Result::Failed:
+      if (m_Host && !m_Host->QuitRequested()) m_Host->Quit(kFAILED_EXIT_CODE);
       break;
   }
 }

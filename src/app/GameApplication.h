@@ -25,6 +25,8 @@ class GameApplication : public platform::Application {
  public:
   // The exit status of an unattended run that stalled.
   static constexpr int kSTALLED_EXIT_CODE = 3;
+  // The exit status of a tour that found a shown button opening nothing.
+  static constexpr int kFAILED_EXIT_CODE = 4;
 
   // `dumpScreensPath`: where to write the registered screens after the last frame (or empty).
   // The unattended runs (--demo, --play-episode) come from the parsed command line.

@@ -140,6 +140,10 @@ void SpriteManager::UpdateLobbyBanner(ui::Texture* texture, int32_t /*type*/,
   SetBundleTexture(texture, kBUNDLE_NAME::Textures, LobbyBannerPath(CurrentLanguage(), imageName));
 }
 
+void SpriteManager::UpdateLobbyScene(ui::Texture* texture, const std::string& name) {
+  SetBundleTexture(texture, kBUNDLE_NAME::Textures, "Textures/Lobby/" + name + ".png");
+}
+
 void SpriteManager::UpdateTitleLogo(ui::Texture* texture) {
   if (!texture) return;
   if (auto image = ResourceManager::LoadResourceImage(TitleLogoPath(CurrentLanguage())))

@@ -60,6 +60,8 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   void UpdateDLCIllustThumbnail(ui::Texture* texture, int32_t index, bool cleared);
   void UpdateDLCIllust(ui::Texture* texture, int32_t index);
   void UpdateLobbyBanner(ui::Texture* texture, int32_t type, const std::string& imageName);
+  // A picture of the lobby strip: "Textures/Lobby/<name>.png" of bundle Textures.
+  void UpdateLobbyScene(ui::Texture* texture, const std::string& name);
   void UpdateTitleLogo(ui::Texture* texture);
   void UpdateButton(ui::Sprite* sprite, bool active);
   void UpdateOfferwallCharacer(ui::Sprite* sprite, int32_t type);

@@ -58,6 +58,15 @@ void SetActive(ui::Node* node, bool active) {
 
 }  // namespace
 
+namespace {
+UITitle::LobbyHooks& Lobby() {
+  static UITitle::LobbyHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void UITitle::SetLobbyHooks(LobbyHooks hooks) { Lobby() = std::move(hooks); }
+
 void UITitle::SetStepListener(std::function<void(const char*)> listener) {
   g_StepListener = std::move(listener);
 }
@@ -301,13 +310,12 @@ void UITitle::LoadInGameResources(std::function<void()> callback) {
     InitAchievement();
     InitIAP();
   }
-  // needs the lobby's pools (wardrobe slot 5, gift 1, item slot 1, mail slot 1, quest
-  // progress 1) and screens (lobby, costume popup, memory popup).
   story::RegisterStoryScreens();
   if (!gm.HasKey<Tirvex::UIAsset>()) {
     gm.Push<Tirvex::UIAsset>(Constants::kPREFAB_UI_ASSET);
     gm.Hide<Tirvex::UIAsset>();
   }
+  if (Lobby().load) Lobby().load();
   // needs AppEventManager's user id: analytics learns the account here.
   gm.Hide<UINetworkProgress>();
   if (callback) callback();
@@ -336,9 +344,12 @@ void UITitle::MoveToLobby() {
     story.StartEpisode();
     return;
   }
-  // needs UILobby: until the lobby is part of the game, its next-episode button is what
-  // the player gets, so the next main episode starts at once.
   Step("lobby");
+  if (Lobby().open) {
+    Lobby().open();
+    return;
+  }
+  // Without a lobby its next-episode button is what the player gets.
   if (story.GetEpisodeType(next) != kEPISODE_TYPE::None) {
     story.PrepareEpisode(next);
     story.StartEpisode();

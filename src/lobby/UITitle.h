@@ -92,6 +92,13 @@ class UITitle : public Tirvex::TxLayer {
   static bool IsShowingAppOpenAd() { return m_bShowingAppOpenAd; }
   // Called whenever the title moves on (for tools that follow the start of the game).
   static void SetStepListener(std::function<void(const char* step)> listener);
+  // The lobby's part of the start: `load` registers its pools and screens with the in-game
+  // resources, `open` shows it in place of the title (without them, the next episode starts).
+  struct LobbyHooks {
+    std::function<void()> load;
+    std::function<void()> open;
+  };
+  static void SetLobbyHooks(LobbyHooks hooks);
 
  private:
   void BindNodes();

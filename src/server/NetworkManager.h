@@ -36,6 +36,7 @@
 #include "platform/BackendPlatform.h"
 #include "platform/Json.h"
 
+struct ItemTableData;
 struct RecordFindings;
 
 class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
@@ -185,6 +186,13 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void ReqAdViewRvCount();
   void ReqAdCompleteRvCount();
   void ReqEpisodeAdReward(int32_t qty, Action callback);
+  // A spin-off or memory story bought with one ticket; the caller records it as owned.
+  void ReqBuySpinOff(int32_t index, Action callback);
+
+  // --- economy operations (NetworkManagerEconomy.cpp)
+  // Gives one gift to a character: the gift goes, the character's preference degree rises by
+  // the gift's QTY; the caller records the gift as given.
+  void ReqSendGift(int32_t charCode, const ItemTableData& data, Action callback);
 
   // --- sign-in and account operations (NetworkManagerAccount.cpp)
   // Signs in with a kLOGIN_TYPE (the busy indicator shows meanwhile), then fetches the record.

@@ -14,6 +14,7 @@ using platform::Json;
 namespace {
 
 constexpr int32_t kRUBY = 5001;
+constexpr int32_t kTICKET = 4000;
 
 int32_t Value(int32_t index) { return TableManager::Instance().GetValue(index); }
 DataManager& Data() { return DataManager::Instance(); }
@@ -177,6 +178,19 @@ void NetworkManager::ReqRegistReview(Action callback) {
 void NetworkManager::ReqEquipClothes(int32_t code, Action callback) {
   ReqUpdateUserData(Json{{"EQUIP_CLOTHES_CODE", code}}, [code, callback] {
     Data().EquipClothesCode(code);
+    Run(callback);
+  });
+}
+
+void NetworkManager::ReqBuySpinOff(int32_t index, Action callback) {
+  Json json = Json::object();
+  json["ITEM_LIST"] = Json{{Key(kTICKET), Data().GetItemCount(kTICKET) - 1}};
+  json["USED_ITEM"] = Json{{Key(kTICKET), Data().GetUsedItemCount(kTICKET) + 1}};
+  json["SPINOFF"] = Json{{Key(static_cast<int64_t>(Data().m_GameData.SPINOFF.size())), index}};
+  AddLogJson(json, kLOG::BuySpinOff, index, 1, kTICKET, 1);
+  ReqUpdateUserData(json, [this, callback] {
+    AddItem(kTICKET, -1);
+    Data().AddUsedItemCount(kTICKET, 1);
     Run(callback);
   });
 }

@@ -171,6 +171,14 @@ void StoryManager::PrepareTrueEnding() {
   m_IsReplay = false;
 }
 
+void StoryManager::PrepareType(kEPISODE_TYPE type) { m_PreparedEpisodeType = type; }
+
+void StoryManager::ResetPrepared() {
+  if (IsPlay()) return;
+  m_PreparedEpisodeType = kEPISODE_TYPE::None;
+  m_EpisodeIndex = 0;
+}
+
 void StoryManager::ResetRun() {
   m_Index = 0;
   m_ScriptType = 0;

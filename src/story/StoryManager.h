@@ -158,6 +158,11 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   void PrepareTrueEnding();
   // The character the next ending or spin-off belongs to.
   void SetSpinOffCharCode(int32_t charCode) { m_SpinOffCharCode = charCode; }
+  // A memory or gift story of the spin-off character: its type (the index follows from the
+  // character's row of that type when it loads).
+  void PrepareType(kEPISODE_TYPE type);
+  // Nothing prepared (the lobby's episode button is not pressed).
+  void ResetPrepared();
   // A replay reports nothing to the server.
   void SetReplay(bool replay) { m_IsReplay = replay; }
   void StartEpisode();

@@ -4,7 +4,6 @@
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIFade.h"
-#include "frame/UILobbyNotify.h"
 #include "frame/UIPopup.h"
 #include "server/DataManager.h"
 #include "services/AppLovinManager.h"
@@ -64,28 +63,36 @@ void StopMusic() {
 
 // --- screens around the story
 
+namespace {
+LobbyHooks& Lobby() {
+  static LobbyHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void SetLobbyHooks(LobbyHooks hooks) { Lobby() = std::move(hooks); }
+
 void HideLobby() {
-  Screens().Hide<UILobby>();
+  if (Lobby().hide) Lobby().hide();
 }
 
 void HideChapterScreens() {
   Screens().Hide<UIDLC>();
-  Screens().Hide<UILobby>();
+  HideLobby();
 }
 
 void HideCardScreens() {
   Screens().Hide<UICardInfo>();
   Screens().Hide<UICardList>();
-  Screens().Hide<UILobby>();
+  HideLobby();
 }
 
 void ShowScreensAfterStory() {
   Screens().Show<Tirvex::UIAsset>();
-  Screens().Show<UILobby>();
+  if (Lobby().showAfterStory) Lobby().showAfterStory();
   Screens().Show<UIDLC>();
   Screens().Show<UICardInfo>();
   Screens().Show<UICardList>();
-  Screens().Notify<UILobby>(UILobbyNotify::ShowLobbyScene);
 }
 
 void NotifyAsset(int notify) {

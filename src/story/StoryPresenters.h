@@ -30,6 +30,13 @@ void ShowInterstitial(std::function<void()> close, std::function<void()> load);
 void StopMusic();
 
 // --- screens around the story
+// The lobby's part when a story starts (hide) and when it is left (show, then its lobby
+// scene); set by the lobby, empty parts do nothing.
+struct LobbyHooks {
+  std::function<void()> hide;
+  std::function<void()> showAfterStory;
+};
+void SetLobbyHooks(LobbyHooks hooks);
 void HideLobby();
 void HideChapterScreens();
 void HideCardScreens();

@@ -138,10 +138,20 @@ void UIAsset::OnTouchTicket() {
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
 }
-// The exit button shows while a story plays; it asks whether to give the story up. (A wardrobe
-// opened over a critical situation will take the button over when it exists.)
+namespace {
+std::function<bool()>& ExitHandler() {
+  static std::function<bool()> handler;
+  return handler;
+}
+}  // namespace
+
+void UIAsset::SetExitHandler(std::function<bool()> handler) { ExitHandler() = std::move(handler); }
+
+// The exit button shows while a story plays; it asks whether to give the story up, unless the
+// lobby takes it (a wardrobe visit from a critical situation).
 void UIAsset::OnTouchExit() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  if (ExitHandler() && ExitHandler()()) return;
   if (StoryManager::Exists() && StoryManager::Instance().IsPlay())
     StoryManager::Instance().AskGiveUp();
 }

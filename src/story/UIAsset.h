@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The currency bar across the top of the screen: the player's rubies, tickets and hints, each
 // a button to the shop, a settings button and an exit button that only some screens show.
 //
@@ -42,6 +43,10 @@ class UIAsset : public TxLayer {
   // Sets the label to the player's count of the item; once initialised a changed count first
   // spawns an indicator. Returns the difference shown (0 for none).
   int64_t UpdateCount(ui::Label* label, int32_t itemCode);
+
+  // What the lobby does with the exit button (while it visits the wardrobe from a critical
+  // situation, or outside a story); the handler answers false to leave it to the story.
+  static void SetExitHandler(std::function<bool()> handler);
 
   // --- buttons
   void OnTouchRuby();

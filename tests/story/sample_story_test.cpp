@@ -130,6 +130,7 @@ TEST_F(SampleStory, TheEndingStepGoesThroughTheEndingSelector) {
   std::string log;
   Json record = Play(12, app::StoryPace::FastForward, true, &log);
   ASSERT_TRUE(record.is_object());
+  EXPECT_NE(log.find("lobby: episode 12"), std::string::npos) << "through the episode button";
   EXPECT_NE(log.find("ending selector: start 103"), std::string::npos) << log;
   EXPECT_EQ(record.value("ENDING_LIST", Json::array()), Json::array({4, 8, 43}))
       << "Jules's ending row";
@@ -150,7 +151,7 @@ TEST_F(SampleStory, TheThirdCharacterEndingOpensTheTrueEnding) {
   ASSERT_TRUE(record.is_object());
   EXPECT_EQ(record.value("ENDING_LIST", Json::array()), Json::array({41, 42, 43}));
   EXPECT_NE(log.find("finished ending: the true ending"), std::string::npos) << log;
-  EXPECT_NE(log.find("true ending: start"), std::string::npos) << log;
+  EXPECT_NE(log.find("lobby: the true ending"), std::string::npos) << "through the episode button";
   EXPECT_EQ(record.value("TRUE_ENDING", -1), 0);
   EXPECT_EQ(record.value("COMPLETE_TRUE_ENDING", -1), 1);
 }

@@ -208,9 +208,11 @@ TEST_F(TitleFlow, DemoPlaysTheStartOfTheGameFromAnEmptyDataFolder) {
   ASSERT_EQ(s.game.Demo()->GetResult(), app::DemoDriver::Result::Done) << log;
   for (const char* expected :
        {"popup: confirm", "title: play as a guest", "guest popup: continue as a guest",
-        "step: notices", "title: touch to start", "story: playing", "line "})
+        "step: notices", "title: touch to start", "story: playing", "line ", "tutorial: next",
+        "tutorial: the control it points at", "done: the lobby shows"})
     EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
-  for (const char* shot : {"01-title.png", "02-guest-popup.png", "05-story-first-line.png"})
+  for (const char* shot :
+       {"01-title.png", "02-guest-popup.png", "05-story-first-line.png", "08-lobby.png"})
     EXPECT_TRUE(fs::exists(work_ / "shots" / shot)) << shot;
 }
 

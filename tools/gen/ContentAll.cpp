@@ -229,6 +229,15 @@ void GenerateContent(Output& out) {
       return Png(textures + "Hallway/Hallway_" + std::to_string(place) + ".png",
                  DrawHallway(place));
     });
+  // The lobby strip: the common room with the wardrobe corner to its left (the strip shows
+  // 1100 points of it), and the academy grounds of the map.
+  first.push_back([=] {
+    return Png(textures + "Lobby/Room.png",
+               DrawBackground({Place::Dormitory, TimeOfDay::Evening}, 1100, 1280));
+  });
+  first.push_back([=] {
+    return Png(textures + "Lobby/Map.png", DrawBackground({Place::Roofs, TimeOfDay::Night}));
+  });
   for (const char* language : {"English", "Korean"})
     for (const char* banner : {"Banner_DLC", "Banner_DM", "Banner_Card"})
       first.push_back([=] {

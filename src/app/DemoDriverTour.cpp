@@ -1,0 +1,214 @@
+// The tour of the lobby: from the lobby, every screen its buttons lead to, tapped as a player
+// taps, pictured, and closed again. A shown button that opens nothing fails the tour.
+#include <algorithm>
+
+#include "app/DemoDriver.h"
+#include "frame/GameManager.h"
+#include "frame/UIPopup.h"
+#include "frame/UIToast.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIMemoryPopup.h"
+#include "platform/Host.h"
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Collider.h"
+#include "platform/ui/Node.h"
+#include "story/StoryManager.h"
+#include "story/UIDistractor.h"
+#include "story/UIDistractorSlot.h"
+#include "story/UIEndingSelector.h"
+#include "story/UIMonologue.h"
+
+namespace app {
+
+namespace {
+
+using Tirvex::GameManager;
+using kSCENE = UILobby::kSCENE_TYPE;
+
+// Frames a tapped button is given to open its screen.
+constexpr uint64_t kOPEN_FRAMES = 50;
+// The map character whose popup the tour opens (no visit is due then), and the one it visits.
+constexpr const char* kMEMORY_CHARACTER = "102";
+constexpr const char* kVISIT_CHARACTER = "101";
+
+UILobby* Lobby() {
+  return GameManager::Instance().GetObject<UILobby>();
+}
+
+ui::Node* LobbyPart(const std::string& path) {
+  UILobby* lobby = Lobby();
+  return lobby ? lobby->GetNode()->Find(path) : nullptr;
+}
+
+bool Shown(ui::Node* node) {
+  if (!node || !node->ActiveInHierarchy()) return false;
+  auto* collider = node->GetComponent<ui::Collider>();
+  return !collider || collider->enabled;
+}
+
+}  // namespace
+
+std::string DemoDriver::TopScreen() {
+  auto& gm = GameManager::Instance();
+  Tirvex::TxLayer* top = gm.GetTopLayer();
+  for (const auto& [type, object] : gm.Registry())
+    if (object == top) return type;
+  return {};
+}
+
+void DemoDriver::BeginTour() {
+  Print("tour: from the lobby");
+  m_Touring = true;
+  m_TourStops = TourStops();
+  m_TourStop = 0;
+  m_TourTapped = false;
+}
+
+std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
+  auto tapPart = [this](std::string path) {
+    return [this, path] { return TapNode(LobbyPart(path)); };
+  };
+  auto scene = [](kSCENE want, std::string name) {
+    return [want, name] {
+      UILobby* lobby = Lobby();
+      return lobby && lobby->SceneType() == want && TopScreen() == "UILobby" ? name : std::string();
+    };
+  };
+  auto top = [](std::string name) {
+    return [name] { return TopScreen() == name ? name : std::string(); };
+  };
+  auto memoryPart = [this](std::string path) {
+    return [this, path] {
+      auto* popup = GameManager::Instance().GetObject<UIMemoryPopup>();
+      return popup && TapNode(popup->GetNode()->Find(path));
+    };
+  };
+  std::vector<TourStop> stops = {
+      {"the lobby", [] { return true; }, scene(kSCENE::Lobby, "UILobby"), "tour-lobby", {}},
+      {"the map button", tapPart("Bottom/Right"), scene(kSCENE::Map, "UIMap"), "tour-map", {}},
+      {"a character on the map",
+       tapPart(std::string("Strip/Map/Slots/") + kMEMORY_CHARACTER),
+       top("UIMemoryPopup"),
+       "tour-memory-popup",
+       {}},
+      {"a locked memory", memoryPart("Frame/Memory2"),
+       [] { return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string(); },
+       "tour-memory-locked", [memoryPart] { memoryPart("Frame/Close")(); }},
+      {"the way back from the map",
+       tapPart("Bottom/Left"),
+       scene(kSCENE::Lobby, "UILobby"),
+       "tour-lobby-from-map",
+       {}},
+      {"the wardrobe button", tapPart("Bottom/Left"), scene(kSCENE::Wardrobe, "UILobbyCharacter"),
+       "tour-wardrobe", [tapPart] { tapPart("Bottom/Right")(); }},
+      {"the back key",
+       [this] {
+         m_Host.GetInput().QueueKey(platform::Key::Back, true);
+         m_Host.GetInput().QueueKey(platform::Key::Back, false);
+         return true;
+       },
+       top("UIPopup"), "tour-quit-question",
+       [this] {
+         if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
+           TapNode(popup->GetNode()->Find("Frame/Cancel"));
+       }},
+  };
+  // The feature buttons of later screens, each while its screen is registered.
+  if (ui::Node* features = LobbyPart("Features"))
+    for (auto& child : features->Children())
+      if (child->GetComponent<ui::Button>()) {
+        const std::string path = "Features/" + child->Name();
+        stops.push_back({"the " + child->Name() + " button",
+                         [tapPart, path] { return Shown(LobbyPart(path)) && tapPart(path)(); },
+                         [] {
+                           const std::string t = TopScreen();
+                           return t != "UILobby" ? t : std::string();
+                         },
+                         "tour-" + child->Name(),
+                         [this] {
+                           m_Host.GetInput().QueueKey(platform::Key::Back, true);
+                           m_Host.GetInput().QueueKey(platform::Key::Back, false);
+                         }});
+      }
+  // Last, the episode button: the next story, the ending selector or (for a visit) the map.
+  stops.push_back({"the episode button",
+                   tapPart("Strip/Lobby/Episode"),
+                   [] {
+                     auto& gm = GameManager::Instance();
+                     if (StoryManager::Instance().IsPlay()) return std::string("StoryManager");
+                     if (gm.IsActive<UIEndingSelector>()) return std::string("UIEndingSelector");
+                     UILobby* lobby = Lobby();
+                     return lobby && lobby->SceneType() == kSCENE::Map && gm.IsActive<UIMonologue>()
+                                ? std::string("UIMonologue")
+                                : std::string();
+                   },
+                   "tour-episode",
+                   {}});
+  stops.push_back({"a character to visit",
+                   [tapPart] {
+                     UILobby* lobby = Lobby();
+                     return lobby && lobby->SceneType() == kSCENE::Map &&
+                            !StoryManager::Instance().IsPlay() &&
+                            tapPart(std::string("Strip/Map/Slots/") + kVISIT_CHARACTER)();
+                   },
+                   top("UIDistractor"),
+                   "tour-visit",
+                   {}});
+  stops.push_back({"choosing someone else",
+                   [this] {
+                     auto* menu = GameManager::Instance().GetObject<UIDistractor>();
+                     if (!menu || !menu->IsActive() || menu->m_ListSlot.size() < 2) return false;
+                     return TapNode(menu->m_ListSlot[1]->GetNode());
+                   },
+                   [] {
+                     return GameManager::Instance().IsActive<UIMonologue>() &&
+                                    !GameManager::Instance().IsActive<UIDistractor>()
+                                ? std::string("UIMonologue")
+                                : std::string();
+                   },
+                   "tour-someone-else",
+                   {}});
+  return stops;
+}
+
+bool DemoDriver::StepTour() {
+  if (!m_Touring) return false;
+  if (m_TourStop >= m_TourStops.size()) {
+    m_Touring = false;
+    if (!m_DeadButtons.empty()) {
+      std::string list;
+      for (const auto& b : m_DeadButtons) list += (list.empty() ? "" : ", ") + b;
+      Finish(Result::Failed, "buttons that open nothing: " + list);
+    } else {
+      Finish(Result::Done, "the tour saw " + std::to_string(m_TourSeen) + " screens");
+    }
+    return true;
+  }
+  TourStop& stop = m_TourStops[m_TourStop];
+  if (!m_TourTapped) {
+    if (!stop.tap()) {
+      ++m_TourStop;  // not shown: nothing to try
+      return true;
+    }
+    m_TourTapped = true;
+    Wait(kOPEN_FRAMES);
+    return true;
+  }
+  m_TourTapped = false;
+  ++m_TourStop;
+  const std::string opened = stop.opened();
+  if (opened.empty()) {
+    Print("tour: nothing opens for " + stop.what + " (top screen: " + TopScreen() + ")");
+    m_DeadButtons.push_back(stop.what);
+  } else {
+    ++m_TourSeen;
+    const std::string path = Shot(stop.picture);
+    Print("tour: " + opened + " " + path);
+  }
+  if (stop.back) stop.back();
+  Wait(kOPEN_FRAMES);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "lobby/LobbyScreens.h"
+
+#include "content/ResourceManager.h"
+#include "frame/GameManager.h"
+#include "frame/PoolManager.h"
+#include "lobby/UIGift.h"
+#include "lobby/UIGiftList.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyCharacter.h"
+#include "lobby/UIMap.h"
+#include "lobby/UIMapSlot.h"
+#include "lobby/UIMemoryButton.h"
+#include "lobby/UIMemoryPopup.h"
+#include "lobby/UITitle.h"
+#include "lobby/UITutorial.h"
+#include "platform/ui/Template.h"
+#include "server/DataManager.h"
+#include "story/StoryManager.h"
+#include "story/StoryPresenters.h"
+#include "story/UIAsset.h"
+#include "story/UICriticalSituation.h"
+
+using Tirvex::GameManager;
+
+namespace lobby {
+
+namespace {
+// Pooled gift cells made up front (the pool grows when more are needed).
+constexpr int kGIFT_POOL = 1;
+
+void ShowLobbyAfterStory() {
+  auto& gm = GameManager::Instance();
+  gm.Show<UILobby>();
+  gm.Notify<UILobby>(UILobby::kNOTIFY::ShowLobbyScene);
+}
+}  // namespace
+
+void RegisterLobbyTemplateClasses() {
+  ui::Factory::Bind<UILobby>("UILobby");
+  ui::Factory::Bind<UILobbyCharacter>("UILobbyCharacter");
+  ui::Factory::Bind<UIMap>("UIMap");
+  ui::Factory::Bind<UIMapSlot>("UIMapSlot");
+  ui::Factory::Bind<UIMemoryPopup>("UIMemoryPopup");
+  ui::Factory::Bind<UIMemoryButton>("UIMemoryButton");
+  ui::Factory::Bind<UIGiftList>("UIGiftList");
+  ui::Factory::Bind<UIGift>("UIGift");
+  ui::Factory::Bind<UITutorial>("UITutorial");
+}
+
+void RegisterLobbyScreens() {
+  RegisterLobbyTemplateClasses();
+  // The content atlases the lobby's templates name.
+  auto& resources = Tirvex::ResourceManager::Instance();
+  for (const char* atlas : {"Portrait", "Lobby", "Item", "Cha_101"})
+    resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, atlas);
+  auto& pools = Tirvex::PoolManager::Instance();
+  if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
+  auto& gm = GameManager::Instance();
+  if (!gm.HasKey<UILobby>()) gm.Push<UILobby>(UILobby::kPREFAB);
+}
+
+void Connect() {
+  UITitle::SetLobbyHooks({RegisterLobbyScreens, ShowLobbyAfterStory});
+  story::SetLobbyHooks({[] { GameManager::Instance().Hide<UILobby>(); }, ShowLobbyAfterStory});
+  Tirvex::UIAsset::SetExitHandler([] {
+    auto* lobby = GameManager::Instance().GetObject<UILobby>();
+    return lobby && lobby->OnAssetExit();
+  });
+  UICriticalSituation::SetWardrobeOpener(
+      [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::ShowCriticalWardrobe); });
+  // The record's queries that need the story catalogue.
+  auto& data = DataManager::Instance();
+  data.SetMailAddedHandler(
+      [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckMail); });
+  data.SetSelectItemQuery([](int32_t code) {
+    return StoryManager::Exists() && StoryManager::Instance().GetIsSelectItem(code);
+  });
+  data.SetEndingIndexQuery([](int32_t charCode) {
+    return StoryManager::Exists()
+               ? StoryManager::Instance().GetEndingIndex(charCode, kEPISODE_TYPE::Ending)
+               : 0;
+  });
+}
+
+void Disconnect() {
+  UITitle::SetLobbyHooks({});
+  story::SetLobbyHooks({});
+  Tirvex::UIAsset::SetExitHandler({});
+  UICriticalSituation::SetWardrobeOpener({});
+  DataManager::Instance().SetMailAddedHandler({});
+  DataManager::Instance().SetSelectItemQuery({});
+  DataManager::Instance().SetEndingIndexQuery({});
+}
+
+}  // namespace lobby
