@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Served served;
   size_t eol = text.find('\n');
   std::string function(text.substr(0, eol));
-  std::string body = eol == std::string_view::npos ? std::string() : std::string(text.substr(eol + 1));
+  std::string body =
+      eol == std::string_view::npos ? std::string() : std::string(text.substr(eol + 1));
   (void)served.backend->CallFunction(served.token, function, body);
   return 0;
 }

@@ -26,7 +26,8 @@ struct Source {
   Source() {
     dir = fs::temp_directory_path() / ("ombrelune-fuzz-checker-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::copy(OMBRELUNE_SOURCE_DIR "/tests/fixtures/checker/valid", dir, fs::copy_options::recursive);
+    fs::copy(OMBRELUNE_SOURCE_DIR "/tests/fixtures/checker/valid", dir,
+             fs::copy_options::recursive);
     for (size_t i = 0; i < kFileCount; ++i) {
       std::ifstream in(dir / kFiles[i], std::ios::binary);
       originals[i].assign(std::istreambuf_iterator<char>(in), {});
@@ -37,8 +38,8 @@ struct Source {
     fs::remove_all(dir, ec);
   }
   void Write(size_t i, std::string_view text) {
-    std::ofstream(dir / kFiles[i], std::ios::binary | std::ios::trunc).write(text.data(),
-                                                                             text.size());
+    std::ofstream(dir / kFiles[i], std::ios::binary | std::ios::trunc)
+        .write(text.data(), text.size());
   }
 };
 }  // namespace

@@ -10,8 +10,11 @@ namespace {
 long Strict(std::string_view s, size_t pos, size_t& length) {
   auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char c = b(pos);
-  length = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3
-                                                       : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+  length = c < 0x80                 ? 1
+           : c >= 0xc2 && c <= 0xdf ? 2
+           : c >= 0xe0 && c <= 0xef ? 3
+           : c >= 0xf0 && c <= 0xf4 ? 4
+                                    : 0;
   if (length == 0 || pos + length > s.size()) return -1;
   long cp = length == 1 ? c : c & (0x7f >> length);
   for (size_t i = 1; i < length; ++i) {

@@ -23,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reset(d);
   std::string reply(text);
   switch (selector % 4) {
-    case 0: (void)d.SetServerData(reply); break;
-    case 1: (void)d.SetUserData(reply); break;
+    case 0:
+      (void)d.SetServerData(reply);
+      break;
+    case 1:
+      (void)d.SetUserData(reply);
+      break;
     case 2: {
       platform::Json j = platform::Json::parse(reply, nullptr, false);
       if (j.is_discarded()) break;

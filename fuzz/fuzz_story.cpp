@@ -17,11 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog quiet;
   std::string_view text = fuzz::Text(data, size);
   switch (fuzz::TakeSelector(text) % 5) {
-    case 0: Read<DIRECTION_SEQ_DATA>(text); break;
-    case 1: Read<EPISODE_DATA>(text); break;
-    case 2: Read<SCRIPT_DATA>(text); break;
-    case 3: Read<SELECT_DATA>(text); break;
-    default: Read<SELECT_CRITICAL_DATA>(text); break;
+    case 0:
+      Read<DIRECTION_SEQ_DATA>(text);
+      break;
+    case 1:
+      Read<EPISODE_DATA>(text);
+      break;
+    case 2:
+      Read<SCRIPT_DATA>(text);
+      break;
+    case 3:
+      Read<SELECT_DATA>(text);
+      break;
+    default:
+      Read<SELECT_CRITICAL_DATA>(text);
+      break;
   }
   return 0;
 }

@@ -26,16 +26,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog quiet;
   std::string_view text = fuzz::Text(data, size);
   switch (fuzz::TakeSelector(text) % 10) {
-    case 0: Read<ItemTableData>(text); break;
-    case 1: Read<CostumeTableData>(text); break;
-    case 2: Read<DLCTableData>(text); break;
-    case 3: Read<Ombrelune::EventData>(text); break;
-    case 4: Read<LobbyBannerData>(text); break;
-    case 5: Read<MEMORY_DATA>(text); break;
-    case 6: Read<QuestData>(text); break;
-    case 7: Read<SHOP_DATA>(text); break;
-    case 8: Read<ValueTableData>(text); break;
-    default: Read<DMStorySeqData>(text); break;
+    case 0:
+      Read<ItemTableData>(text);
+      break;
+    case 1:
+      Read<CostumeTableData>(text);
+      break;
+    case 2:
+      Read<DLCTableData>(text);
+      break;
+    case 3:
+      Read<Ombrelune::EventData>(text);
+      break;
+    case 4:
+      Read<LobbyBannerData>(text);
+      break;
+    case 5:
+      Read<MEMORY_DATA>(text);
+      break;
+    case 6:
+      Read<QuestData>(text);
+      break;
+    case 7:
+      Read<SHOP_DATA>(text);
+      break;
+    case 8:
+      Read<ValueTableData>(text);
+      break;
+    default:
+      Read<DMStorySeqData>(text);
+      break;
   }
   return 0;
 }

@@ -15,8 +15,7 @@ Json ParseJsonBounded(std::string_view text, std::string* error, size_t* errorBy
   // The callback sees each container as it opens, at the depth of its parent (0 for the
   // outermost), before anything inside it is read.
   auto bound = [](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start ||
-         event == Json::parse_event_t::array_start) &&
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
         depth >= kMaxJsonDepth)
       throw TooDeep{};
     return true;

@@ -29,7 +29,9 @@ InputField::~InputField() {
   *m_Alive = false;
 }
 
-int InputField::CodePoints(std::string_view s) { return CountCodePoints(s); }
+int InputField::CodePoints(std::string_view s) {
+  return CountCodePoints(s);
+}
 
 // --- editing
 
