@@ -131,11 +131,12 @@ TEST(TextMarkup, DecodesOnlyWellFormedUtf8) {
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(ui::CountCodePoints(c.text), static_cast<int>(c.want.size()));
     EXPECT_EQ(ui::InputField::CodePoints(c.text), static_cast<int>(c.want.size()));
-    // The text field takes the well-formed characters and drops the rest.
+    // The text field takes the well-formed characters (control characters aside) and drops
+    // the rest.
     ui::InputField field;
     field.Insert(c.text);
     int kept = 0;
-    for (char32_t cp : c.want) kept += cp != R;
+    for (char32_t cp : c.want) kept += cp != R && cp >= 0x20 && (cp < 0x7f || cp >= 0xa0);
     EXPECT_EQ(ui::CountCodePoints(field.value), kept);
   }
 }
