@@ -101,21 +101,13 @@ void BindContext::Flush() {
 
 platform::Json ParseJsonText(std::string_view text, BindContext& context,
                              std::string_view consequence) {
-  std::string tail = consequence.empty() ? std::string() : "; " + std::string(consequence);
-  try {
-    return platform::Json::parse(text.begin(), text.end());
-  } catch (const platform::Json::parse_error& e) {
-    // e.byte is the 1-based position of the byte where reading stopped; the message without
-    // its "[json.exception.parse_error.101] " tag says what was wrong there.
-    std::string what = e.what();
-    if (size_t tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
-      what.erase(0, tag + 2);
-    context.Problem("<json>",
-                    "not valid JSON at byte " + std::to_string(e.byte) + " (" + what + ")" + tail);
-  } catch (const platform::Json::exception& e) {
-    context.Problem("<json>", std::string("not valid JSON (") + e.what() + ")" + tail);
+  std::string error;
+  platform::Json root = platform::ParseJsonBounded(text, &error);
+  if (root.is_discarded()) {
+    std::string tail = consequence.empty() ? std::string() : "; " + std::string(consequence);
+    context.Problem("<json>", error + tail);
   }
-  return platform::Json(platform::Json::value_t::discarded);
+  return root;
 }
 
 namespace binding_detail {

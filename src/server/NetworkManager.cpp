@@ -97,7 +97,7 @@ void NetworkManager::Start(const std::string& function, const std::string& data,
                                        state->error = true;
                                        state->reason = "the backend answered an empty result";
                                      } else if (parseTree) {
-                                       state->tree = Json::parse(r.text, nullptr, false);
+                                       state->tree = platform::ParseJsonBounded(r.text);
                                        if (state->tree.is_discarded()) {
                                          state->tree = Json();
                                          state->error = true;

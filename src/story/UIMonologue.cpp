@@ -11,13 +11,9 @@ std::vector<std::string> UIMonologue::SplitSteps(const std::string& text) {
   std::vector<std::string> steps;
   size_t i = 0;
   while (i < text.size()) {
-    size_t tag = 0;
-    if (text[i] == '[' && i + 7 <= text.size() &&
-        std::all_of(text.begin() + static_cast<long>(i) + 1,
-                    text.begin() + static_cast<long>(i) + 7, ui::IsHexDigit))
-      tag = 8;
-    else if (text.compare(i, 3, "[-]") == 0)
-      tag = 3;
+    // Colour tags ([RRGGBB] and [-]) as the label reads them; the style tags type as text.
+    size_t tag = ui::MarkupTagLength(text, i);
+    if (tag != 8 && text.compare(i, 3, "[-]") != 0) tag = 0;
     size_t length;
     if (tag) {
       // The tag goes out with the character behind it; at the very end of the text there is

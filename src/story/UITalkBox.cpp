@@ -1,7 +1,6 @@
 #include "story/UITalkBox.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "content/Constants.h"
 #include "content/TableManager.h"
@@ -74,26 +73,11 @@ std::string UITalkBox::ReplaceNick(const std::string& talk) {
 }
 
 std::vector<std::string> UITalkBox::SplitPieces(const std::string& text) {
-  static const char* const kShort[] = {"[b]", "[i]", "[u]", "[s]", "[-]"};
-  static const char* const kClosing[] = {"[/b]", "[/i]", "[/u]", "[/s]"};
   std::vector<std::string> pieces;
   size_t i = 0;
-  auto starts = [&](const char* tag) { return text.compare(i, std::strlen(tag), tag) == 0; };
   while (i < text.size()) {
-    size_t length = 0;
-    if (text[i] == '[') {
-      for (const char* tag : kShort)
-        if (!length && starts(tag)) length = 3;
-      for (const char* tag : kClosing)
-        if (!length && starts(tag)) length = 4;
-      if (!length && i + 8 <= text.size() &&
-          std::all_of(text.begin() + static_cast<long>(i) + 1,
-                      text.begin() + static_cast<long>(i) + 7, ui::IsHexDigit))
-        length = 8;
-      if (!length) length = 1;
-    } else {
-      length = ui::Utf8CharLength(text, i);
-    }
+    size_t length = ui::MarkupTagLength(text, i);
+    if (!length) length = ui::Utf8CharLength(text, i);
     pieces.push_back(text.substr(i, length));
     i += length;
   }

@@ -489,6 +489,9 @@ TEST(BundleManifest, ParsesInOrderAndRefusesBadFields) {
   };
   const Case cases[] = {
       {"{\"bundles\": [", "not valid JSON"},
+      {"{\"bundles\": [1e400]}", "number overflow parsing '1e400'"},
+      {"{\"bundles\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than"},
       {"[]", "not a JSON object"},
       {"{}", "\"bundles\" array"},
       {"{\"bundles\": [1]}", "bundles[0] is not an object"},

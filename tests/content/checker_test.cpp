@@ -148,6 +148,51 @@ TEST_F(CheckerTest, EachBrokenVariantIsCaughtWithItsFileAndLine) {
   }
 }
 
+// Numbers at the edge of what content can hold are reported, not overflowed.
+TEST_F(CheckerTest, NumbersAtTheEdgesAreReportedNotOverflowed) {
+  struct Case {
+    const char* name;
+    std::function<void(CheckerTest&)> write;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"the last possible line number after a gap",
+       [](CheckerTest& t) {
+         t.Edit(t.Scripts() / "PRO.json", [](platform::Json& j) { j[6]["INDEX"] = 2147483647; });
+       },
+       "line 2147483647 follows line 6: the story ends after line 6 (lines 7-2147483646 are "
+       "missing)"},
+      {"a number beyond a double",
+       [](CheckerTest& t) {
+         std::ofstream(t.Scripts() / "VALUE.json") << "[1e400]";
+       },
+       "scripts/Scripts/VALUE.json: not valid JSON (number overflow parsing '1e400')"},
+      {"a choice worth the most a preference can change",
+       [](CheckerTest& t) {
+         t.Edit(t.Scripts() / "SELECT.json", [](platform::Json& j) {
+           for (auto& option : j) option["VALUE"] = 2147483647;
+         });
+         t.Edit(t.Scripts() / "DIRECTION_SEQ.json",
+                [](platform::Json& j) { j[2]["ENDING_VALUE"] = 2147483647; });
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.write(*this);
+    ToolRun run = Check();
+    if (c.error) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+      EXPECT_NE(run.status, 2);
+    }
+  }
+}
+
 TEST_F(CheckerTest, UnreadableInputIsReportedNotCrashedOn) {
   std::ofstream(Scripts() / "ITEM.json") << "[{\"ITEM_CODE\": 1,,}]";
   ToolRun run = Check();

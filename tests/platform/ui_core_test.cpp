@@ -164,11 +164,18 @@ class Tunable : public ui::Behaviour {
 TEST(Templates, BadTemplatesAreReportedWithFileAndNodeAndCreateNothing) {
   ui::Factory::Register("Marker", [] { return std::make_unique<Marker>(); });
   ui::Factory::Register("Tunable", [] { return std::make_unique<Tunable>(); });
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "{\"name\": \"A\", \"children\": [";
+  deep += "{\"name\": \"B\"}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
   struct Case {
-    const char* text;
+    std::string text;
     const char* expect;  // part of the message
   } cases[] = {
+      // Nodes nested thousands deep would exhaust the stack while the tree is built.
+      {deep, "nested deeper than"},
       {"{\"name\": \"A\", \"children\": [", "not valid JSON"},
+      {"{\"name\": \"A\", \"pos\": [1e400, 0]}", "number overflow"},
       {"{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"pos\": [1]}]}", "node 'A/B': 'pos'"},
       {"{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"bogus\": 1}]}", "unknown key 'bogus'"},
       {"{\"name\": \"A\", \"behaviour\": \"NoSuchClass\"}", "unknown class 'NoSuchClass'"},

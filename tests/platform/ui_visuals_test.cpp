@@ -17,6 +17,7 @@
 #include "platform/ui/Assets.h"
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Renderer.h"
@@ -94,6 +95,50 @@ TEST(TextMarkup, CountsCodePointsOfMalformedUtf8ByteByByte) {
   EXPECT_EQ(ui::CountCodePoints("\xe6\x97\xa5\xf0\x9f\x98\x80"), 2);  // 日 and an emoji
   EXPECT_EQ(ui::CountCodePoints("\xe6\x97"), 2);                      // cut short
   EXPECT_EQ(ui::CountCodePoints("\xff\x80x"), 3);
+}
+
+// Only well-formed UTF-8 decodes to its code point; every other byte is U+FFFD on its own, so
+// the decoder, the character split and the text field give one verdict.
+TEST(TextMarkup, DecodesOnlyWellFormedUtf8) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<char32_t> want;
+  };
+  const char32_t R = ui::kReplacementCharacter;
+  const Case cases[] = {
+      {"ascii and the longest forms", "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80",
+       {'a', 0xe9, 0x65e5, 0x1f600}},
+      {"the edges of each length", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xf4\x8f\xbf\xbf",
+       {0x80, 0x7ff, 0x800, 0x10ffff}},
+      {"overlong '/' in two bytes", "\xc0\xaf", {R, R}},
+      {"overlong NUL in three bytes", "\xe0\x80\x80", {R, R, R}},
+      {"overlong U+FFFF in four bytes", "\xf0\x8f\xbf\xbf", {R, R, R, R}},
+      {"a high surrogate", "\xed\xa0\x80", {R, R, R}},
+      {"a low surrogate", "\xed\xbf\xbf", {R, R, R}},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", {R, R, R, R}},
+      {"a five-byte lead", "\xf8\x88\x80\x80\x80", {R, R, R, R, R}},
+      {"cut short", "\xe6\x97", {R, R}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char32_t> got;
+    for (size_t pos = 0; pos < c.text.size();) {
+      size_t at = pos;
+      got.push_back(ui::DecodeUtf8(c.text, pos));
+      EXPECT_EQ(ui::Utf8CharLength(c.text, at), pos - at);
+    }
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(ui::CountCodePoints(c.text), static_cast<int>(c.want.size()));
+    EXPECT_EQ(ui::InputField::CodePoints(c.text), static_cast<int>(c.want.size()));
+    // The text field takes the well-formed characters (control characters aside) and drops
+    // the rest.
+    ui::InputField field;
+    field.Insert(c.text);
+    int kept = 0;
+    for (char32_t cp : c.want) kept += cp != R && cp >= 0x20 && (cp < 0x7f || cp >= 0xa0);
+    EXPECT_EQ(ui::CountCodePoints(field.value), kept);
+  }
 }
 
 // --- fixtures

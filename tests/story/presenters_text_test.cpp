@@ -23,8 +23,11 @@ TEST(TalkPieces, TagsRevealWholeAndEverythingElseOneCharacterAtATime) {
       {"[ab]", {"[", "a", "b", "]"}},
       {"[/i]x[i]", {"[/i]", "x", "[i]"}},
       {"[A1b2C3]z", {"[A1b2C3]", "z"}},
-      // The eighth character is taken whatever it is.
-      {"[abcdef)q", {"[abcdef)", "q"}},
+      // A colour tag is closed by "]", as the label reads it.
+      {"[abcdef)q", {"[", "a", "b", "c", "d", "e", "f", ")", "q"}},
+      // A malformed byte is a character of its own; a whole sequence is one.
+      {"\xc0\xafx\xed\xa0\x80", {"\xc0", "\xaf", "x", "\xed", "\xa0", "\x80"}},
+      {"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},
       // A tag is taken only when all of it lies inside the text.
       {"[ff0000", {"[", "f", "f", "0", "0", "0", "0"}},
       {"x[-", {"x", "[", "-"}},
@@ -49,6 +52,7 @@ TEST(MonologueSteps, ColourTagAndCloseTypeWithTheCharacterBehindThem) {
       {"x[-]", {"x", "[-]"}},
       {"x[00ff00]", {"x", "[00ff00]"}},
       {"[00ff00]한", {"[00ff00]한"}},
+      {"[00ff00)x", {"[", "0", "0", "f", "f", "0", "0", ")", "x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(UIMonologue::SplitSteps(c.text), c.want) << c.text;
 }

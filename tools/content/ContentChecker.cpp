@@ -84,15 +84,21 @@ const ContentChecker::SourceFile* ContentChecker::Open(const std::string& bundle
   if (!text) {
     m_Report.problems.push_back({name, 0, "cannot be read"});
   } else {
-    try {
-      file->json = platform::Json::parse(*text);
+    std::string error;
+    size_t byte = 0;
+    file->json = platform::ParseJsonBounded(*text, &error, &byte);
+    if (file->json.is_discarded()) {
+      if (byte > 0) {
+        int line = 0, column = 0;
+        JsonLines::Position(*text, byte - 1, line, column);
+        m_Report.problems.push_back(
+            {name, line, "column " + std::to_string(column) + ": malformed JSON"});
+      } else {
+        m_Report.problems.push_back({name, 0, error});
+      }
+    } else {
       file->lines = JsonLines::Scan(*text);
       file->ok = true;
-    } catch (const platform::Json::parse_error& e) {
-      int line = 0, column = 0;
-      JsonLines::Position(*text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-      m_Report.problems.push_back(
-          {name, line, "column " + std::to_string(column) + ": malformed JSON"});
     }
   }
   return m_Files.emplace(name, std::move(file)).first->second.get();

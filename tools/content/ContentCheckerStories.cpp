@@ -115,11 +115,11 @@ void ContentChecker::CheckStories() {
                   "line " + std::to_string(index) + " is never played (lines start at 1)");
           continue;
         }
-        if (previous > 0 && index != previous + 1) {
+        if (previous > 0 && int64_t{index} != int64_t{previous} + 1) {
           ErrorAt(file, element, "INDEX",
                   "line " + std::to_string(index) + " follows line " + std::to_string(previous) +
                       ": the story ends after line " + std::to_string(previous) + " (lines " +
-                      std::to_string(previous + 1) +
+                      std::to_string(int64_t{previous} + 1) +
                       (index - 1 > previous + 1 ? "-" + std::to_string(index - 1) : std::string()) +
                       " are missing)");
         }

@@ -195,12 +195,12 @@ void ContentChecker::CheckTables() {
   m_LocalTextFile = std::make_unique<SourceFile>();
   m_LocalTextFile->name = m_LocalTexts.name;
   if (auto text = platform::Resources::Instance().ReadBuiltinText(local)) {
-    try {
-      m_LocalTextFile->json = platform::Json::parse(*text);
+    m_LocalTextFile->json = platform::ParseJsonBounded(*text);
+    if (m_LocalTextFile->json.is_discarded()) {
+      Error(m_LocalTextFile.get(), 0, "malformed JSON");
+    } else {
       m_LocalTextFile->lines = JsonLines::Scan(*text);
       m_LocalTextFile->ok = true;
-    } catch (const platform::Json::parse_error&) {
-      Error(m_LocalTextFile.get(), 0, "malformed JSON");
     }
   } else {
     Error(m_LocalTextFile.get(), 0, "the built-in text table is missing");

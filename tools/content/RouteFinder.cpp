@@ -1,6 +1,8 @@
 #include "RouteFinder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "content/Constants.h"
@@ -13,12 +15,14 @@ namespace {
 using Tirvex::kEPISODE_TYPE;
 
 // Where a walk through a story is.
+// Line numbers are held wider than the tables' so that stepping past the last possible line
+// (2147483647) or jumping to the first (-2147483648) cannot overflow.
 struct Walk {
-  int32_t index = 0;
+  int64_t index = 0;
   int32_t scriptType = 0;
   bool branch = false;
   RouteFinder::Way way;
-  std::vector<int32_t> choicesTaken;  // lines whose choice this walk answered
+  std::vector<int64_t> choicesTaken;  // lines whose choice this walk answered
 };
 
 std::string Change(int32_t target, int32_t value) {
@@ -50,7 +54,7 @@ std::vector<RouteFinder::Way> RouteFinder::WaysThrough(const Lines& lines, bool&
   auto jump = [&](Walk& walk, int32_t target) {
     auto it = lines.find(target);
     if (it == lines.end()) return false;  // stuck: the game cannot go there
-    walk.index = target - 1;
+    walk.index = int64_t{target} - 1;
     walk.scriptType = it->second.SCRIPT_TYPE;
     walk.branch = true;
     return true;
@@ -62,7 +66,9 @@ std::vector<RouteFinder::Way> RouteFinder::WaysThrough(const Lines& lines, bool&
     std::vector<Walk> next;
     for (size_t guard = 0; guard <= lines.size() + 1; ++guard) {
       ++walk.index;
-      auto it = lines.find(walk.index);
+      auto it = walk.index > std::numeric_limits<int32_t>::max()
+                    ? lines.end()
+                    : lines.find(static_cast<int32_t>(walk.index));
       if (it == lines.end()) {
         ways.push_back(walk.way);
         break;
@@ -218,17 +224,17 @@ RouteFinder::Route RouteFinder::RouteTo(int32_t charCode, int32_t value) const {
   const int k = charCode >= 101 && charCode <= 105 ? charCode - 101 : -1;
   struct Node {
     int decisions = 0, paid = 0;
-    int32_t from = 0;
+    int64_t from = 0;
     size_t way = 0;
   };
-  std::vector<std::map<int32_t, Node>> layers(1);
+  std::vector<std::map<int64_t, Node>> layers(1);
   layers[0][0] = {};
   for (const Step& step : m_Steps) {
-    std::map<int32_t, Node> next;
+    std::map<int64_t, Node> next;
     for (const auto& [degree, node] : layers.back()) {
       for (size_t w = 0; w < step.ways.size(); ++w) {
         const Way& way = step.ways[w];
-        int32_t reached = degree + (k >= 0 ? way.delta[k] : 0);
+        int64_t reached = degree + (k >= 0 ? way.delta[k] : 0);
         Node candidate{node.decisions + static_cast<int>(way.decisions.size()),
                        node.paid + way.paid, degree, w};
         auto it = next.find(reached);
@@ -240,7 +246,7 @@ RouteFinder::Route RouteFinder::RouteTo(int32_t charCode, int32_t value) const {
     layers.push_back(std::move(next));
   }
   const auto& last = layers.back();
-  std::optional<int32_t> chosen;
+  std::optional<int64_t> chosen;
   for (const auto& [degree, node] : last) {
     route.degree = std::max(route.degree, degree);
     if (k >= 0 && degree < value) continue;
@@ -255,7 +261,7 @@ RouteFinder::Route RouteFinder::RouteTo(int32_t charCode, int32_t value) const {
   route.degree = *chosen;
   route.decisions = last.at(*chosen).decisions;
   route.paid = last.at(*chosen).paid;
-  int32_t degree = *chosen;
+  int64_t degree = *chosen;
   std::vector<std::string> lines;
   for (size_t s = m_Steps.size(); s-- > 0;) {
     const Node& node = layers[s + 1].at(degree);

@@ -51,7 +51,8 @@ class RouteFinder {
   // One way through one step of the main line.
   struct Way {
     std::vector<Decision> decisions;
-    std::array<int32_t, 5> delta{};  // characters 101..105
+    // Characters 101..105; wide, so that many large preference changes add up without overflow.
+    std::array<int64_t, 5> delta{};
     int paid = 0;
   };
   struct Step {
@@ -61,7 +62,7 @@ class RouteFinder {
   };
   struct Route {
     bool reachable = false;
-    int32_t degree = 0;  // the character's degree at the selector (best when unreachable)
+    int64_t degree = 0;  // the character's degree at the selector (best when unreachable)
     int decisions = 0;
     int paid = 0;
     std::vector<std::string> lines;  // one per step with decisions

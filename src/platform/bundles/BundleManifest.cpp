@@ -21,14 +21,8 @@ std::optional<std::string> NormalizeBundleHash(std::string_view hash) {
 }
 
 std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::string& error) {
-  Json root;
-  try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // The parser's message carries the line and column.
-    error = std::string("not valid JSON: ") + e.what();
-    return std::nullopt;
-  }
+  Json root = ParseJsonBounded(text, &error);
+  if (root.is_discarded()) return std::nullopt;
   if (!root.is_object()) {
     error = "the manifest is not a JSON object";
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/Template.h"
+#include "platform/ui/TextMarkup.h"
 
 namespace ui {
 
@@ -16,37 +17,7 @@ namespace {
 constexpr double kBlinkPeriod = 1.0;  // seconds: half on, half off
 constexpr const char* kCaret = "|";
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not one; `cp`
-// receives the code point.
-size_t DecodeOne(std::string_view s, uint32_t& cp) {
-  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.empty()) return 0;
-  unsigned char c = b(0);
-  size_t n;
-  uint32_t min;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  } else if ((c & 0xe0) == 0xc0) {
-    n = 2, cp = c & 0x1f, min = 0x80;
-  } else if ((c & 0xf0) == 0xe0) {
-    n = 3, cp = c & 0x0f, min = 0x800;
-  } else if ((c & 0xf8) == 0xf0) {
-    n = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xc0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i) & 0x3f);
-  }
-  // Overlong forms, surrogates and values past Unicode are not text.
-  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
-  return n;
-}
-
-bool IsControl(uint32_t cp) {
+bool IsControl(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7f && cp < 0xa0);
 }
 
@@ -59,10 +30,7 @@ InputField::~InputField() {
 }
 
 int InputField::CodePoints(std::string_view s) {
-  int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xc0) != 0x80) ++n;
-  return n;
+  return CountCodePoints(s);
 }
 
 // --- editing
@@ -71,8 +39,8 @@ bool InputField::Insert(std::string_view text) {
   int count = CodePoints(value);
   bool added = false;
   while (!text.empty()) {
-    uint32_t cp = 0;
-    size_t n = DecodeOne(text, cp);
+    char32_t cp = 0;
+    size_t n = Utf8SequenceLength(text, 0, cp);
     if (n == 0) {
       text.remove_prefix(1);  // a stray byte: skip it and resynchronise
       continue;

@@ -324,9 +324,10 @@ Node* Template::InstantiateFromText(Scene& scene, const std::string& text, const
                                     Node* parent) {
   LoadContext ctx;
   ctx.file = file;
-  Json j = Json::parse(text, nullptr, false);
+  std::string error;
+  Json j = platform::ParseJsonBounded(text, &error);
   if (j.is_discarded()) {
-    ctx.Error("not valid JSON");
+    ctx.Error(error);
     Report(ctx);
     return nullptr;
   }

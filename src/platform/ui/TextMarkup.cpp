@@ -148,39 +148,49 @@ std::string StripMarkup(std::string_view text) {
   return out;
 }
 
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
+size_t Utf8SequenceLength(std::string_view s, size_t pos, char32_t& cp) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = byte(pos);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
-  if (extra == 0) {
-    ++pos;
-    return c;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
   }
-  if (extra < 0 || pos + extra >= s.size()) {
-    ++pos;
-    return 0xfffd;
-  }
-  char32_t cp = c & (0x3f >> extra);
-  for (int k = 1; k <= extra; ++k) {
+  size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+  if (n == 0 || n > s.size() - pos) return 0;
+  char32_t value = c & (0x7f >> n);
+  for (size_t k = 1; k < n; ++k) {
     unsigned char cc = byte(pos + k);
-    if ((cc & 0xc0) != 0x80) {
-      ++pos;
-      return 0xfffd;
-    }
-    cp = cp << 6 | (cc & 0x3f);
+    if ((cc & 0xc0) != 0x80) return 0;
+    value = value << 6 | (cc & 0x3f);
   }
-  pos += extra + 1;
+  // The shortest form only, and only Unicode scalar values (no surrogates, nothing past
+  // U+10FFFF).
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[n] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return 0;
+  cp = value;
+  return n;
+}
+
+char32_t DecodeUtf8(std::string_view s, size_t& pos) {
+  char32_t cp = 0;
+  size_t n = Utf8SequenceLength(s, pos, cp);
+  if (n == 0) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  pos += n;
   return cp;
 }
 
 size_t Utf8CharLength(std::string_view text, size_t pos) {
-  auto c = static_cast<unsigned char>(text[pos]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  size_t end = pos + 1;
-  while (end < text.size() && end < pos + n &&
-         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    ++end;
-  return end - pos;
+  char32_t cp = 0;
+  size_t n = Utf8SequenceLength(text, pos, cp);
+  return n == 0 ? 1 : n;
+}
+
+size_t MarkupTagLength(std::string_view text, size_t pos) {
+  if (pos >= text.size() || text[pos] != '[') return 0;
+  return ReadTag(text, pos).length;
 }
 
 bool IsHexDigit(char c) { return HexValue(c) >= 0; }

@@ -44,13 +44,22 @@ int CountCodePoints(std::string_view utf8);
 // Characters a reader sees: the code points of the text without its tags.
 int CountVisibleCharacters(std::string_view textWithMarkup);
 
+// The one UTF-8 reading of the toolkit (RFC 3629): a well-formed sequence is 1 to 4 bytes in
+// its shortest form and encodes a Unicode scalar value (no surrogates, nothing past U+10FFFF).
+//
+// Bytes of the well-formed sequence at `text[pos]`, with its code point in `cp`; 0 when the
+// bytes there are not one.
+size_t Utf8SequenceLength(std::string_view text, size_t pos, char32_t& cp);
 // Decodes one code point at `pos` and advances it; malformed bytes decode as U+FFFD, one
 // byte at a time.
+inline constexpr char32_t kReplacementCharacter = 0xfffd;
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
-// Bytes of the UTF-8 character starting at `text[pos]`: its lead byte and the continuation
-// bytes that follow (1 for a stray continuation byte), so a broken text still splits without
-// losing bytes.
+// Bytes of the character starting at `text[pos]`, as DecodeUtf8 reads it: the well-formed
+// sequence, else the one malformed byte, so a broken text still splits without losing bytes.
 size_t Utf8CharLength(std::string_view text, size_t pos);
+// Bytes of the style tag starting at `text[pos]` as ParseMarkup reads it; 0 when there is
+// none (so typing effects step over exactly the tags the label will hide).
+size_t MarkupTagLength(std::string_view text, size_t pos);
 bool IsHexDigit(char c);
 
 }  // namespace ui
