@@ -98,6 +98,9 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
       {"a locked memory", memoryPart("Frame/Memory2"),
        [] { return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string(); },
        "tour-memory-locked", [memoryPart] { memoryPart("Frame/Close")(); }},
+  };
+  for (auto& stop : DiaryTourStops()) stops.push_back(std::move(stop));
+  stops.insert(stops.end(), {
       {"the way back from the map",
        tapPart("Bottom/Left"),
        scene(kSCENE::Lobby, "UILobby"),
@@ -116,12 +119,16 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
          if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
            TapNode(popup->GetNode()->Find("Frame/Cancel"));
        }},
-  };
+  });
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())
       if (child->GetComponent<ui::Button>()) {
         const std::string path = "Features/" + child->Name();
+        if (child->Name() == "Card") {
+          for (auto& stop : CardTourStops(path)) stops.push_back(std::move(stop));
+          continue;
+        }
         if (child->Name() == "DM") {
           // The chat player takes the frames from the list to the end of the first chat,
           // picturing the chat screens; the stop then looks at the list it leaves.
@@ -195,6 +202,11 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
 bool DemoDriver::StepTour() {
   // While the chat player runs, the steps below it (the popup first) act.
   if (!m_Touring || m_DMPlayer) return false;
+  // A story a stop started plays through the steps below, up to its end and the way back.
+  if (m_TourStory) {
+    if (StoryManager::Instance().IsPlay() || m_StoryStarted) return false;
+    m_TourStory = false;
+  }
   if (m_TourStop >= m_TourStops.size()) {
     m_Touring = false;
     if (!m_DeadButtons.empty()) {

@@ -86,7 +86,7 @@ void UICardInfo::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Title");
+  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Top/Title");
   m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Picture");
   m_LabelLevel = lobby::FindWidget<ui::Label>(*this, "Level");
   m_SpriteMax = lobby::FindWidget<ui::Sprite>(*this, "Max");

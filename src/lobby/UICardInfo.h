@@ -5,7 +5,7 @@
 // each held material for one experience point each, never past a level boundary. The picture
 // opens the full picture (not for N cards).
 //
-// Template nodes: "Close" (OnBtnClose), "Title" (label), "Picture" (texture, OnTouchPicture),
+// Template nodes: "Close" (OnBtnClose), "Top/Title" (label), "Picture" (texture, OnTouchPicture),
 // "Level" (label), "Max" (the cap badge, sprite), "Exp" with "Exp/Value" (label) and
 // "Exp/Bar" (filled sprite), "Materials" (where the material slots go), "ExpUp" (sprite,
 // OnTouchExpUp), "Scroll" (vertical scroll view of the stories).
