@@ -56,8 +56,11 @@ CardTables CardTables::Load(const TableReader& read) {
   const auto info = Rows(read, infoPath);
   for (size_t i = 0; i < info.size(); ++i) {
     const std::string where = infoPath + ", row " + std::to_string(i + 1);
-    CardRow card{Int(info[i], "ITEM_CODE", where), Int(info[i], "CHARACTER", where),
-                 Int(info[i], "MAX", where), {}, {}};
+    CardRow card{Int(info[i], "ITEM_CODE", where),
+                 Int(info[i], "CHARACTER", where),
+                 Int(info[i], "MAX", where),
+                 {},
+                 {}};
     for (const Json& e : List(info[i], "EXP", where)) card.need.push_back(Int(e, "QTY", where));
     for (const Json& e : List(info[i], "MATERIAL", where))
       card.materials.push_back(Int(e, "INDEX", where));
@@ -112,8 +115,7 @@ int CardTables::Need(int code, int level) const {
 
 std::vector<int> CardTables::Materials(int code, int level) const {
   const CardRow* card = Card(code);
-  if (!card || level < 1 || level >= card->max || size_t(level) > card->materials.size())
-    return {};
+  if (!card || level < 1 || level >= card->max || size_t(level) > card->materials.size()) return {};
   auto set = m_Sets.find(card->materials[size_t(level - 1)]);
   return set == m_Sets.end() ? std::vector<int>{} : set->second;
 }

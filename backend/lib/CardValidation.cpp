@@ -260,8 +260,7 @@ void CheckFinishedCard(const Json& p, const ChangeContext& c) {
   auto [code, entry] = OneCard(p, "a cleared card story");
   OnlyKeys(*entry, {"INDEX", "ORDER"}, "a cleared card story's card");
   const Json& stories = card.value("STORY", Json());
-  if (!stories.is_object() || stories.size() != 1)
-    Invalid("a cleared card story names one story");
+  if (!stories.is_object() || stories.size() != 1) Invalid("a cleared card story names one story");
   auto index = ParseIntKey(stories.begin().key());
   const Json& story = stories.begin().value();
   OnlyKeys(story, {"INDEX", "DT"}, "a cleared card story");

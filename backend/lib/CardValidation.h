@@ -14,9 +14,9 @@
 namespace backend {
 
 // --- which card operation a change without a log entry is (by its "CARD" part)
-bool IsCardCheck(const Json& packet);     // one card with "IS_CHECK"
-bool IsCardExpUp(const Json& packet);     // one card with "LEVEL" and "EXP"
-bool IsCardTutorial(const Json& packet);  // "TUTORIAL"
+bool IsCardCheck(const Json& packet);       // one card with "IS_CHECK"
+bool IsCardExpUp(const Json& packet);       // one card with "LEVEL" and "EXP"
+bool IsCardTutorial(const Json& packet);    // "TUTORIAL"
 bool IsExchangePuzzle(const Json& packet);  // only "ITEM_LIST": rubies and other items
 
 // --- the checks

@@ -83,46 +83,52 @@ std::vector<DemoDriver::TourStop> DemoDriver::CardTourStops(const std::string& p
                      [this] {
                        auto* tutorial = Screen<UICardTutorial>();
                        if (!tutorial) return false;
-                       return TapNode(Part(tutorial, tutorial->HasEventButton() ? "Event" : "Screen"));
+                       return TapNode(
+                           Part(tutorial, tutorial->HasEventButton() ? "Event" : "Screen"));
                      },
-                     [] { return TopScreen(); }, "tour-card-tutorial-" + std::to_string(page), {}});
+                     [] { return TopScreen(); },
+                     "tour-card-tutorial-" + std::to_string(page),
+                     {}});
   stops.push_back({"the card list",
                    [] { return GameManager::Instance().HasKey<UICardList>(); },
-                   [] { return TopIf("UICardList"); }, "tour-card-list", {}});
+                   [] { return TopIf("UICardList"); },
+                   "tour-card-list",
+                   {}});
   stops.push_back({"a card",
                    [this] {
                      auto* list = Screen<UICardList>();
                      if (!list || list->ShownSlots().empty()) return false;
                      return TapNode(list->ShownSlots().front()->GetNode()->Find("Button"));
                    },
-                   [] { return TopIf("UICardInfo"); }, "tour-card", {}});
-  stops.push_back({"the card's level-up button",
-                   [this] { return TapNode(Part(Screen<UICardInfo>(), "ExpUp")); },
-                   [] {
-                     return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string();
-                   },
-                   "tour-card-level-up", {}});
+                   [] { return TopIf("UICardInfo"); },
+                   "tour-card",
+                   {}});
+  stops.push_back(
+      {"the card's level-up button",
+       [this] { return TapNode(Part(Screen<UICardInfo>(), "ExpUp")); },
+       [] { return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string(); },
+       "tour-card-level-up",
+       {}});
   stops.push_back({"the card's picture",
                    [this] { return TapNode(Part(Screen<UICardInfo>(), "Picture")); },
                    [] { return TopIf("UICardIllust"); }, "tour-card-illust", backKey});
-  stops.push_back({"the card's first story",
-                   [this] {
-                     auto* info = Screen<UICardInfo>();
-                     if (!info || info->StorySlots().empty() ||
-                         info->StorySlots().front()->IsLocked())
-                       return false;
-                     return TapNode(info->StorySlots().front()->GetNode()->Find("Button"));
-                   },
-                   [] {
-                     return StoryManager::Instance().IsPlay() ? std::string("StoryManager")
-                                                              : std::string();
-                   },
-                   "tour-card-story", [this] { m_TourStory = StoryManager::Instance().IsPlay(); }});
+  stops.push_back(
+      {"the card's first story",
+       [this] {
+         auto* info = Screen<UICardInfo>();
+         if (!info || info->StorySlots().empty() || info->StorySlots().front()->IsLocked())
+           return false;
+         return TapNode(info->StorySlots().front()->GetNode()->Find("Button"));
+       },
+       [] {
+         return StoryManager::Instance().IsPlay() ? std::string("StoryManager") : std::string();
+       },
+       "tour-card-story", [this] { m_TourStory = StoryManager::Instance().IsPlay(); }});
   stops.push_back({"the card after its story",
                    [] { return GameManager::Instance().IsActive<UICardInfo>(); },
                    [] { return TopIf("UICardInfo"); }, "tour-card-after-story",
                    [this, backKey] {
-                     backKey();  // the card
+                     backKey();                    // the card
                      m_Host.Invoke(0.5, backKey);  // the list
                    }});
   return stops;
@@ -139,32 +145,36 @@ std::vector<DemoDriver::TourStop> DemoDriver::DiaryTourStops() {
                      UILobby* lobby = Screen<UILobby>();
                      return lobby && TapNode(lobby->GetNode()->Find("Strip/Map/Diary"));
                    },
-                   [] { return TopIf("UIDiary"); }, "tour-diary", {}});
+                   [] { return TopIf("UIDiary"); },
+                   "tour-diary",
+                   {}});
   stops.push_back({"a character's page",
                    [this] {
                      const int32_t code = FirstReached().first;
                      return TapNode(Part(Screen<UIDiary>(),
                                          ("Tabs/" + std::to_string(code ? code : 2)).c_str()));
                    },
-                   [] { return TopIf("UIDiary"); }, "tour-diary-page", {}});
-  stops.push_back({"a diary illustration",
-                   [this] { return TapNode(Part(Screen<UIDiary>(), IllustPart(FirstReached().second))); },
-                   [] {
-                     if (GameManager::Instance().HasKey<UIDiaryIllust>()) return std::string("UIDiaryIllust");
-                     return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string();
-                   },
-                   "tour-diary-illust",
-                   [backKey] {
-                     if (GameManager::Instance().HasKey<UIDiaryIllust>()) backKey();
-                   }});
-  stops.push_back({"the diary's puzzle",
-                   [this] { return TapNode(Part(Screen<UIDiary>(), "PuzzleButton")); },
-                   [] {
-                     auto* diary = Screen<UIDiary>();
-                     return diary && diary->ShownCode() == -1 ? std::string("UIDiaryPuzzle")
-                                                              : std::string();
-                   },
-                   "tour-puzzle", backKey});
+                   [] { return TopIf("UIDiary"); },
+                   "tour-diary-page",
+                   {}});
+  stops.push_back(
+      {"a diary illustration",
+       [this] { return TapNode(Part(Screen<UIDiary>(), IllustPart(FirstReached().second))); },
+       [] {
+         if (GameManager::Instance().HasKey<UIDiaryIllust>()) return std::string("UIDiaryIllust");
+         return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string();
+       },
+       "tour-diary-illust",
+       [backKey] {
+         if (GameManager::Instance().HasKey<UIDiaryIllust>()) backKey();
+       }});
+  stops.push_back(
+      {"the diary's puzzle", [this] { return TapNode(Part(Screen<UIDiary>(), "PuzzleButton")); },
+       [] {
+         auto* diary = Screen<UIDiary>();
+         return diary && diary->ShownCode() == -1 ? std::string("UIDiaryPuzzle") : std::string();
+       },
+       "tour-puzzle", backKey});
   return stops;
 }
 

@@ -1,6 +1,7 @@
 // The tour of the lobby: from the lobby, every screen its buttons lead to, tapped as a player
 // taps, pictured, and closed again. A shown button that opens nothing fails the tour.
 #include <algorithm>
+#include <iterator>
 
 #include "app/DemoDriver.h"
 #include "dm/UIDMList.h"
@@ -98,9 +99,6 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
       {"a locked memory", memoryPart("Frame/Memory2"),
        [] { return Tirvex::UIToast::m_Count > 0 ? std::string("UIToast") : std::string(); },
        "tour-memory-locked", [memoryPart] { memoryPart("Frame/Close")(); }},
-  };
-  for (auto& stop : DiaryTourStops()) stops.push_back(std::move(stop));
-  stops.insert(stops.end(), {
       {"the way back from the map",
        tapPart("Bottom/Left"),
        scene(kSCENE::Lobby, "UILobby"),
@@ -119,7 +117,14 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
          if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
            TapNode(popup->GetNode()->Find("Frame/Cancel"));
        }},
+  };
+  // The diary's stops, on the map before the way back from it.
+  const auto mapBack = std::find_if(stops.begin(), stops.end(), [](const TourStop& stop) {
+    return stop.what == "the way back from the map";
   });
+  auto diary = DiaryTourStops();
+  stops.insert(mapBack, std::make_move_iterator(diary.begin()),
+               std::make_move_iterator(diary.end()));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())

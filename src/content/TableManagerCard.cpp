@@ -27,8 +27,7 @@ int32_t TableManager::GetCardExpMax(int32_t code, int32_t level) const {
 
 std::vector<ItemQtyData> TableManager::GetCardMaterialList(int32_t code, int32_t level) const {
   const CardInfoData* card = GetIndexCardInfo(code);
-  if (!card || level < 1 || level >= card->MAX || size_t(level) > card->MATERIAL.size())
-    return {};
+  if (!card || level < 1 || level >= card->MAX || size_t(level) > card->MATERIAL.size()) return {};
   const int32_t set = card->MATERIAL[size_t(level - 1)].INDEX;
   for (const auto& m : m_ListOfCardMaterialData)
     if (m.INDEX == set) return m.MATERIAL;

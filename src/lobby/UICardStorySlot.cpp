@@ -11,8 +11,7 @@
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 
-UICardStorySlot::kACTIVITY UICardStorySlot::Activity(int32_t order, int32_t sub,
-                                                    bool lastCleared) {
+UICardStorySlot::kACTIVITY UICardStorySlot::Activity(int32_t order, int32_t sub, bool lastCleared) {
   if (lastCleared) return kACTIVITY::Passed;
   if (order == sub) return kACTIVITY::Active;
   return order < sub ? kACTIVITY::Ahead : kACTIVITY::Passed;

@@ -62,8 +62,7 @@ bool UIDiary::ShowsNew(bool reached, bool shareable, bool sharedTwitter, bool sh
 }
 
 bool UIDiary::IsReached(int32_t code, kEPISODE_TYPE type) {
-  const int32_t index =
-      StoryManager::Instance().GetEndingIndex(code + kSTORY_CHARACTER_BASE, type);
+  const int32_t index = StoryManager::Instance().GetEndingIndex(code + kSTORY_CHARACTER_BASE, type);
   return index != 0 && DataManager::Instance().HasAnEnding(index);
 }
 
@@ -93,7 +92,8 @@ void UIDiary::Initialization() {
   const char* lines[] = {"Profile/Name", "Profile/Age", "Profile/Height", "Profile/Intro"};
   for (size_t i = 0; i < 4; ++i) m_LabelProfile[i] = lobby::FindWidget<ui::Label>(*this, lines[i]);
   const char* illusts[] = {"Profile/Patrol", "Profile/NightWatch", "Profile/Ending"};
-  for (size_t i = 0; i < 3; ++i) m_SpriteIllust[i] = lobby::FindWidget<ui::Sprite>(*this, illusts[i]);
+  for (size_t i = 0; i < 3; ++i)
+    m_SpriteIllust[i] = lobby::FindWidget<ui::Sprite>(*this, illusts[i]);
   m_RootOfTrueEnding = FindPart("TrueEnding");
   m_RootOfPuzzle = FindPart("Puzzle");
   m_Puzzle = m_RootOfPuzzle ? m_RootOfPuzzle->GetComponent<UIDiaryPuzzle>() : nullptr;
@@ -158,8 +158,8 @@ void UIDiary::UpdateUI(int32_t code) {
       label->SetText(BundleText(ProfileText(code, line)));
   for (size_t i = 0; i < kILLUST_TYPES.size(); ++i)
     if (m_SpriteIllust[i])
-      m_SpriteIllust[i]->Set(kILLUST_ATLAS, IllustSprite(code, kILLUST_TYPES[i],
-                                                         IsReached(code, kILLUST_TYPES[i])));
+      m_SpriteIllust[i]->Set(
+          kILLUST_ATLAS, IllustSprite(code, kILLUST_TYPES[i], IsReached(code, kILLUST_TYPES[i])));
   RefreshAlarm();
 }
 

@@ -74,8 +74,7 @@ std::string UIDiaryIllust::SharePicturePath(int32_t code, kEPISODE_TYPE type, bo
 }
 
 int32_t UIDiaryIllust::TitleText(int32_t code, kEPISODE_TYPE type) {
-  if (code == Constants::kCHAR_INDEX_JG && type == kEPISODE_TYPE::Ending)
-    return kTEXT_TITLE_ENDING;
+  if (code == Constants::kCHAR_INDEX_JG && type == kEPISODE_TYPE::Ending) return kTEXT_TITLE_ENDING;
   switch (type) {
     case kEPISODE_TYPE::Patrol:
       return kTEXT_TITLE_PATROL;
@@ -188,8 +187,8 @@ void UIDiaryIllust::RefreshReward() {
   }
   m_LabelReward->GetNode()->SetActive(shown);
   if (shown)
-    m_LabelReward->SetText(Tirvex::FrameTexts::FormatFirst(BundleText(kTEXT_SHARE_REWARD),
-                                                           std::to_string(rubies)));
+    m_LabelReward->SetText(
+        Tirvex::FrameTexts::FormatFirst(BundleText(kTEXT_SHARE_REWARD), std::to_string(rubies)));
 }
 
 bool UIDiaryIllust::ShowsReward() const {

@@ -118,7 +118,8 @@ void UIDiaryPuzzle::Refresh() {
   if (m_LabelCount)
     m_LabelCount->SetText(Tirvex::FrameTexts::FormatFirst(
         Tirvex::FrameTexts::Get(kTEXT_DUPLICATES, true), std::to_string(DuplicateTotal())));
-  if (m_LabelDescription) m_LabelDescription->SetText(Tirvex::FrameTexts::Get(kTEXT_DESCRIPTION, true));
+  if (m_LabelDescription)
+    m_LabelDescription->SetText(Tirvex::FrameTexts::Get(kTEXT_DESCRIPTION, true));
 }
 
 void UIDiaryPuzzle::OnTouchObtain() {

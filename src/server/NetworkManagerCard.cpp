@@ -81,8 +81,8 @@ void NetworkManager::ReqCompleteCardTutorial(const std::vector<QtyData>& rewardD
 }
 
 void NetworkManager::ReqCardCheck(int32_t itemCode, Action callback) {
-  Json json{{"CARD", Json{{"CARD_INFO", Json{{Key(itemCode),
-                                              Json{{"INDEX", itemCode}, {"IS_CHECK", true}}}}}}}};
+  Json json{{"CARD", Json{{"CARD_INFO",
+                           Json{{Key(itemCode), Json{{"INDEX", itemCode}, {"IS_CHECK", true}}}}}}}};
   ReqUpdateUserData(json, [itemCode, callback] {
     if (UserCardInfoData* card = Data().GetUserCardData(itemCode)) card->IS_CHECK = true;
     Run(callback);

@@ -28,19 +28,26 @@ class CardOperations : public PlayerChanges {
       return list;
     };
     WriteFile(tables / "Scripts/Card/CARD_INFO.json",
-              Json::array({Json{{"ITEM_CODE", 14101}, {"CHARACTER", 101}, {"RAREITY", 1},
-                                {"MAX", 4}, {"EXP", qty({{1, 5}, {2, 5}})},
+              Json::array({Json{{"ITEM_CODE", 14101},
+                                {"CHARACTER", 101},
+                                {"RAREITY", 1},
+                                {"MAX", 4},
+                                {"EXP", qty({{1, 5}, {2, 5}})},
                                 {"MATERIAL", qty({{1, 1}, {1, 1}, {1, 1}})}},
-                           Json{{"ITEM_CODE", 14102}, {"CHARACTER", 102}, {"RAREITY", 4},
-                                {"MAX", 5}, {"EXP", qty({{1, 3}})},
+                           Json{{"ITEM_CODE", 14102},
+                                {"CHARACTER", 102},
+                                {"RAREITY", 4},
+                                {"MAX", 5},
+                                {"EXP", qty({{1, 3}})},
                                 {"MATERIAL", qty({{9, 1}})}}})
                   .dump());
-    WriteFile(tables / "Scripts/Card/CARD_MATERIAL.json",
-              Json::array({Json{{"INDEX", 1},
-                                {"MATERIAL", Json::array({Json{{"ITEM_CODE", 16001}, {"QTY", 1}},
-                                                          Json{{"ITEM_CODE", 16002}, {"QTY", 1}},
-                                                          Json{{"ITEM_CODE", 16003}, {"QTY", 1}}})}}})
-                  .dump());
+    WriteFile(
+        tables / "Scripts/Card/CARD_MATERIAL.json",
+        Json::array({Json{{"INDEX", 1},
+                          {"MATERIAL", Json::array({Json{{"ITEM_CODE", 16001}, {"QTY", 1}},
+                                                    Json{{"ITEM_CODE", 16002}, {"QTY", 1}},
+                                                    Json{{"ITEM_CODE", 16003}, {"QTY", 1}}})}}})
+            .dump());
     auto story = [](int index, int card, int sub, int level) {
       return Json{{"INDEX", index},
                   {"STORY_NAME", "S"},
@@ -51,9 +58,9 @@ class CardOperations : public PlayerChanges {
     WriteFile(tables / "Scripts/Card/CARD_STORY_SEQ.json",
               Json::array({story(15101, 14101, 1, 1), story(15102, 14101, 2, 2)}).dump());
     WriteFile(tables / "Scripts/Card/CARD_TUTORIAL.json",
-              Json::array({Json{{"INDEX", 1}, {"EVENT", false}, {"REWARD", Json::array()}},
-                           Json{{"INDEX", 2}, {"EVENT", true},
-                                {"REWARD", qty({{14101, 1}, {14102, 1}})}}})
+              Json::array(
+                  {Json{{"INDEX", 1}, {"EVENT", false}, {"REWARD", Json::array()}},
+                   Json{{"INDEX", 2}, {"EVENT", true}, {"REWARD", qty({{14101, 1}, {14102, 1}})}}})
                   .dump());
     Json values = Json::parse(ReadFile(tables / "Scripts/VALUE.json"));
     values.push_back(Json{{"INDEX", 81}, {"VALUE", 30}});
@@ -74,20 +81,19 @@ class CardOperations : public PlayerChanges {
     return change;
   }
   static Json ExpUp(int card, Json items, int level, int exp) {
-    Json change{{"CARD", Json{{"CARD_INFO", Json{{std::to_string(card),
-                                                  Json{{"INDEX", card},
-                                                       {"LEVEL", level},
-                                                       {"EXP", exp}}}}}}}};
+    Json change{{"CARD", Json{{"CARD_INFO",
+                               Json{{std::to_string(card),
+                                     Json{{"INDEX", card}, {"LEVEL", level}, {"EXP", exp}}}}}}}};
     if (!items.empty()) change["ITEM_LIST"] = items;
     return change;
   }
   Json FinishedCard(int card, int story, int order, int64_t rubies) const {
-    return Json{{"CARD", Json{{"CARD_INFO", Json{{std::to_string(card),
-                                                  Json{{"INDEX", card}, {"ORDER", order}}}}},
-                              {"STORY", Json{{std::to_string(story),
-                                              Json{{"INDEX", story}, {"DT", L()}}}}}}},
-                {"ITEM_LIST", Json{{"5001", rubies}}},
-                {"LOG", Log("ObtainCardStoryReward", 5001, 30)}};
+    return Json{
+        {"CARD",
+         Json{{"CARD_INFO", Json{{std::to_string(card), Json{{"INDEX", card}, {"ORDER", order}}}}},
+              {"STORY", Json{{std::to_string(story), Json{{"INDEX", story}, {"DT", L()}}}}}}},
+        {"ITEM_LIST", Json{{"5001", rubies}}},
+        {"LOG", Log("ObtainCardStoryReward", 5001, 30)}};
   }
   Json Card(int code) { return Record()["CARD"]["CARD_INFO"][std::to_string(code)]; }
   // Stores a card's level and experience, keeping the rest of the card state.
@@ -115,9 +121,10 @@ TEST_F(CardOperations, TheTutorialGrantsItsCardsOnce) {
 }
 
 TEST_F(CardOperations, ACardIsLookedAtOnlyWhenHeld) {
-  const Json check{{"CARD", Json{{"CARD_INFO", Json{{"14101", Json{{"INDEX", 14101},
-                                                                   {"IS_CHECK", true}}}}}}}};
-  Run({{"a card not held", check, "FAILED_PRECONDITION"}, {"the tutorial", Tutorial({14101, 14102}), ""}});
+  const Json check{
+      {"CARD", Json{{"CARD_INFO", Json{{"14101", Json{{"INDEX", 14101}, {"IS_CHECK", true}}}}}}}};
+  Run({{"a card not held", check, "FAILED_PRECONDITION"},
+       {"the tutorial", Tutorial({14101, 14102}), ""}});
   // An accepted card change answers the whole card state, which the client merges.
   auto r = p.Update(check);
   ASSERT_TRUE(r.ok) << r.error.message;
@@ -179,8 +186,7 @@ TEST_F(CardOperations, ACardStoryPaysOnceForTheStoryTheCardOpens) {
       {"a card not held", FinishedCard(14101, 15101, 2, 30), "FAILED_PRECONDITION"},
       {"the tutorial", Tutorial({14101, 14102}), ""},
       {"a story of another card", FinishedCard(14102, 15101, 2, 30), "INVALID_ARGUMENT"},
-      {"a story the level does not open", FinishedCard(14101, 15102, 2, 30),
-       "FAILED_PRECONDITION"},
+      {"a story the level does not open", FinishedCard(14101, 15102, 2, 30), "FAILED_PRECONDITION"},
       {"the order not moving on", FinishedCard(14101, 15101, 1, 30), "INVALID_ARGUMENT"},
       {"more than the reward", FinishedCard(14101, 15101, 2, 60), "INVALID_ARGUMENT"},
       {"the first story", FinishedCard(14101, 15101, 2, 30), ""},

@@ -123,8 +123,8 @@ class CardQueries : public ::testing::Test {
   }
   void TearDown() override {
     TableManager& t = TableManager::Instance();
-    for (const char* path : {"Scripts/Card/CARD_INFO", "Scripts/Card/CARD_MATERIAL",
-                             "Scripts/Card/CARD_STORY_SEQ"})
+    for (const char* path :
+         {"Scripts/Card/CARD_INFO", "Scripts/Card/CARD_MATERIAL", "Scripts/Card/CARD_STORY_SEQ"})
       t.LoadTableText(path, "[]");
   }
 };

@@ -113,7 +113,8 @@ TEST_F(CardScreens, ALevelUpSpendsTheRecordsMaterialsAndReachesTheNextLevel) {
   const Json cards{{"TUTORIAL", 1},
                    {"CARD_INFO", Json{{"14101", Card(14101, 1, 2)}}},
                    {"STORY", Json::object()}};
-  auto s = EnterLobby(InLobby(Json{{"CARD", cards}, {"ITEM_LIST", Json{{"16001", 2}, {"16002", 1}}}}));
+  auto s =
+      EnterLobby(InLobby(Json{{"CARD", cards}, {"ITEM_LIST", Json{{"16001", 2}, {"16002", 1}}}}));
   ASSERT_TRUE(s);
   ASSERT_TRUE(OpenCards(*s));
   s->Settle();
@@ -149,7 +150,8 @@ TEST_F(CardScreens, ALevelUpSpendsTheRecordsMaterialsAndReachesTheNextLevel) {
 
 TEST_F(CardScreens, ThePuzzleExchangeTurnsDuplicatesIntoRubies) {
   // Duplicates 2, 2 and 3 in page order; value 42 is 5, value 43 is 10.
-  auto s = EnterLobby(InLobby(Json{{"ITEM_LIST", Json{{"5001", 0}, {"9000", 3}, {"9001", 3}, {"9002", 4}}}}));
+  auto s = EnterLobby(
+      InLobby(Json{{"ITEM_LIST", Json{{"5001", 0}, {"9000", 3}, {"9001", 3}, {"9002", 4}}}}));
   ASSERT_TRUE(s);
   s->Tap(Part("Bottom/Right"));  // the map
   s->Settle(60);
