@@ -397,6 +397,8 @@ struct Backend::Impl {
     Json result{{"IS_BAN", a.banned}};
     // The client takes the chat state from here: a chat change answers the whole of it.
     if (packet.contains("DM") && a.record.contains("DM")) result["DM"] = a.record["DM"];
+    // And the card state: a card change answers the whole of it.
+    if (packet.contains("CARD") && a.record.contains("CARD")) result["CARD"] = a.record["CARD"];
     return result.dump();
   }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "CardValidation.h"
 #include "DMValidation.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
@@ -846,6 +847,10 @@ const OperationRule kLoggedRules[] = {
     {Operation::DMPurchase, "DMPurchase", "BuyDM", nullptr, Plain<CheckDMPurchase>},
     {Operation::FinishedDMTutorial, "FinishedDMTutorial", "ObtainDMTutorialReward", nullptr,
      Plain<CheckFinishedDMTutorial>},
+    {Operation::CompleteCardTutorial, "CompleteCardTutorial", "ObtainCardTutorialReward", nullptr,
+     Plain<CheckCompleteCardTutorial>},
+    {Operation::FinishedCard, "FinishedCard", "ObtainCardStoryReward", nullptr,
+     Plain<CheckFinishedCard>},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -878,6 +883,13 @@ const OperationRule kKeyedRules[] = {
      Plain<CheckFinishedDMTutorial>},
     {Operation::DMSelect, "DMSelect", nullptr, IsDMSelect, Plain<CheckDMSelect>},
     {Operation::DMFinish, "DMFinish", nullptr, IsDMFinish, Plain<CheckDMFinish>},
+    // Cards: a tutorial without cards, a card looked at, a level-up step.
+    {Operation::CompleteCardTutorial, "CompleteCardTutorial", nullptr, IsCardTutorial,
+     Plain<CheckCompleteCardTutorial>},
+    {Operation::CardCheck, "CardCheck", nullptr, IsCardCheck, Plain<CheckCardCheck>},
+    {Operation::CardExpUp, "CardExpUp", nullptr, IsCardExpUp, Plain<CheckCardExpUp>},
+    {Operation::ExchangePuzzle, "ExchangePuzzle", nullptr, IsExchangePuzzle,
+     Plain<CheckExchangePuzzle>},
 };
 
 template <size_t N, typename Pred>
@@ -945,6 +957,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       record.erase(key);
     } else if (key == "DM") {
       ApplyDMChange(value, record);
+    } else if (key == "CARD") {
+      ApplyCardChange(value, record);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CardTables.h"
 #include "DMTables.h"
 #include "backend/Backend.h"
 
@@ -104,6 +105,7 @@ class GameTables {
   // The store item code (its PID) of the chapter whose title code is `titleCode`; 0 when none.
   int ChapterItem(int titleCode) const;
   const DMTables& DM() const { return m_DM; }
+  const CardTables& Cards() const { return m_Cards; }
 
  private:
   std::vector<StoryRow> m_Rows;
@@ -127,6 +129,7 @@ class GameTables {
   };
   std::vector<EventRewardRow> m_EventRewards;
   DMTables m_DM;
+  CardTables m_Cards;
 };
 
 }  // namespace backend

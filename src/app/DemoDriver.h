@@ -136,8 +136,14 @@ class DemoDriver {
   };
   void BeginTour();
   std::vector<TourStop> TourStops();
+  // The stops of the card list (from the lobby's card button at `path`) and of the diary (from
+  // the map), in DemoDriverCards.cpp.
+  std::vector<TourStop> CardTourStops(const std::string& path);
+  std::vector<TourStop> DiaryTourStops();
   // The class of the top screen ("" when none).
   static std::string TopScreen();
+  // The name when it is the top screen, else "".
+  static std::string TopIf(const char* name);
 
   // Picks what to touch in the story: a choice, a popup's confirmation, or the next line.
   void StepStoryLine();
@@ -192,6 +198,8 @@ class DemoDriver {
   size_t m_TourStop = 0;
   bool m_TourTapped = false;
   int m_TourSeen = 0;
+  // A stop started a story (a card story): the steps below the tour play it to its end.
+  bool m_TourStory = false;
   std::vector<std::string> m_DeadButtons;
   bool m_RecordAsked = false;
 

@@ -1,6 +1,7 @@
 // The tour of the lobby: from the lobby, every screen its buttons lead to, tapped as a player
 // taps, pictured, and closed again. A shown button that opens nothing fails the tour.
 #include <algorithm>
+#include <iterator>
 
 #include "app/DemoDriver.h"
 #include "dm/UIDMList.h"
@@ -117,11 +118,22 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
            TapNode(popup->GetNode()->Find("Frame/Cancel"));
        }},
   };
+  // The diary's stops, on the map before the way back from it.
+  const auto mapBack = std::find_if(stops.begin(), stops.end(), [](const TourStop& stop) {
+    return stop.what == "the way back from the map";
+  });
+  auto diary = DiaryTourStops();
+  stops.insert(mapBack, std::make_move_iterator(diary.begin()),
+               std::make_move_iterator(diary.end()));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())
       if (child->GetComponent<ui::Button>()) {
         const std::string path = "Features/" + child->Name();
+        if (child->Name() == "Card") {
+          for (auto& stop : CardTourStops(path)) stops.push_back(std::move(stop));
+          continue;
+        }
         if (child->Name() == "DM") {
           // The chat player takes the frames from the list to the end of the first chat,
           // picturing the chat screens; the stop then looks at the list it leaves.
@@ -195,6 +207,11 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
 bool DemoDriver::StepTour() {
   // While the chat player runs, the steps below it (the popup first) act.
   if (!m_Touring || m_DMPlayer) return false;
+  // A story a stop started plays through the steps below, up to its end and the way back.
+  if (m_TourStory) {
+    if (StoryManager::Instance().IsPlay() || m_StoryStarted) return false;
+    m_TourStory = false;
+  }
   if (m_TourStop >= m_TourStops.size()) {
     m_Touring = false;
     if (!m_DeadButtons.empty()) {

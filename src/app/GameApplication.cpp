@@ -12,6 +12,7 @@
 #include "frame/TxDebug.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
+#include "lobby/CollectionScreens.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyScreens.h"
 #ifdef OMBRELUNE_DEV_CONTENT
@@ -65,6 +66,7 @@ void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   lobby::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
+  lobby::DisconnectCollections();
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -81,6 +83,8 @@ void GameApplication::OnStart(platform::Host& host) {
   lobby::Connect();
   // The lobby's buttons of the features this game has.
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
+  lobby::RegisterCollectionTemplateClasses();
+  lobby::ConnectCollections();
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

@@ -139,6 +139,34 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // MAX of the character's affection row; 0 when there is none.
   int32_t GetCharCodeDMAffectionMax(int32_t code) const;
 
+  // --- cards (TableManagerCard.cpp). A card that is not in the table answers the fall-backs
+  // given; a level outside a card's lists answers none (-1 or an empty list).
+  // RAREITY; N when the card is not in the table.
+  CardInfoData::kRAREITY GetCardRareity(int32_t code) const;
+  // CHARACTER, MAX; -1 when the card is not in the table.
+  int32_t GetCardCharacter(int32_t code) const;
+  int32_t GetCardLevelMax(int32_t code) const;
+  // The experience needed to leave a level (EXP[level - 1].QTY); -1 without that entry.
+  int32_t GetCardExpMax(int32_t code, int32_t level) const;
+  // The materials used at a level: the set named by MATERIAL[level - 1]; none at or past the
+  // cap, without that entry or when the set does not exist.
+  std::vector<ItemQtyData> GetCardMaterialList(int32_t code, int32_t level) const;
+  // The card's stories (GROUP.MAIN), in file order.
+  std::vector<CardStorySeqData> GetCardStorySeqList(int32_t code) const;
+  const CardStorySeqData* GetIndexCardStorySeq(int32_t storyIndex) const;
+  int32_t GetCardCharacterCount() const { return int32_t(m_ListOfCardCharacterData.size()); }
+  // The i-th character of the card list; null outside the table.
+  const CardCharacterData* GetIndexCardCharacter(int32_t i) const;
+  const CardCharacterData* GetCharCodeCardCharacter(int32_t code) const;
+  const CardInfoData* GetIndexCardInfo(int32_t code) const;
+  // The largest MAX of all cards; 0 without cards.
+  int32_t GetAllCardMaxLevel() const;
+  // The card (GROUP.MAIN) a story belongs to; 0 when the story is not in the table.
+  int32_t GetIndexCardGroupIndex(int32_t storyIndex) const;
+  // True when order is the SUB of the card's last story (file order) and storyCleared (the
+  // player has cleared storyIndex).
+  bool GetLastCardStory(int32_t card, int32_t order, bool storyCleared) const;
+
  private:
   // Calls visit(path, list) for each table in reading order.
   template <typename Visit>

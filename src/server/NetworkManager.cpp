@@ -95,6 +95,7 @@ void NetworkManager::Start(const std::string& function, const std::string& data,
                                        state->reason = r.error;
                                      } else if (r.text.empty()) {
                                        state->error = true;
+                                       state->empty = true;
                                        state->reason = "the backend answered an empty result";
                                      } else if (parseTree) {
                                        state->tree = platform::ParseJsonBounded(r.text);

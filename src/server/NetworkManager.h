@@ -195,6 +195,27 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // the gift's QTY; the caller records the gift as given.
   void ReqSendGift(int32_t charCode, const ItemTableData& data, Action callback);
 
+  // --- cards and the puzzle (NetworkManagerCard.cpp). The answer's "CARD" part carries the
+  // whole card state the server now holds, merged before the continuations run; they mirror
+  // the rest (materials, rubies, pieces, the puzzle mail).
+  // One level-up step: the materials spent (one unit each, by ITEM_CODE and QTY) and the level
+  // and experience the card reaches.
+  void ReqCardExpUp(int32_t itemCode, const std::vector<Tirvex::ITEM_DATA>& itemList,
+                    int32_t afterLevel, int32_t afterExp, Action callback);
+  // The card tutorial is done; its reward cards (QtyData.INDEX) are granted.
+  void ReqCompleteCardTutorial(const std::vector<QtyData>& rewardData, Action callback);
+  // The player has looked at a card.
+  void ReqCardCheck(int32_t itemCode, Action callback);
+  // Adds "CARD" = {"CARD_INFO": {code: a new card}} for every reward item (mail and restored
+  // purchases); a card the player holds already keeps its level (the server's rule).
+  static void AddCardJson(platform::Json& rootJson,
+                          const std::vector<Tirvex::ITEM_DATA>& rewardList);
+  // The completed puzzle's reward, sent as a mail ("onObtainPuzzleReward"). The call's
+  // completion is its success whatever text it answers (the server answers nothing of use).
+  void ReqObtainPuzzleReward(const std::vector<Tirvex::ITEM_DATA>& rewardList, Action callback);
+  // Duplicate puzzle pieces (code -> number given up) for value-43 rubies.
+  void ReqExchangePuzzlePiece(const ItemDictionary& exchangeDic, Action callback);
+
   // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
   // the server now holds; the continuations add only what it does not (items, the reset of
   // the character's replies, the tutorial time).
@@ -232,6 +253,8 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
     std::string text;
     platform::Json tree;
     std::string reason;
+    // The call completed with an empty text (counted as an error unless the caller says not).
+    bool empty = false;
   };
   struct Call {
     std::shared_ptr<CallState> state;
