@@ -182,8 +182,7 @@ void UIConfig::Initialization() {
                                          login == kLOGIN_TYPE::Apple);
   UpdatePersonalAdLook();
   if (m_RootOfPersonalAdInfo) m_RootOfPersonalAdInfo->SetActive(false);
-  m_RootOfDefault->SetActive(true);
-  m_RootOfPrivacy->SetActive(false);
+  ShowPage(false);
   m_Dragging = nullptr;
 }
 
@@ -261,16 +260,23 @@ void UIConfig::Update(const platform::FrameTime& time) {
 
 // ==== controls
 
+void UIConfig::ShowPage(bool privacy) {
+  m_RootOfDefault->SetActive(!privacy);
+  m_RootOfPrivacy->SetActive(privacy);
+  for (auto [path, active] : {std::pair{"Frame/TabDefault", !privacy}, std::pair{"Frame/TabPrivacy", privacy}})
+    if (ui::Node* tab = GetNode()->Find(path))
+      if (auto* sprite = tab->GetComponent<ui::Sprite>())
+        sprite->SetSpriteName(active ? kENABLED_BUTTON : kDISABLED_BUTTON);
+}
+
 void UIConfig::OnTouchDefault() {
   Play(kSOUND_EFFECT::Touch_01);
-  m_RootOfDefault->SetActive(true);
-  m_RootOfPrivacy->SetActive(false);
+  ShowPage(false);
 }
 
 void UIConfig::OnTouchPrivacy() {
   Play(kSOUND_EFFECT::Touch_01);
-  m_RootOfDefault->SetActive(false);
-  m_RootOfPrivacy->SetActive(true);
+  ShowPage(true);
 }
 
 void UIConfig::OnTouchVibrateOnOff(bool on) {

@@ -93,6 +93,7 @@ class UIConfig : public Tirvex::TxLayer {
     ui::Node* thumb = nullptr;
   };
   void BindNodes();
+  void ShowPage(bool privacy);
   void SetSlider(Slider& slider, float value);
   void SetToggles(ui::Node* on, ui::Node* off, bool value);
   void SetButtonEnabled(const char* name, bool enabled);
