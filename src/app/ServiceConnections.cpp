@@ -81,7 +81,8 @@ void DisconnectServices() {
   DataManager::Instance().SetNewUserHandler({});
   AppEventManager::SetSource({});
   PrivacyManager::SetConfigAccess({});
-  if (g_Consent && platform::ConsentService() == g_Consent.get()) platform::SetConsentService(nullptr);
+  if (g_Consent && platform::ConsentService() == g_Consent.get())
+    platform::SetConsentService(nullptr);
   if (g_Analytics && platform::AnalyticsService() == g_Analytics.get()) {
     platform::SetAnalyticsService(nullptr);
     platform::SetAttributionService(nullptr);

@@ -35,7 +35,8 @@ class Analytics {
 
   // --- the social network's app events
   virtual bool IsSocialInitialized() const = 0;
-  virtual void LogAppEvent(const std::string& name, double value, const AnalyticsParams& params) = 0;
+  virtual void LogAppEvent(const std::string& name, double value,
+                           const AnalyticsParams& params) = 0;
   virtual void LogPurchase(double price, const std::string& currency,
                            const AnalyticsParams& params) = 0;
 };

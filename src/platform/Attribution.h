@@ -14,7 +14,8 @@ class Attribution {
   virtual void Start(const std::string& appToken, bool sandbox, bool verbose, bool limited) = 0;
   virtual bool IsStarted() const = 0;
   virtual void SetLimited(bool limited) = 0;
-  virtual void TrackEvent(const std::string& token, const std::map<std::string, std::string>& params) = 0;
+  virtual void TrackEvent(const std::string& token,
+                          const std::map<std::string, std::string>& params) = 0;
   virtual void TrackRevenue(const std::string& token, double amount, const std::string& currency,
                             const std::string& transactionId) = 0;
 };

@@ -14,7 +14,9 @@ AdjustSetting AdjustSetting::FromSettings() {
   return setting;
 }
 
-void AdjustManager::Initialization() { m_Setting = AdjustSetting::FromSettings(); }
+void AdjustManager::Initialization() {
+  m_Setting = AdjustSetting::FromSettings();
+}
 
 void AdjustManager::DisposeObject() {
   m_QueueOfEvent.clear();
@@ -26,7 +28,8 @@ void AdjustManager::ApplyConsent(bool limited) {
   if (!service) return;
   if (!m_Started) {
     m_Started = true;
-    service->Start(m_Setting.m_AppToken, m_Setting.m_IsSandboxMode, m_Setting.m_IsDebugLog, limited);
+    service->Start(m_Setting.m_AppToken, m_Setting.m_IsSandboxMode, m_Setting.m_IsDebugLog,
+                   limited);
     return;
   }
   service->SetLimited(limited);

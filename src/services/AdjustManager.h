@@ -47,12 +47,11 @@ class AdjustManager : public Tirvex::SingletonSceneObject<AdjustManager> {
   void ApplyConsent(bool limited);
   bool IsStarted() const { return m_Started; }
 
+  // A granted purchase's revenue. needs IAPManager: its revenue listener calls this.
   void Revenue(const AdjustProduct& product, bool isImmediate = true);
   void Event(const std::string& name, const std::map<std::string, std::string>& params,
              bool isImmediate = true);
 
-  // Connected by the purchase manager once it exists: every granted purchase's product.
-  // needs IAPManager: its revenue listener calls Revenue.
   const AdjustSetting& Setting() const { return m_Setting; }
 
  private:

@@ -16,7 +16,9 @@ AppEventManager::Source& TheSource() {
 constexpr int64_t kDAY_MS = 86'400'000;
 constexpr double kDAY_SECONDS = 86'400;
 
-std::string Name(auto value) { return std::string(Tirvex::EnumToName(value)); }
+std::string Name(auto value) {
+  return std::string(Tirvex::EnumToName(value));
+}
 
 double ReadSeconds(const std::string& text) {
   double value = 0;
@@ -33,7 +35,9 @@ std::string SecondsText(double seconds) {
 }
 }  // namespace
 
-void AppEventManager::SetSource(Source source) { TheSource() = std::move(source); }
+void AppEventManager::SetSource(Source source) {
+  TheSource() = std::move(source);
+}
 
 void AppEventManager::Initialization() {
   if (m_Initialized) return;
@@ -66,17 +70,21 @@ void AppEventManager::SavePlayTime() {
 
 // ==== sending
 
-void AppEventManager::AppEvent(const std::string& name, const Params& params, bool /*isImmediate*/) {
+void AppEventManager::AppEvent(const std::string& name, const Params& params,
+                               bool /*isImmediate*/) {
   platform::Analytics* analytics = platform::AnalyticsService();
   if (!analytics) return;
   if (m_IsConsent && analytics->IsSocialInitialized()) analytics->LogAppEvent(name, 0, params);
   platform::TypedAnalyticsParams typed;
   typed.reserve(params.size());
-  for (const auto& [key, value] : params) typed.emplace_back(key, platform::TypedAnalyticsValue(value));
+  for (const auto& [key, value] : params)
+    typed.emplace_back(key, platform::TypedAnalyticsValue(value));
   analytics->LogEvent(name, typed);
 }
 
-void AppEventManager::AppEvent(kEVENT_NAME name) { AppEvent(Name(name), GetDefaultParams()); }
+void AppEventManager::AppEvent(kEVENT_NAME name) {
+  AppEvent(Name(name), GetDefaultParams());
+}
 
 void AppEventManager::AppEventButton(kBUTTON button) {
   AppEvent(Name(kEVENT_NAME::ButtonClick), {{"type", Name(button)}});
@@ -108,7 +116,8 @@ void AppEventManager::AppEventAd(bool isRv, bool isComplete) {
   const char* counter = isComplete ? (isRv ? "AD_COMPLETE_RV_COUNT" : "AD_COMPLETE_IS_COUNT")
                                    : (isRv ? "AD_VIEW_RV_COUNT" : "AD_VIEW_IS_COUNT");
   Params params = GetDefaultParams();
-  params.emplace_back(key, std::to_string(TheSource().recordCounter ? TheSource().recordCounter(counter) : 0));
+  params.emplace_back(
+      key, std::to_string(TheSource().recordCounter ? TheSource().recordCounter(counter) : 0));
   AppEvent(Name(kEVENT_NAME::Ad), params);
 }
 
@@ -144,7 +153,9 @@ void AppEventManager::PurchaseAppEvent(const std::string& purchaseType, double p
     analytics->LogPurchase(price, currency, params);
 }
 
-void AppEventManager::ShowAppOpenAdEvent() { AppEvent(Name(kEVENT_NAME::App_Opening_Ad_View), {}); }
+void AppEventManager::ShowAppOpenAdEvent() {
+  AppEvent(Name(kEVENT_NAME::App_Opening_Ad_View), {});
+}
 
 void AppEventManager::AppEventCustomBannerTouch(const std::string& projectName,
                                                 const std::string& languageCode) {
@@ -153,7 +164,8 @@ void AppEventManager::AppEventCustomBannerTouch(const std::string& projectName,
 
 void AppEventManager::RegistNewUser() {
   if (!TheSource().now) return;
-  Tirvex::PreferenceManager::Instance().SaveString(kNEW_USER_KEY, std::to_string(TheSource().now()));
+  Tirvex::PreferenceManager::Instance().SaveString(kNEW_USER_KEY,
+                                                   std::to_string(TheSource().now()));
 }
 
 void AppEventManager::BeginEpisode(int32_t episodeType) {

@@ -10,11 +10,30 @@ enum class kCOUNTRY_CODE_ADS { KR = 0, US = 1 };
 TX_ENUM_NAMES(kCOUNTRY_CODE_ADS, KR, US)
 
 enum class kCOUNTRY_CODE_POMBLE {
-  US = 0, KR = 1, RU = 2, BR = 3, ID = 4, PH = 5, MX = 6, DE = 7, MY = 8, IN = 9, FR = 10,
-  AR = 11, VN = 12, UA = 13, CN = 14, TR = 15, ES = 16, IT = 17, KZ = 18, CO = 19, ET = 20,
+  US = 0,
+  KR = 1,
+  RU = 2,
+  BR = 3,
+  ID = 4,
+  PH = 5,
+  MX = 6,
+  DE = 7,
+  MY = 8,
+  IN = 9,
+  FR = 10,
+  AR = 11,
+  VN = 12,
+  UA = 13,
+  CN = 14,
+  TR = 15,
+  ES = 16,
+  IT = 17,
+  KZ = 18,
+  CO = 19,
+  ET = 20,
 };
-TX_ENUM_NAMES(kCOUNTRY_CODE_POMBLE, US, KR, RU, BR, ID, PH, MX, DE, MY, IN, FR, AR, VN, UA, CN,
-              TR, ES, IT, KZ, CO, ET)
+TX_ENUM_NAMES(kCOUNTRY_CODE_POMBLE, US, KR, RU, BR, ID, PH, MX, DE, MY, IN, FR, AR, VN, UA, CN, TR,
+              ES, IT, KZ, CO, ET)
 
 class CountryCodeManager {
  public:

@@ -14,7 +14,9 @@ PrivacyManager::ConfigAccess& Access() {
 }
 }  // namespace
 
-void PrivacyManager::SetConfigAccess(ConfigAccess access) { Access() = std::move(access); }
+void PrivacyManager::SetConfigAccess(ConfigAccess access) {
+  Access() = std::move(access);
+}
 
 PrivacyFlags PrivacyManager::ReadFlags() {
   return Access().read ? Access().read() : PrivacyFlags{};
@@ -47,23 +49,24 @@ void PrivacyManager::CheckConsentInfo(std::function<void()> callback) {
     return;
   }
   if (m_IsTestModeOfGDPR) consent->Reset();
-  consent->RequestInfo(m_IsTestModeOfGDPR, m_ListOfTestID,
-                       [this, consent, before, callback](bool ok, const platform::ConsentInfo& info) {
-                         if (!ok) {
-                           AddPersonalAd(before);
-                           if (callback) callback();
-                           return;
-                         }
-                         if (!info.formRequired) {
-                           AddPersonalAd(info.canRequestAds);
-                           if (callback) callback();
-                           return;
-                         }
-                         consent->ShowForm([this, before, callback](bool error, bool canRequest) {
-                           AddPersonalAd(error ? before : canRequest);
-                           if (callback) callback();
-                         });
-                       });
+  consent->RequestInfo(
+      m_IsTestModeOfGDPR, m_ListOfTestID,
+      [this, consent, before, callback](bool ok, const platform::ConsentInfo& info) {
+        if (!ok) {
+          AddPersonalAd(before);
+          if (callback) callback();
+          return;
+        }
+        if (!info.formRequired) {
+          AddPersonalAd(info.canRequestAds);
+          if (callback) callback();
+          return;
+        }
+        consent->ShowForm([this, before, callback](bool error, bool canRequest) {
+          AddPersonalAd(error ? before : canRequest);
+          if (callback) callback();
+        });
+      });
 }
 
 bool PrivacyManager::IsPersonalAd() const {

@@ -65,7 +65,9 @@ class PrivacyManager : public Tirvex::SingletonSceneObject<PrivacyManager> {
   // Reads the test switch ("privacy.gdprTestMode") and the test devices
   // ("privacy.testDeviceIds"), and selects the strategy.
   void Initialization() override;
-  void SetPreConsentAction(std::function<void()> action) { m_ActionOfPreConsent = std::move(action); }
+  void SetPreConsentAction(std::function<void()> action) {
+    m_ActionOfPreConsent = std::move(action);
+  }
   void CheckPrivacyConsent(std::function<void()> callback);
   void SetPrivacyConsent();
   void CheckConsentInfo(std::function<void()> callback);

@@ -16,7 +16,9 @@ constexpr int32_t kRUBY = 5001;
 constexpr int32_t kFIRST_PUZZLE_PIECE = 9000;
 constexpr int32_t kLAST_PUZZLE_PIECE = 9023;
 
-int64_t Now() { return NetworkManager::Instance().GetCurrentUTCTime(); }
+int64_t Now() {
+  return NetworkManager::Instance().GetCurrentUTCTime();
+}
 
 std::string EpisodeLocation(const StoryManager* story, const GAME_DATA& record) {
   if (!story) return {};
@@ -78,10 +80,10 @@ AppEventManager::Params DefaultAnalyticsParams() {
   if (record.DT == 0) return {};
   const StoryManager* story = StoryManager::Exists() ? &StoryManager::Instance() : nullptr;
   AppEventManager::Params p;
-  p.emplace_back("user_type",
-                 AppEventManager::UserType(Tirvex::PreferenceManager::Instance().LoadString(
-                                               AppEventManager::kNEW_USER_KEY),
-                                           Now()));
+  p.emplace_back(
+      "user_type",
+      AppEventManager::UserType(
+          Tirvex::PreferenceManager::Instance().LoadString(AppEventManager::kNEW_USER_KEY), Now()));
   p.emplace_back("all_use_gem", std::to_string(data.GetUsedItemCount(kRUBY)));
   p.emplace_back("episode_location", EpisodeLocation(story, record));
   kEPISODE_TYPE type = story ? story->GetCurrentType() : kEPISODE_TYPE::None;
@@ -112,7 +114,9 @@ AppEventManager::Params DefaultAnalyticsParams() {
 AppEventManager::Source AnalyticsSource() {
   AppEventManager::Source source;
   source.defaultParams = &DefaultAnalyticsParams;
-  source.ownedCount = [](int32_t code) -> int64_t { return DataManager::Instance().GetItemCount(code); };
+  source.ownedCount = [](int32_t code) -> int64_t {
+    return DataManager::Instance().GetItemCount(code);
+  };
   source.recordCounter = &RecordCounter;
   source.openLocation = &OpenLocation;
   source.now = &Now;

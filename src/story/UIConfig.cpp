@@ -63,11 +63,17 @@ UIConfig::Hooks& TheHooks() {
   return hooks;
 }
 
-void Play(kSOUND_EFFECT effect) { FrameSounds::Play(static_cast<int>(effect)); }
+void Play(kSOUND_EFFECT effect) {
+  FrameSounds::Play(static_cast<int>(effect));
+}
 
-std::string BundleText(int code) { return TextManager::Instance().GetBundleText(code); }
+std::string BundleText(int code) {
+  return TextManager::Instance().GetBundleText(code);
+}
 
-bool IsKorean() { return LocalizationSettings::Instance().IsCurrentLanguage(Language::Korean); }
+bool IsKorean() {
+  return LocalizationSettings::Instance().IsCurrentLanguage(Language::Korean);
+}
 
 // A question with cancel and confirm; confirming runs `confirm`.
 void Ask(int textCode, std::function<void()> confirm) {
@@ -81,7 +87,9 @@ void Ask(int textCode, std::function<void()> confirm) {
 
 }  // namespace
 
-void UIConfig::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+void UIConfig::SetHooks(Hooks hooks) {
+  TheHooks() = std::move(hooks);
+}
 
 void UIConfig::Open() {
   auto& gm = Tirvex::GameManager::Instance();
@@ -104,15 +112,16 @@ void UIConfig::BindNodes() {
   };
   m_RootOfDefault = need("Frame/Default");
   m_RootOfPrivacy = need("Frame/Privacy");
-  for (auto [slider, path] :
-       {std::pair{&m_SliderBGM, "Frame/Default/BGM"}, std::pair{&m_SliderEffect, "Frame/Default/Effect"}}) {
+  for (auto [slider, path] : {std::pair{&m_SliderBGM, "Frame/Default/BGM"},
+                              std::pair{&m_SliderEffect, "Frame/Default/Effect"}}) {
     slider->track = need(path);
     if (!slider->track) continue;
     ui::Node* fill = slider->track->Find("Fill");
     slider->fill = fill ? fill->GetComponent<ui::Sprite>() : nullptr;
     slider->thumb = slider->track->Find("Thumb");
     if (!slider->fill || !slider->thumb || !slider->track->GetComponent<ui::Collider>())
-      ReportBindFailure(std::string("the slider '") + path + "' needs a collider, 'Fill' and 'Thumb'");
+      ReportBindFailure(std::string("the slider '") + path +
+                        "' needs a collider, 'Fill' and 'Thumb'");
   }
   m_ToggleVibrateOn = need("Frame/Default/Vibrate/On");
   m_ToggleVibrateOff = need("Frame/Default/Vibrate/Off");
@@ -127,7 +136,9 @@ void UIConfig::BindNodes() {
   m_RootOfPersonalAdInfo = need("Frame/Privacy/PersonalAdInfo");
 }
 
-UIConfig::~UIConfig() { *m_Self = nullptr; }
+UIConfig::~UIConfig() {
+  *m_Self = nullptr;
+}
 
 void UIConfig::DisposeObject() {
   *m_Self = nullptr;
@@ -212,7 +223,8 @@ void UIConfig::SetToggles(ui::Node* on, ui::Node* off, bool value) {
       sprite->SetSpriteName(active ? kENABLED_BUTTON : kDISABLED_BUTTON);
   }
   if (on == m_TogglePushOn && m_LabelOfPushState)
-    m_LabelOfPushState->SetText(TextManager::Instance().GetLocalText(value ? kTEXT_PUSH_ON : kTEXT_PUSH_OFF));
+    m_LabelOfPushState->SetText(
+        TextManager::Instance().GetLocalText(value ? kTEXT_PUSH_ON : kTEXT_PUSH_OFF));
 }
 
 void UIConfig::SetButtonEnabled(const char* name, bool enabled) {
@@ -232,7 +244,8 @@ bool UIConfig::IsButtonEnabled(const char* name) const {
 // The sliders follow a press on their track and every move while it is held.
 void UIConfig::Update(const platform::FrameTime& time) {
   TxLayer::Update(time);
-  if (!Tirvex::HasHost() || !IsActive() || !Tirvex::GameManager::Instance().IsTop<UIConfig>()) return;
+  if (!Tirvex::HasHost() || !IsActive() || !Tirvex::GameManager::Instance().IsTop<UIConfig>())
+    return;
   platform::Host& host = Tirvex::Host();
   for (const auto& e : host.GetInput().PointerEvents()) {
     platform::Vec2 at = host.Scene().PixelToUi(e.position);
@@ -263,7 +276,8 @@ void UIConfig::Update(const platform::FrameTime& time) {
 void UIConfig::ShowPage(bool privacy) {
   m_RootOfDefault->SetActive(!privacy);
   m_RootOfPrivacy->SetActive(privacy);
-  for (auto [path, active] : {std::pair{"Frame/TabDefault", !privacy}, std::pair{"Frame/TabPrivacy", privacy}})
+  for (auto [path, active] :
+       {std::pair{"Frame/TabDefault", !privacy}, std::pair{"Frame/TabPrivacy", privacy}})
     if (ui::Node* tab = GetNode()->Find(path))
       if (auto* sprite = tab->GetComponent<ui::Sprite>())
         sprite->SetSpriteName(active ? kENABLED_BUTTON : kDISABLED_BUTTON);
@@ -345,7 +359,9 @@ void UIConfig::OnTouchRestoreKoreanAccount() {
   Tirvex::GameManager::Instance().Push<UIRestoreAccount>(Constants::kPREFAB_UI_RESTORE_ACCOUNT);
 }
 
-void UIConfig::OnTouchRestorePurchase() { Play(kSOUND_EFFECT::Touch_02); }
+void UIConfig::OnTouchRestorePurchase() {
+  Play(kSOUND_EFFECT::Touch_02);
+}
 
 bool UIConfig::OpenWebAddress(const std::string& address) {
   std::string lower = address.substr(0, 8);
@@ -362,24 +378,31 @@ std::string UIConfig::LegalAddress(const std::string& base, bool korean) {
   return base.empty() ? std::string() : base + (korean ? ".php" : "_eng.php");
 }
 
-void UIConfig::OnTouchFAQ() { OpenWebAddress(DataManager::Instance().m_ServerData.FAQ); }
-
-void UIConfig::OnTouchToS() {
-  OpenWebAddress(LegalAddress(platform::Settings::Instance().GetString("legal.privacyUrl"), IsKorean()));
+void UIConfig::OnTouchFAQ() {
+  OpenWebAddress(DataManager::Instance().m_ServerData.FAQ);
 }
 
-void UIConfig::OnTouchPrivacyPolicy() { OnTouchToS(); }
+void UIConfig::OnTouchToS() {
+  OpenWebAddress(
+      LegalAddress(platform::Settings::Instance().GetString("legal.privacyUrl"), IsKorean()));
+}
+
+void UIConfig::OnTouchPrivacyPolicy() {
+  OnTouchToS();
+}
 
 void UIConfig::OnTouchDoNotSell() {
   Play(kSOUND_EFFECT::Touch_01);
   Ask(kTEXT_DO_NOT_SELL_QUESTION, [] {
-    OpenWebAddress(LegalAddress(platform::Settings::Instance().GetString("legal.ccpaUrl"), IsKorean()));
+    OpenWebAddress(
+        LegalAddress(platform::Settings::Instance().GetString("legal.ccpaUrl"), IsKorean()));
   });
 }
 
 void UIConfig::OnTouchPersonalAdInfo() {
   Play(kSOUND_EFFECT::Touch_01);
-  if (m_RootOfPersonalAdInfo) m_RootOfPersonalAdInfo->SetActive(!m_RootOfPersonalAdInfo->ActiveSelf());
+  if (m_RootOfPersonalAdInfo)
+    m_RootOfPersonalAdInfo->SetActive(!m_RootOfPersonalAdInfo->ActiveSelf());
 }
 
 void UIConfig::OnTouchPersonalAd() {
@@ -409,13 +432,15 @@ void UIConfig::SetPersonalAd(bool on) {
 
 void UIConfig::UpdatePersonalAdLook() {
   if (m_SpriteOfPersonalAd) {
-    m_SpriteOfPersonalAd->position.x = m_IsPersonalAd ? kACTIVE_TOGGLE_POS_X : kDEACTIVE_TOGGLE_POS_X;
+    m_SpriteOfPersonalAd->position.x =
+        m_IsPersonalAd ? kACTIVE_TOGGLE_POS_X : kDEACTIVE_TOGGLE_POS_X;
     if (ui::Node* track = m_SpriteOfPersonalAd->Parent())
       if (auto* sprite = track->GetComponent<ui::Sprite>())
         sprite->SetSpriteName(m_IsPersonalAd ? kENABLED_BUTTON : kDISABLED_BUTTON);
   }
   if (m_LabelOfPersonalAd)
-    m_LabelOfPersonalAd->SetText(BundleText(m_IsPersonalAd ? kTEXT_PERSONAL_AD_ON : kTEXT_PERSONAL_AD_OFF));
+    m_LabelOfPersonalAd->SetText(
+        BundleText(m_IsPersonalAd ? kTEXT_PERSONAL_AD_ON : kTEXT_PERSONAL_AD_OFF));
 }
 
 void UIConfig::OnTouchContact() {
@@ -463,7 +488,8 @@ void UIConfig::OnTouchDropAccount() {
   // Asked twice: the account and everything in it cannot come back.
   Ask(kTEXT_DROP_ACCOUNT_QUESTION, [] {
     Tirvex::Host().Invoke(0, [] {
-      Ask(kTEXT_DROP_ACCOUNT_AGAIN, [] { NetworkManager::Instance().DropAccount([] { SignOut(); }); });
+      Ask(kTEXT_DROP_ACCOUNT_AGAIN,
+          [] { NetworkManager::Instance().DropAccount([] { SignOut(); }); });
     });
   });
 }

@@ -20,10 +20,22 @@ TEST(AnalyticsTyping, IntegerThenDoubleThenText) {
   struct Case {
     const char* text;
     int kind;  // 0 integer, 1 double, 2 text
-  } cases[] = {{"12", 0},     {"-7", 0},   {"9223372036854775807", 0}, {"1.5", 1},
-               {"-0.25", 1},  {"1e3", 1},  {"9223372036854775808", 1}, {"yes", 2},
-               {"12abc", 2},  {"", 2},     {" 12", 2},                 {"inf", 2},
-               {"nan", 2},    {"+5", 2},   {"0x10", 2},                {"1e400", 2}};
+  } cases[] = {{"12", 0},
+               {"-7", 0},
+               {"9223372036854775807", 0},
+               {"1.5", 1},
+               {"-0.25", 1},
+               {"1e3", 1},
+               {"9223372036854775808", 1},
+               {"yes", 2},
+               {"12abc", 2},
+               {"", 2},
+               {" 12", 2},
+               {"inf", 2},
+               {"nan", 2},
+               {"+5", 2},
+               {"0x10", 2},
+               {"1e400", 2}};
   for (const Case& c : cases) {
     platform::AnalyticsValue v = platform::TypedAnalyticsValue(c.text);
     EXPECT_EQ(static_cast<int>(v.index()), c.kind) << '"' << c.text << '"';
@@ -60,13 +72,15 @@ TEST(AnalyticsUserType, NewForOneDay) {
 }
 
 TEST(SandboxAnalytics, OneLinePerEventWithTypesAndConsentMode) {
-  auto dir = std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto file = dir / "analytics.jsonl";
   {
     platform::SandboxAnalytics sink(nullptr, file.string(), "", true);
     sink.SetConsent(false, false);
-    sink.LogEvent("Ad", {{"have_gem", int64_t(12)}, {"rate", 1.5}, {"user_type", std::string("new")}});
+    sink.LogEvent("Ad",
+                  {{"have_gem", int64_t(12)}, {"rate", 1.5}, {"user_type", std::string("new")}});
     sink.SetConsent(true, true);
     sink.LogEvent("prologue_start", {});
     sink.TrackRevenue("rev", 1.99, "USD", "tx-1");  // not started: nothing

@@ -142,8 +142,9 @@ TEST_F(TitleConfig, PlayTimeNeverGoesBackAcrossARestart) {
   ASSERT_TRUE(s.ReachSignIn());
   AppEventManager::Instance().OnApplicationFocus(false);
   EXPECT_GE(AppEventManager::Instance().GetPlayTime(), before);
-  EXPECT_GE(std::stod(Tirvex::PreferenceManager::Instance().LoadString(AppEventManager::kPLAY_TIME_KEY)),
-            before);
+  EXPECT_GE(
+      std::stod(Tirvex::PreferenceManager::Instance().LoadString(AppEventManager::kPLAY_TIME_KEY)),
+      before);
 }
 
 TEST_F(TitleConfig, TheConsentFormsAnswerReachesAdsAttributionAndAnalytics) {

@@ -1,7 +1,8 @@
+#include "platform/Analytics.h"
+
 #include <charconv>
 #include <cmath>
 
-#include "platform/Analytics.h"
 #include "platform/Attribution.h"
 
 namespace platform {
@@ -30,9 +31,17 @@ AnalyticsValue TypedAnalyticsValue(const std::string& text) {
   return text;
 }
 
-Analytics* AnalyticsService() { return g_Analytics; }
-void SetAnalyticsService(Analytics* analytics) { g_Analytics = analytics; }
-Attribution* AttributionService() { return g_Attribution; }
-void SetAttributionService(Attribution* attribution) { g_Attribution = attribution; }
+Analytics* AnalyticsService() {
+  return g_Analytics;
+}
+void SetAnalyticsService(Analytics* analytics) {
+  g_Analytics = analytics;
+}
+Attribution* AttributionService() {
+  return g_Attribution;
+}
+void SetAttributionService(Attribution* attribution) {
+  g_Attribution = attribution;
+}
 
 }  // namespace platform

@@ -23,7 +23,9 @@ Json TextParams(const AnalyticsParams& params) {
   return out;
 }
 
-const char* Mode(bool granted) { return granted ? "granted" : "denied"; }
+const char* Mode(bool granted) {
+  return granted ? "granted" : "denied";
+}
 }  // namespace
 
 SandboxAnalytics::SandboxAnalytics(Host* host, std::string filePath, std::string collectorUrl,
@@ -68,8 +70,9 @@ void SandboxAnalytics::Write(Json line) {
   m_Http->Send(request, [this](const HttpResponse& response) {
     if (response.ok || response.canceled || m_CollectorFailed) return;
     m_CollectorFailed = true;
-    LogError("analytics: the collector refused an event: " +
-             (response.error.empty() ? "status " + std::to_string(response.status) : response.error));
+    LogError(
+        "analytics: the collector refused an event: " +
+        (response.error.empty() ? "status " + std::to_string(response.status) : response.error));
   });
 }
 
@@ -85,7 +88,8 @@ void SandboxAnalytics::LogEvent(const std::string& name, const TypedAnalyticsPar
          {"name", name},
          {"params", std::move(p)},
          {"userId", m_UserId},
-         {"consent", {{"adStorage", Mode(m_AdStorage)}, {"analyticsStorage", Mode(m_AnalyticsStorage)}}}});
+         {"consent",
+          {{"adStorage", Mode(m_AdStorage)}, {"analyticsStorage", Mode(m_AnalyticsStorage)}}}});
 }
 
 void SandboxAnalytics::LogAppEvent(const std::string& name, double value,
@@ -128,14 +132,17 @@ void SandboxAnalytics::TrackEvent(const std::string& token,
   if (!m_AttributionStarted) return;
   Json p = Json::object();
   for (const auto& [key, value] : params) p[key] = value;
-  Write({{"sink", "attribution"}, {"kind", "event"}, {"token", token}, {"params", std::move(p)},
+  Write({{"sink", "attribution"},
+         {"kind", "event"},
+         {"token", token},
+         {"params", std::move(p)},
          {"limited", m_Limited}});
 }
 
 void SandboxAnalytics::TrackRevenue(const std::string& token, double amount,
                                     const std::string& currency, const std::string& transactionId) {
   if (!m_AttributionStarted) return;
-  Json line{{"sink", "attribution"}, {"kind", "revenue"}, {"token", token},
+  Json line{{"sink", "attribution"}, {"kind", "revenue"},    {"token", token},
             {"amount", amount},      {"currency", currency}, {"limited", m_Limited}};
   if (!m_Limited) line["transactionId"] = transactionId;
   Write(std::move(line));

@@ -36,12 +36,14 @@ class SandboxAnalytics : public Analytics, public Attribution {
   void LogEvent(const std::string& name, const TypedAnalyticsParams& params) override;
   bool IsSocialInitialized() const override { return m_SocialInitialized; }
   void LogAppEvent(const std::string& name, double value, const AnalyticsParams& params) override;
-  void LogPurchase(double price, const std::string& currency, const AnalyticsParams& params) override;
+  void LogPurchase(double price, const std::string& currency,
+                   const AnalyticsParams& params) override;
 
   void Start(const std::string& appToken, bool sandbox, bool verbose, bool limited) override;
   bool IsStarted() const override { return m_AttributionStarted; }
   void SetLimited(bool limited) override;
-  void TrackEvent(const std::string& token, const std::map<std::string, std::string>& params) override;
+  void TrackEvent(const std::string& token,
+                  const std::map<std::string, std::string>& params) override;
   void TrackRevenue(const std::string& token, double amount, const std::string& currency,
                     const std::string& transactionId) override;
 

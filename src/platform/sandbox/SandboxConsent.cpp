@@ -63,17 +63,20 @@ const char* kFORM_TEMPLATE = R"({
 
 }  // namespace
 
-Consent* ConsentService() { return g_Consent; }
-void SetConsentService(Consent* consent) { g_Consent = consent; }
+Consent* ConsentService() {
+  return g_Consent;
+}
+void SetConsentService(Consent* consent) {
+  g_Consent = consent;
+}
 
 std::string CountryOfLocale(const std::string& locale) {
   // language[_TERRITORY][.codeset][@modifier]
   size_t underscore = locale.find('_');
   if (underscore == std::string::npos) return {};
   size_t end = locale.find_first_of(".@", underscore);
-  std::string territory = locale.substr(underscore + 1, end == std::string::npos
-                                                            ? std::string::npos
-                                                            : end - underscore - 1);
+  std::string territory = locale.substr(
+      underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
   if (territory.size() != 2) return {};
   for (char& c : territory) {
     if (!std::isalpha(static_cast<unsigned char>(c))) return {};
@@ -95,9 +98,13 @@ SandboxConsentOptions SandboxConsentOptions::FromSettings() {
 SandboxConsent::SandboxConsent(Host& host, SandboxConsentOptions options)
     : m_Host(host), m_Options(std::move(options)) {}
 
-SandboxConsent::~SandboxConsent() { CloseForm(); }
+SandboxConsent::~SandboxConsent() {
+  CloseForm();
+}
 
-void SandboxConsent::Later(std::function<void()> fn) { m_Host.Invoke(0, std::move(fn)); }
+void SandboxConsent::Later(std::function<void()> fn) {
+  m_Host.Invoke(0, std::move(fn));
+}
 
 void SandboxConsent::RequestInfo(bool /*debugEea*/, const std::vector<std::string>& /*testIds*/,
                                  std::function<void(bool ok, const ConsentInfo&)> done) {
