@@ -164,6 +164,7 @@ void NetworkManager::ReqBuyDistractor(int32_t selectCode, int32_t price, Action 
     AddItem(selectCode, 1);
     AddItem(kRUBY, -price);
     Data().AddUsedItemCount(kRUBY, price);
+    AppEventManager::Instance().AppEventUseGem(AppEventManager::kUSE_RUBY_TYPE::select);
     Run(callback);
   });
 }
