@@ -174,4 +174,33 @@ TEST_F(TitleConfig, TheConsentFormsAnswerReachesAdsAttributionAndAnalytics) {
   }
 }
 
+TEST_F(TitleConfig, ThePlayersRefusalOutlastsTheNextConsentCheck) {
+  {
+    Session s;
+    ASSERT_TRUE(s.ReachSignIn());
+    ASSERT_TRUE(DataManager::Instance().GetConfigData().IS_PERSONAL_AD);
+    UIConfig* config = OpenFromTitle(s);
+    ASSERT_NE(config, nullptr);
+    s.Tap(config->GetNode()->Find("Frame/TabPrivacy"));
+    s.Tap(config->GetNode()->Find("Frame/Privacy/PersonalAd"));  // off needs no question
+    s.Settle(5);
+    EXPECT_EQ(Showing<UIPopup>(), nullptr);
+    EXPECT_FALSE(DataManager::Instance().GetConfigData().IS_PERSONAL_AD);
+    EXPECT_TRUE(DataManager::Instance().GetConfigData().IS_DO_NOT_SELL);
+    EXPECT_FALSE(AppEventManager::Instance().IsConsent());
+  }
+  Restart();
+  Session s;
+  ASSERT_TRUE(s.ReachSignIn());
+  // The consent service allows it; the player said no.
+  EXPECT_FALSE(DataManager::Instance().GetConfigData().IS_PERSONAL_AD);
+  UIConfig* config = OpenFromTitle(s);
+  ASSERT_NE(config, nullptr);
+  s.Tap(config->GetNode()->Find("Frame/TabPrivacy"));
+  s.Tap(config->GetNode()->Find("Frame/Privacy/PersonalAd"));
+  Confirm(s);  // on asks first
+  EXPECT_TRUE(DataManager::Instance().GetConfigData().IS_PERSONAL_AD);
+  EXPECT_TRUE(AppEventManager::Instance().IsConsent());
+}
+
 }  // namespace
