@@ -277,8 +277,17 @@ struct Backend::Impl {
     }
   }
 
-  // A record replaced by another's (restore) or by a new one (drop, target of a restore) takes
-  // the story rewards of what replaced it.
+  void DeleteAccount(const std::string& uid) {
+    for (const char* sql : {"DELETE FROM accounts WHERE uid = ?1",
+                            "DELETE FROM identities WHERE uid = ?1",
+                            "DELETE FROM sessions WHERE uid = ?1",
+                            "DELETE FROM restore_grants WHERE target_uid = ?1 OR caller_uid = ?1"})
+      db->Prepare(sql).Bind(1, uid).Run();
+    MoveRewards("", uid);
+  }
+
+  // A record replaced by another's (restore) or by a new one (target of a restore) takes the
+  // story rewards of what replaced it.
   void MoveRewards(const std::string& from, const std::string& to) {
     db->Prepare("DELETE FROM story_rewards WHERE uid = ?1").Bind(1, to).Run();
     db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, to).Run();
@@ -369,21 +378,12 @@ struct Backend::Impl {
           Denied("the change reported a ban: the account is banned");
         }
         break;
-      case Operation::Drop: {
-        // The whole record goes; the ban and the logs stay with the account id.
-        Account fresh;
-        fresh.exists = true;
-        fresh.record = NewRecord();
-        fresh.sessionDt = a.sessionDt;
-        fresh.banned = a.banned;
-        fresh.createdUtc = a.createdUtc;
-        a = std::move(fresh);
+      case Operation::Drop:
+        // The account goes: its record, its sign-in identities (the next sign-in makes a new
+        // account), its sessions, grants and rewards. The logs stay, as the operator's trail.
         AppendLog(uid, now, fn, ChangeValidator::Name(change.operation), nullptr);
-        db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, uid).Run();
-        MoveRewards("", uid);
-        Save(uid, a, now);
-        break;
-      }
+        DeleteAccount(uid);
+        return Json{{"IS_BAN", a.banned}}.dump();
       default:
         ChangeApplier::Apply(packet, change, a.record);
         AppendLog(

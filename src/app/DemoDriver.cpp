@@ -28,6 +28,7 @@
 #include "server/UINotice.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
+#include "story/UIConfig.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
@@ -120,6 +121,7 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
       {"popup", [this] { return StepPopup(); }},
       {"reward", [this] { return StepReward(); }},
       {"notice", [this] { return StepNotice(); }},
+      {"settings", [this] { return StepConfig(); }},
       {"guest popup", [this] { return StepGuest(); }},
       {"title", [this] { return StepTitle(); }},
       {"chats", [this] { return StepChats(); }},
@@ -283,6 +285,17 @@ bool DemoDriver::StepNotice() {
   if (!Settled("notice", 3 * kSETTLE)) return true;
   Print("notices: close");
   TapNode(notice->GetNode()->Find("Frame/Close"));
+  Wait(kSETTLE);
+  return true;
+}
+
+// The settings screen is closed again: the runs play the game, not its settings.
+bool DemoDriver::StepConfig() {
+  auto* config = Showing<UIConfig>();
+  if (m_Touring || !config || !GameManager::Instance().IsTop<UIConfig>()) return false;
+  if (!Settled("settings", kSETTLE)) return true;
+  Print("settings: close");
+  TapNode(config->GetNode()->Find("Frame/Close"));
   Wait(kSETTLE);
   return true;
 }

@@ -112,6 +112,7 @@ class DemoDriver {
   bool StepPopup();
   bool StepReward();
   bool StepNotice();
+  bool StepConfig();
   bool StepGuest();
   bool StepTitle();
   bool StepTutorial();

@@ -16,6 +16,8 @@
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
 #include "story/StoryManager.h"
+#include "story/UIAsset.h"
+#include "story/UIConfig.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
@@ -125,6 +127,21 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
   auto diary = DiaryTourStops();
   stops.insert(mapBack, std::make_move_iterator(diary.begin()),
                std::make_move_iterator(diary.end()));
+  // The settings screen from the currency bar: both pages, then closed.
+  auto configPart = [this](std::string path) {
+    return [this, path] {
+      auto* config = GameManager::Instance().GetObject<UIConfig>();
+      return config && TapNode(config->GetNode()->Find(path));
+    };
+  };
+  stops.push_back({"the settings button",
+                   [this] {
+                     auto* bar = GameManager::Instance().GetObject<Tirvex::UIAsset>();
+                     return bar && TapNode(bar->GetNode()->Find("Bar/Setting"));
+                   },
+                   top("UIConfig"), "tour-settings", {}});
+  stops.push_back({"the settings' privacy page", configPart("Frame/TabPrivacy"), top("UIConfig"),
+                   "tour-settings-privacy", [configPart] { configPart("Frame/Close")(); }});
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScreens.h"
 #include "app/Initialization.h"
+#include "app/ServiceConnections.h"
 #include "content/Constants.h"
 #include "delivery/ContentAddress.h"
 #include "dm/UIDMList.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "services/AchievementManager.h"
+#include "services/AppEventManager.h"
 #include "story/SoundManager.h"
 
 namespace app {
@@ -67,6 +69,7 @@ void GameApplication::Disconnect() {
   lobby::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
   lobby::DisconnectCollections();
+  DisconnectServices();
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -81,6 +84,7 @@ void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
   RegisterGameScreens();
   lobby::Connect();
+  ConnectServices(host);
   // The lobby's buttons of the features this game has.
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
   lobby::RegisterCollectionTemplateClasses();
@@ -153,6 +157,8 @@ void GameApplication::OnFrame(const platform::FrameTime&) {
 }
 
 void GameApplication::OnFocus(bool focused) {
+  // Play time counts the foreground; its focus hook lives as long as the process.
+  if (AppEventManager::Exists()) AppEventManager::Instance().OnApplicationFocus(focused);
   if (Tirvex::GameManager::Exists()) Tirvex::GameManager::Instance().OnApplicationFocus(focused);
 }
 
@@ -177,6 +183,7 @@ platform::Json GameApplication::DumpScreens() {
 }
 
 void GameApplication::OnQuit() {
+  if (AppEventManager::Exists()) AppEventManager::Instance().SavePlayTime();
   if (!m_DumpScreensPath.empty() &&
       !platform::WriteFileAtomic(m_DumpScreensPath, DumpScreens().dump(2) + "\n"))
     platform::LogError("cannot write " + m_DumpScreensPath);

@@ -14,6 +14,7 @@
 #include "server/UIRestoreAccount.h"
 #include "server/UIValidClient.h"
 #include "story/StoryScreens.h"
+#include "story/UIConfig.h"
 #include "story/UISubTitlePopup.h"
 
 namespace app {
@@ -31,6 +32,7 @@ void RegisterGameScreens() {
   ui::Factory::Bind<UINotice>("UINotice");
   ui::Factory::Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
   ui::Factory::Bind<UIRestoreAccount>("UIRestoreAccount");
+  ui::Factory::Bind<UIConfig>("UIConfig");
 }
 
 }  // namespace app

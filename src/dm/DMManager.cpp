@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "services/AppEventManager.h"
 #include "story/SoundManager.h"
 
 using Tirvex::GameManager;
@@ -55,6 +56,8 @@ void DMManager::StartDM(const DMStorySeqData& data) {
   auto& screens = GameManager::Instance();
   if (!m_OpenChatRoom && screens.HasKey<UIDMChatRoom>()) screens.Pop<UIDMChatRoom>();
   m_StorySeq = data;
+  AppEventManager::Instance().AppEventDMPlay(data.GROUP.MAIN, data.STORY_NAME,
+                                             DataManager::Instance().GetIsUserDMPurchase(data.INDEX));
   CancelMusicFade();
   if (SoundManager::Exists()) SoundManager::Instance().StopBGM();
   m_Auto = kAUTO::None;

@@ -8,6 +8,7 @@
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
 #include "server/RubyShortagePrompt.h"
+#include "services/AppEventManager.h"
 #include "story/SoundManager.h"
 
 using Tirvex::GameManager;
@@ -40,6 +41,7 @@ void UIDMRevertTimePopup::OnTouchPurchase() {
   // A purchase on its way waits; one that was refused (nothing in flight) may be tried again.
   if (m_bPending && NetworkManager::Instance().PendingCallCount() > 0) return;
   auto& sound = Tirvex::SoundManager::Instance();
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarRuby);
   if (DataManager::Instance().Ruby() >= m_Price) {
     m_bPending = true;
     auto onPurchased = m_OnPurchased;

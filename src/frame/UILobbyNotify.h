@@ -10,5 +10,8 @@ struct UILobbyNotify {
     ShowCriticalWardrobe = 7,
     UpdateMapParticle = 12,
     CheckMail = 15,
+    CheckLobby = 19,
+    CheckWardrobe = 20,
+    CheckMap = 21,
   };
 };

@@ -2,6 +2,8 @@
 // the feature buttons. The spin-off and memory visits are in UILobbySpinOff.cpp.
 #include "lobby/UILobby.h"
 
+#include <optional>
+
 #include "content/Enums.h"
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
+#include "services/AppEventManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
@@ -71,6 +74,29 @@ bool IsReviewEpisode(int32_t episodeNo) {
 }  // namespace
 
 // ==== life cycle
+
+namespace {
+using kBUTTON = AppEventManager::kBUTTON;
+AppEventManager& AppEvents() { return AppEventManager::Instance(); }
+
+// The analytics button of a feature button, for the features that report one.
+std::optional<kBUTTON> TrackedButton(kFEATURE kind) {
+  switch (kind) {
+    case kFEATURE::Mail:
+      return kBUTTON::MailBox;
+    case kFEATURE::Quest:
+      return kBUTTON::Hallway;
+    case kFEATURE::DLC:
+      return kBUTTON::DLC;
+    case kFEATURE::DM:
+      return kBUTTON::DM;
+    case kFEATURE::Card:
+      return kBUTTON::Card;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
 
 void UILobby::Initialization() {
   TxLayer::Initialization();
@@ -143,6 +169,7 @@ void UILobby::Initialization() {
   UpdateBottomBar(kSCENE_TYPE::Lobby);
   if (m_RootOfStrip) m_RootOfStrip->position.x = m_fTargetX;
   m_bMoving = false;
+  AppEvents().AppEventLobbyArrive();
   Hide();
 }
 
@@ -431,11 +458,13 @@ void UILobby::UpdateBottomBar(kSCENE_TYPE type) {
 
 void UILobby::OnTouchLeftScene() {
   Touch();
+  if (m_SceneType == kSCENE_TYPE::Lobby) AppEvents().AppEventButton(kBUTTON::LobbyWardrobe);
   UpdateBottomBar(m_SceneType == kSCENE_TYPE::Map ? kSCENE_TYPE::Lobby : kSCENE_TYPE::Wardrobe);
 }
 
 void UILobby::OnTouchNextScene() {
   Touch();
+  if (m_SceneType == kSCENE_TYPE::Lobby) AppEvents().AppEventButton(kBUTTON::LobbyMap);
   UpdateBottomBar(m_SceneType == kSCENE_TYPE::Wardrobe ? kSCENE_TYPE::Lobby : kSCENE_TYPE::Map);
 }
 
@@ -474,6 +503,7 @@ void UILobby::UpdateEpisode() {
 
 void UILobby::OnTouchEpisode() {
   Touch();
+  AppEvents().AppEventButton(kBUTTON::LobbyEpisode);
   auto& data = DataManager::Instance();
   auto& story = StoryManager::Instance();
   if (data.m_GameData.TRUE_ENDING == 1) {
@@ -560,12 +590,15 @@ void UILobby::OnTouchLobbyBanner() {
   Touch();
   switch (BannerType()) {
     case static_cast<int>(LobbyBannerData::kTYPE::DLC):
+      AppEvents().AppEventButton(kBUTTON::DLC);
       LobbyFeatures::Open(kFEATURE::DLC);
       break;
     case static_cast<int>(LobbyBannerData::kTYPE::Card):
+      AppEvents().AppEventButton(kBUTTON::Card);
       LobbyFeatures::Open(kFEATURE::Card);
       break;
     case static_cast<int>(LobbyBannerData::kTYPE::DM):
+      AppEvents().AppEventButton(kBUTTON::DM);
       LobbyFeatures::Open(kFEATURE::DM);
       break;
     default:
@@ -589,6 +622,7 @@ void UILobby::UpdateFeatureButtons() {
 
 void UILobby::OnTouchFeature(kFEATURE kind) {
   Touch();
+  if (auto button = TrackedButton(kind)) AppEvents().AppEventButton(*button);
   LobbyFeatures::Open(kind);
 }
 

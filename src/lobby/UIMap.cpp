@@ -6,6 +6,7 @@
 #include "lobby/UILobby.h"
 #include "lobby/UIMapSlot.h"
 #include "platform/ui/Node.h"
+#include "services/AppEventManager.h"
 
 void UIMap::Initialization() {
   m_ListSlot.clear();
@@ -33,5 +34,6 @@ void UIMap::UpdateParticles() {
 
 void UIMap::OnBtnDiary() {
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::Diary);
   lobby::LobbyFeatures::Open(lobby::kFEATURE::Diary);
 }

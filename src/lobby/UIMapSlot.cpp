@@ -9,6 +9,7 @@
 #include "platform/ui/ParticleEmitter.h"
 #include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
+#include "services/AppEventManager.h"
 #include "story/StoryManager.h"
 #include "story/UIPreferenceDegreeEffect.h"
 
@@ -40,6 +41,7 @@ void UIMapSlot::UpdateParticle(bool covered) {
 
 void UIMapSlot::OnBtnSpinOff() {
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::MapCharacter);
   if (auto* lobby = Tirvex::GameManager::Instance().GetObject<UILobby>())
     lobby->SelectSpinOffCharacter(m_CharCode);
 }

@@ -29,12 +29,15 @@
 #include "server/UIGuestLoginPopup.h"
 #include "server/UINotice.h"
 #include "services/AchievementManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreens.h"
 #include "story/UIAsset.h"
+#include "story/UIConfig.h"
 
 using Tirvex::GameManager;
 
@@ -133,9 +136,6 @@ void UITitle::Initialization() {
   for (ui::Sprite* sprite : m_SpriteOfCharacter)
     if (sprite) sprite->GetNode()->SetActive(false);
   Tirvex::SpriteManager::Instance().UpdateTitleLogo(m_TextureOfLogo);
-  // The settings screen opens from here once it is part of the game.
-  // needs UIConfig
-  SetActive(GetNode()->Find("Buttons/Config"), false);
   Step("title");
 }
 
@@ -324,7 +324,7 @@ void UITitle::LoadInGameResources(std::function<void()> callback) {
     gm.Hide<Tirvex::UIAsset>();
   }
   if (Lobby().load) Lobby().load();
-  // needs AppEventManager's user id: analytics learns the account here.
+  AnalyticsManager::SetUserID(FirebaseManager::Instance().GetUUID());
   gm.Hide<UINetworkProgress>();
   if (callback) callback();
 }
@@ -375,7 +375,7 @@ void UITitle::ShowAppOpenAd() {
     if (m_AdLoadedListener) ads.RemoveInterstitialAdLoadedEvent(m_AdLoadedListener);
     m_AdLoadedListener = 0;
     m_bAppOpenAdWanted = false;
-    // needs AppEventManager: the analytics event of the start-up advertisement.
+    AppEventManager::Instance().ShowAppOpenAdEvent();
     m_IsAlreadyShowAppOpenAd = true;
     m_bShowingAppOpenAd = true;
     Step("start-up advertisement");
@@ -394,7 +394,7 @@ void UITitle::ShowAppOpenAd() {
 
 void UITitle::OnTouchConfig() {
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
-  // needs UIConfig: the settings screen opens here.
+  UIConfig::Open();
 }
 
 void UITitle::OnTouchFacebook() {

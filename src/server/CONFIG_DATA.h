@@ -29,6 +29,9 @@ struct CONFIG_DATA {
   bool IS_CHECK_POLICY = false;
   bool IS_PERSONAL_AD = false;
   bool IS_DO_NOT_SELL = false;
+  // The player switched personalised advertising off in the settings; a later consent answer
+  // does not switch it on again.
+  bool IS_PERSONAL_AD_REFUSED = false;
   // Not used by this client.
   int32_t AGE = 0;
   // The opposite of the player's age-consent answer.
@@ -36,4 +39,4 @@ struct CONFIG_DATA {
 };
 TX_RECORD(CONFIG_DATA, VIBRATE, VOLUME_BGM, VOLUME_EFFECT, IS_GUEST, AUTO_LOGIN, USE_FACEBOOK, PUSH,
           LOGIN_TYPE, BUNDLE_VERSION, IS_CHECK_POLICY, IS_PERSONAL_AD, IS_DO_NOT_SELL, AGE,
-          IS_AGE_RESTRICTED_USER)
+          IS_AGE_RESTRICTED_USER, IS_PERSONAL_AD_REFUSED)

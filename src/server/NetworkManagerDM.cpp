@@ -7,6 +7,7 @@
 #include "content/TableManager.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "services/AppEventManager.h"
 
 using platform::Json;
 
@@ -88,6 +89,7 @@ void NetworkManager::ReqDMPurchase(int32_t index, int32_t pay, Action callback) 
   AddLogJson(json, kLOG::BuyDM, index, 1, kRUBY, pay);
   ReqUpdateUserData(json, [this, pay, callback] {
     AddItem(kRUBY, -pay);
+    AppEventManager::Instance().AppEventUseGem(AppEventManager::kUSE_RUBY_TYPE::dm_play);
     Run(callback);
   });
 }

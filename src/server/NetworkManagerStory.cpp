@@ -8,6 +8,7 @@
 #include "content/TableManager.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "services/AppEventManager.h"
 
 using platform::Json;
 
@@ -163,6 +164,7 @@ void NetworkManager::ReqBuyDistractor(int32_t selectCode, int32_t price, Action 
     AddItem(selectCode, 1);
     AddItem(kRUBY, -price);
     Data().AddUsedItemCount(kRUBY, price);
+    AppEventManager::Instance().AppEventUseGem(AppEventManager::kUSE_RUBY_TYPE::select);
     Run(callback);
   });
 }
@@ -266,6 +268,7 @@ void NetworkManager::ReqAdReward(int32_t adType, int32_t itemCode, int32_t itemC
     if (adType == static_cast<int32_t>(kAD::FreeHint)) data.HINT_AD_DT = t;
     if (adType == static_cast<int32_t>(kAD::GetRuby)) data.SHOP_AD_DT = t;
     AddItem(itemCode, itemCount);
+    AppEventManager::Instance().AppEventAd(true, true);
     Run(callback);
   });
 }
@@ -273,26 +276,29 @@ void NetworkManager::ReqAdReward(int32_t adType, int32_t itemCode, int32_t itemC
 namespace {
 
 // The four counters: raised at once and kept raised when the request fails.
-void SendAdCounter(NetworkManager& network, int32_t UserAdData::*counter, const char* name) {
+void SendAdCounter(NetworkManager& network, int32_t UserAdData::*counter, const char* name,
+                   bool isRv, bool isComplete) {
   UserAdData& ad = Data().m_GameData.AD;
   const int32_t count = ++(ad.*counter);
-  network.ReqUpdateUserData(Json{{"AD", Json{{name, count}}}},
-                            [counter, count] { Data().m_GameData.AD.*counter = count; });
+  network.ReqUpdateUserData(Json{{"AD", Json{{name, count}}}}, [counter, count, isRv, isComplete] {
+    Data().m_GameData.AD.*counter = count;
+    AppEventManager::Instance().AppEventAd(isRv, isComplete);
+  });
 }
 
 }  // namespace
 
 void NetworkManager::ReqAdViewIsCount() {
-  SendAdCounter(*this, &UserAdData::AD_VIEW_IS_COUNT, "AD_VIEW_IS_COUNT");
+  SendAdCounter(*this, &UserAdData::AD_VIEW_IS_COUNT, "AD_VIEW_IS_COUNT", false, false);
 }
 void NetworkManager::ReqAdCompleteIsCount() {
-  SendAdCounter(*this, &UserAdData::AD_COMPLETE_IS_COUNT, "AD_COMPLETE_IS_COUNT");
+  SendAdCounter(*this, &UserAdData::AD_COMPLETE_IS_COUNT, "AD_COMPLETE_IS_COUNT", false, true);
 }
 void NetworkManager::ReqAdViewRvCount() {
-  SendAdCounter(*this, &UserAdData::AD_VIEW_RV_COUNT, "AD_VIEW_RV_COUNT");
+  SendAdCounter(*this, &UserAdData::AD_VIEW_RV_COUNT, "AD_VIEW_RV_COUNT", true, false);
 }
 void NetworkManager::ReqAdCompleteRvCount() {
-  SendAdCounter(*this, &UserAdData::AD_COMPLETE_RV_COUNT, "AD_COMPLETE_RV_COUNT");
+  SendAdCounter(*this, &UserAdData::AD_COMPLETE_RV_COUNT, "AD_COMPLETE_RV_COUNT", true, true);
 }
 
 void NetworkManager::ReqEpisodeAdReward(int32_t qty, Action callback) {

@@ -15,6 +15,7 @@
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
 #include "server/UINoticeSlot.h"
+#include "services/AppEventManager.h"
 
 void UINotice::Initialization() {
   TxLayer::Initialization();
@@ -92,9 +93,7 @@ void UINotice::OnEscapeEvent() {
   if (m_bClosing) return;
   m_bClosing = true;
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_02);
-  // needs AppEventManager: "play_time" joins the event there.
-  platform::Backend().LogEvent(
-      "Ingame_banner", {{"banner_click", ""}, {"popup_close", m_IsTouchBanner ? "no" : "yes"}});
+  AppEventManager::Instance().IngameBanner("", m_IsTouchBanner);
   Tirvex::GameManager::Instance().Pop<UINotice>();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Texture.h"
 #include "server/NoticeCache.h"
 #include "server/UINotice.h"
+#include "services/AppEventManager.h"
 
 namespace {
 
@@ -125,7 +126,5 @@ void UINoticeSlot::OnBtn() {
   }
   platform::Device::Instance().OpenAddress(m_Data.AOS_URL);
   Tirvex::GameManager::Instance().Notify<UINotice>(UINotice::kNOTIFY::UpdateIsTouchBanner);
-  // needs AppEventManager: "play_time" joins the event there.
-  platform::Backend().LogEvent("Ingame_banner",
-                               {{"banner_click", m_Data.APP_EVENT}, {"popup_close", "no"}});
+  AppEventManager::Instance().IngameBanner(m_Data.APP_EVENT, true);
 }

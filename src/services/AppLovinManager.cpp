@@ -47,6 +47,10 @@ const std::string& AppLovinManager::RewardedUnit() const {
   return AppLovinSetting::Instance().m_AOSRewardedVideoPlacement;
 }
 
+void AppLovinManager::SetConsent(bool hasUserConsent, bool doNotSell, bool ageRestricted) {
+  Ads().SetConsent(hasUserConsent, doNotSell, ageRestricted);
+}
+
 void AppLovinManager::Initialization() {
   auto& ads = Ads();
   if (Tirvex::HasHost()) ads.AttachScene(&Tirvex::Scene());

@@ -69,6 +69,8 @@ class AppLovinManager : public Tirvex::NewSingletonSceneObject<AppLovinManager> 
     return Tirvex::ConnectionSources().AppLovinManager;
   }
 
+  // The consent flags the mediation passes on to its networks.
+  void SetConsent(bool hasUserConsent, bool doNotSell, bool ageRestricted);
   void ShowBanner();
   void HideBanner();
   void ShowInterstitial(Action closeCallback, Action loadCallback = {});

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up of the engine's online services. This build has none to start, so initialisation
-// completes at once and tells the completion listeners.
+// Start-up of the engine's online services (through the consent service's device part; without
+// one it completes at once), then the completion listeners.
 #include <functional>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "localization/LocalizationSettings.h"
 #include "platform/ui/Scene.h"
 #include "server/DataManager.h"
+#include "services/AppEventManager.h"
 #include "story/StoryPresenters.h"
 
 using Tirvex::DIRECTION_SEQ_DATA;
@@ -205,6 +206,7 @@ void StoryManager::StartEpisode() {
 
   const DIRECTION_SEQ_DATA* row = GetCurrentDirectionSeqData();
   m_State = kSTATE::Episode;
+  AppEventManager::Instance().BeginEpisode(static_cast<int32_t>(m_PreparedEpisodeType));
   story::OpenStoryStart(*this, row ? row->EPISODE_NO : 0, 0, 0);
 }
 
@@ -221,6 +223,7 @@ void StoryManager::StartDLC(const DLCTableData& data) {
                  data.SCRIPT_FILE);
   m_EventDirectionName = data.DIRECTION_FILE;
   m_State = kSTATE::Episode;
+  AppEventManager::Instance().BeginEpisode(static_cast<int32_t>(m_PreparedEpisodeType));
   story::OpenStoryStart(*this, 0, data.STRING_TITLE, 0);
 }
 
@@ -236,6 +239,7 @@ void StoryManager::StartCard(const CardStorySeqData& data) {
   ReadStoryFiles(data.STORY_NAME, ScriptFolder(kEPISODE_TYPE::Card, language), data.SCRIPT_NAME);
   m_EventDirectionName = data.SCRIPT_NAME;
   m_State = kSTATE::Episode;
+  AppEventManager::Instance().BeginEpisode(static_cast<int32_t>(m_PreparedEpisodeType));
   story::OpenStoryStart(*this, 0, 0, data.INDEX);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Host.h"
 #include "platform/ui/Scene.h"
 #include "server/NetworkManager.h"
+#include "services/AppEventManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryPrefetch.h"
@@ -209,6 +210,10 @@ void StoryManager::Notify(int value) {
       DisposeScript();
       break;
     case kNOTIFY::FinishedEpisode:
+      if (!m_IsReplay)
+        AppEventManager::Instance().EndEpisode(static_cast<int32_t>(m_PreparedEpisodeType),
+                                               m_EventDirectionName,
+                                               GetCurrentDirectionSeqData() != nullptr);
       story::HideTalkBoxFrame();
       story::OpenFade([this] {
         if (CheckAdContition()) {

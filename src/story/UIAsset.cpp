@@ -12,8 +12,10 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Panel.h"
 #include "server/DataManager.h"
+#include "services/AppEventManager.h"
 #include "story/StoryManager.h"
 #include "story/UIAssetDirection.h"
+#include "story/UIConfig.h"
 
 namespace Tirvex {
 
@@ -128,18 +130,23 @@ void UIAsset::DisposeObject() {
 
 void UIAsset::OnTouchRuby() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarRuby);
   if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchHint() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarHint);
   if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchTicket() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarTicket);
   if (s_BeforeShop) s_BeforeShop();
 }
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::Config);
+  UIConfig::Open();
 }
 namespace {
 std::function<bool()>& ExitHandler() {

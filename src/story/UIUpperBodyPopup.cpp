@@ -20,6 +20,7 @@
 #include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
+#include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
 #include "story/SoundManager.h"
 #include "story/UIAsset.h"
@@ -141,7 +142,7 @@ void UIUpperBodyPopup::GiveAdReward() {
 
 void UIUpperBodyPopup::OnBtnShowAds() {
   if (m_RemainAdDelay > 0) return;
-  // needs an analytics operation for buttons (AppEventManager) to report kEVENT_HINT_AD
+  AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::HintAd);
   if (DataManager::Instance().IsRemoveAd()) {
     GiveAdReward();
     return;

@@ -277,7 +277,7 @@ TEST_F(BackendValidation, NicknamesPushTokensAndUnsupportedChanges) {
   EXPECT_EQ(Record()["NICK"], cjk);
 }
 
-TEST_F(BackendValidation, TheAccountDropClearsTheRecordButNotTheLogs) {
+TEST_F(BackendValidation, TheAccountDropDeletesTheAccountButNotTheLogs) {
   ASSERT_TRUE(p.Update(Json{{"LAST_EPISODE_INDEX", 1}}).ok);
   ASSERT_TRUE(p.Update(Json{{"NICK", "Mina"}}).ok);
   Json drop = Json::object();
@@ -314,10 +314,9 @@ TEST_F(BackendValidation, TheAccountDropClearsTheRecordButNotTheLogs) {
   Run({{"most of the drop", partial, kInvalid}});
   int64_t logs = store->Int("SELECT count(*) FROM logs WHERE uid = ?1", p.uid);
   ASSERT_TRUE(p.Update(drop).ok);
-  Json r = Record();
-  EXPECT_EQ(r["LAST_EPISODE_INDEX"], 0);
-  EXPECT_EQ(r["NICK"], "");
-  EXPECT_TRUE(r.contains("TRUE_ENDING"));  // a whole new record, not the 26 keys removed
+  for (const char* table : {"accounts", "identities", "sessions"})
+    EXPECT_EQ(store->Int((std::string("SELECT count(*) FROM ") + table + " WHERE uid = ?1").c_str(), p.uid), 0)
+        << table;
   EXPECT_EQ(store->Int("SELECT count(*) FROM logs WHERE uid = ?1", p.uid), logs + 1);
   EXPECT_EQ(p.Update(Json{{"NICK", "Again"}}).error.status, kDenied);  // sessions ended
 }

@@ -302,7 +302,8 @@ TEST_F(BindingPreferences, ConfigurationRoundTripsAsPlainJsonOfEveryField) {
             R"({"VIBRATE":true,"VOLUME_BGM":1.0,"VOLUME_EFFECT":0.25,"IS_GUEST":false,)"
             R"("AUTO_LOGIN":false,"USE_FACEBOOK":false,"PUSH":true,"LOGIN_TYPE":0,)"
             R"("BUNDLE_VERSION":12,"IS_CHECK_POLICY":false,"IS_PERSONAL_AD":false,)"
-            R"("IS_DO_NOT_SELL":true,"AGE":0,"IS_AGE_RESTRICTED_USER":true})");
+            R"("IS_DO_NOT_SELL":true,"AGE":0,"IS_AGE_RESTRICTED_USER":true,)"
+            R"("IS_PERSONAL_AD_REFUSED":false})");
   platform::Preferences::ResetInstanceForTest();
   CONFIG_DATA loaded = m_Prefs.Load<CONFIG_DATA>();
   EXPECT_FLOAT_EQ(loaded.VOLUME_EFFECT, 0.25f);

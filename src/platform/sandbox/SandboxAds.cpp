@@ -94,8 +94,10 @@ void SandboxAds::Initialize(const std::string& /*sdkKey*/, std::function<void(bo
   if (done) done(m_Initialized);
 }
 
-void SandboxAds::SetConsent(bool hasUserConsent, bool /*doNotSell*/, bool /*ageRestricted*/) {
+void SandboxAds::SetConsent(bool hasUserConsent, bool doNotSell, bool ageRestricted) {
   m_Consent = hasUserConsent;
+  m_DoNotSell = doNotSell;
+  m_AgeRestricted = ageRestricted;
 }
 
 void SandboxAds::AttachScene(ui::Scene* scene) {

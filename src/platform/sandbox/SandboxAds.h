@@ -72,6 +72,8 @@ class SandboxAds : public Ads {
   const std::string& ShowingUnit() const { return m_ShowingUnit; }
   float RemainingSeconds() const { return m_Remaining; }
   bool HasConsent() const { return m_Consent; }
+  bool IsDoNotSell() const { return m_DoNotSell; }
+  bool IsAgeRestricted() const { return m_AgeRestricted; }
 
  private:
   enum class Kind { Interstitial, Rewarded };
@@ -93,6 +95,8 @@ class SandboxAds : public Ads {
   SandboxAdsOptions m_Options;
   bool m_Initialized = false;
   bool m_Consent = false;
+  bool m_DoNotSell = false;
+  bool m_AgeRestricted = false;
   std::function<void(AdEvent, const std::string&)> m_Listener;
   std::map<std::string, Unit> m_Units;
   std::string m_BannerUnit;
