@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "DMValidation.h"
+#include "MailValidation.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "RewardValidation.h"
 
 namespace backend {
 namespace {
@@ -828,6 +830,9 @@ const OperationRule kLoggedRules[] = {
     {Operation::DMPurchase, "DMPurchase", "BuyDM", nullptr, Plain<CheckDMPurchase>},
     {Operation::FinishedDMTutorial, "FinishedDMTutorial", "ObtainDMTutorialReward", nullptr,
      Plain<CheckFinishedDMTutorial>},
+    {Operation::ObtainMail, "ObtainMail", "ObtainMail", nullptr, Plain<CheckObtainMail>},
+    {Operation::Attendance, "Attendance", "ObtainAttendance", nullptr, Plain<CheckAttendance>},
+    {Operation::AdReward, "AdReward", "ObtainAdsReward", nullptr, Plain<CheckAdReward>},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -860,6 +865,8 @@ const OperationRule kKeyedRules[] = {
      Plain<CheckFinishedDMTutorial>},
     {Operation::DMSelect, "DMSelect", nullptr, IsDMSelect, Plain<CheckDMSelect>},
     {Operation::DMFinish, "DMFinish", nullptr, IsDMFinish, Plain<CheckDMFinish>},
+    {Operation::OpenMail, "OpenMail", nullptr, IsMailOpen, Plain<CheckMailChange>},
+    {Operation::RemoveMail, "RemoveMail", nullptr, IsMailRemoval, Plain<CheckMailChange>},
 };
 
 template <size_t N, typename Pred>
@@ -927,6 +934,12 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       record.erase(key);
     } else if (key == "DM") {
       ApplyDMChange(value, record);
+    } else if (key == "MAIL") {
+      ApplyMailChange(value, record);
+    } else if (key == "CARD") {
+      PlayerRecord::MergeCards(value, record);
+    } else if (key == "HINT_AD_DT" || key == "SHOP_AD_DT") {
+      record[key] = *AsInt64OrDecimal(value);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

@@ -6,8 +6,7 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, cards, the advertisement rewards of the shop, shares)
-// are refused for now.
+// purchases, quests, cards, shares) are refused for now.
 #include <functional>
 #include <string>
 
@@ -40,6 +39,11 @@ enum class Operation {
   DMSelect,
   DMPurchase,
   FinishedDMTutorial,
+  OpenMail,
+  ObtainMail,
+  RemoveMail,
+  Attendance,
+  AdReward,
   Drop,
 };
 

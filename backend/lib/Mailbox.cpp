@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kMaxTextBytes = 4096;
 constexpr size_t kMaxRewards = 32;
 constexpr size_t kMaxLanguages = 32;
+constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+constexpr int64_t kMaxValidDays = 3650;
 
 [[noreturn]] void Bad(const std::string& what) {
   throw std::runtime_error("mail: " + what);
@@ -49,10 +51,10 @@ void CheckKeys(const Json& spec, std::initializer_list<const char*> keys, const 
 
 }  // namespace
 
-int64_t PutMail(Json& record, const MailContent& mail, int64_t preferredId) {
+int64_t PutMail(Json& record, const MailContent& mail, int64_t localNowMs) {
   Json& mailbox = record["MAIL"];
   if (!mailbox.is_object()) mailbox = Json::object();
-  int64_t id = preferredId;
+  int64_t id = localNowMs;
   while (mailbox.contains(std::to_string(id))) ++id;
   Json reward = Json::array();
   for (const ItemQty& item : mail.reward)
@@ -60,8 +62,8 @@ int64_t PutMail(Json& record, const MailContent& mail, int64_t preferredId) {
   Json m = PlayerRecord::NewMail(id, mail.type, reward);
   m["TITLE"] = mail.title;
   m["MESSAGE"] = mail.message;
-  m["STDT"] = mail.startDt;
-  m["EDDT"] = mail.endDt;
+  m["STDT"] = mail.validDays > 0 ? localNowMs : mail.startDt;
+  m["EDDT"] = mail.validDays > 0 ? localNowMs + mail.validDays * kDayMs : mail.endDt;
   m["TRANSACTION_ID"] = mail.transactionId;
   m["PID"] = mail.pid;
   m["OpenURL"] = mail.openUrl;
@@ -78,7 +80,8 @@ int64_t PutMail(Json& record, const MailContent& mail, int64_t preferredId) {
 MailContent ReadMailContent(const Json& spec, const GameTables* tables) {
   if (!spec.is_object()) Bad("a mail is an object");
   CheckKeys(spec,
-            {"TYPE", "TITLE", "MESSAGE", "OPEN_URL", "LOCALIZATION", "REWARD", "STDT", "EDDT"},
+            {"TYPE", "TITLE", "MESSAGE", "OPEN_URL", "LOCALIZATION", "REWARD", "STDT", "EDDT",
+             "VALID_DAYS"},
             "a mail");
   MailContent mail;
   if (auto it = spec.find("TYPE"); it != spec.end()) {
@@ -125,6 +128,12 @@ MailContent ReadMailContent(const Json& spec, const GameTables* tables) {
   mail.endDt = Time(spec, "EDDT");
   if (mail.startDt != 0 && mail.endDt != 0 && mail.endDt < mail.startDt)
     Bad("\"EDDT\" lies before \"STDT\"");
+  if (auto it = spec.find("VALID_DAYS"); it != spec.end()) {
+    auto days = AsInt64(*it);
+    if (!days || *days < 1 || *days > kMaxValidDays) Bad("\"VALID_DAYS\" must be 1 to 3650");
+    if (mail.startDt != 0 || mail.endDt != 0) Bad("\"VALID_DAYS\" replaces \"STDT\" and \"EDDT\"");
+    mail.validDays = *days;
+  }
   return mail;
 }
 

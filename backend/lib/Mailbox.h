@@ -40,19 +40,22 @@ struct MailContent {
   // milliseconds); 0 leaves that side open.
   int64_t startDt = 0;
   int64_t endDt = 0;
+  // Instead of a fixed window: open from delivery for this many days.
+  int64_t validDays = 0;
   std::string transactionId;  // the store transaction of a purchase delivery
   int pid = 0;                // the product of a purchase delivery
 };
 
-// Puts the mail into the record's mailbox under the first id at or after preferredId that is
-// not taken (ids are times on the player's clock, so two mails of the same millisecond both
-// land) and returns that id.
-int64_t PutMail(Json& record, const MailContent& mail, int64_t preferredId);
+// Puts the mail into the record's mailbox at localNowMs (the player's clock) and returns its
+// id: the first time at or after localNowMs that no held mail has as its id (ids are times,
+// so two mails of the same millisecond both land).
+int64_t PutMail(Json& record, const MailContent& mail, int64_t localNowMs);
 
 // Reads a mail as the operator writes it (command line file or the server configuration):
 //   {"TYPE": 0, "TITLE": "", "MESSAGE": "", "OPEN_URL": "",
 //    "LOCALIZATION": [{"LANGUAGE": "English", "TITLE": "...", "MESSAGE": "...", "OPEN_URL": ""}],
 //    "REWARD": [{"ITEM_CODE": 5001, "QTY": 10}], "STDT": 0, "EDDT": 0}
+// or, in place of STDT and EDDT, "VALID_DAYS": n (1 to 3650).
 // Every key is optional except that a mail needs a title or a text. Reward codes are checked
 // against the tables when given. Throws std::runtime_error saying what is wrong.
 MailContent ReadMailContent(const Json& spec, const GameTables* tables);

@@ -121,4 +121,22 @@ bool PlayerRecord::MapHasKey(const Json& record, const char* key, const std::str
   return it != record.end() && it->is_object() && it->contains(member);
 }
 
+void PlayerRecord::MergeCards(const Json& card, Json& record) {
+  Json& held = record["CARD"];
+  if (!held.is_object()) held = Json::object();
+  for (const auto& [key, value] : card.items()) {
+    if (key != "CARD_INFO" && key != "STORY") {
+      held[key] = value;
+      continue;
+    }
+    Json& entries = held[key];
+    if (!entries.is_object()) entries = Json::object();
+    for (const auto& [index, entry] : value.items()) {
+      Json& stored = entries[index];
+      if (!stored.is_object()) stored = Json::object();
+      for (const auto& [field, v] : entry.items()) stored[field] = v;
+    }
+  }
+}
+
 }  // namespace backend

@@ -22,6 +22,11 @@ class PlayerRecord {
   // Whether GIFTS lists the gift as given to the character.
   static bool GiftGiven(const Json& record, int charCode, int64_t giftCode);
   static bool MapHasKey(const Json& record, const char* key, const std::string& member);
+
+  // Merges a change's "CARD" part into the record: "TUTORIAL" is set; each "CARD_INFO" and
+  // "STORY" entry merges field by field into the stored entry of its key (a new key adds it),
+  // so a change naming some fields of an owned card keeps the others.
+  static void MergeCards(const Json& card, Json& record);
 };
 
 }  // namespace backend

@@ -136,6 +136,8 @@ class DemoDriver {
   };
   void BeginTour();
   std::vector<TourStop> TourStops();
+  // The mailbox's stops (from its lobby button), then the attendance and the event popup.
+  void AddMailStops(std::vector<TourStop>& stops, const std::string& button);
   // The class of the top screen ("" when none).
   static std::string TopScreen();
 

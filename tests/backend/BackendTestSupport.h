@@ -335,9 +335,10 @@ class PlayerChanges : public ::testing::Test {
       if (std::string(s.status).empty()) {
         EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
         if (r.ok) {
-          // A chat change also answers the chat state (checked where it matters).
+          // A chat or card change also answers that state (checked where it matters).
           Json answer = Json::parse(r.result);
           answer.erase("DM");
+          answer.erase("CARD");
           EXPECT_EQ(answer.dump(), R"({"IS_BAN":false})") << s.what;
         }
       } else {
