@@ -115,6 +115,8 @@ class DemoDriver {
   bool StepGuest();
   bool StepTitle();
   bool StepTutorial();
+  bool StepAttendance();
+  bool StepEventPopup();
   bool StepUpperBody();
   bool StepSubTitle();
   bool StepEndingSelector();

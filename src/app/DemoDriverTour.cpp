@@ -7,7 +7,6 @@
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
 #include "frame/UIToast.h"
-#include "lobby/LobbyFeatures.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIMemoryPopup.h"
 #include "platform/Host.h"
@@ -15,18 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
-#include "server/DataManager.h"
-#include "store/UIAttendancePopup.h"
-#include "store/UIEventPopup.h"
-#include "store/UIMail.h"
-#include "store/UIMailPopup.h"
-#include "store/UIMailSelect.h"
-#include "store/UIMailSlot.h"
 #include "story/StoryManager.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
-#include "story/UIHallwayReward.h"
 #include "story/UIMonologue.h"
 
 namespace app {
@@ -203,93 +194,6 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                    "tour-someone-else",
                    {}});
   return stops;
-}
-
-void DemoDriver::AddMailStops(std::vector<TourStop>& stops, const std::string& button) {
-  auto pressBack = [this] {
-    m_Host.GetInput().QueueKey(platform::Key::Back, true);
-    m_Host.GetInput().QueueKey(platform::Key::Back, false);
-  };
-  auto top = [](std::string name) {
-    return [name] { return TopScreen() == name ? name : std::string(); };
-  };
-  auto part = [](auto* screen, const char* path) {
-    return screen ? screen->GetNode()->Find(path) : nullptr;
-  };
-  // The mailbox, its newest mail (the welcome mail of a new player), the gift choice, the
-  // draws, and the claimed mail.
-  stops.push_back(
-      {"the Mail button",
-       [this, button] { return Shown(LobbyPart(button)) && TapNode(LobbyPart(button)); },
-       [] {
-         auto* mail = GameManager::Instance().GetObject<UIMail>();
-         return mail && mail->m_RootOfPopup && mail->m_RootOfPopup->ActiveInHierarchy()
-                    ? std::string("UIMail")
-                    : std::string();
-       },
-       "tour-mailbox",
-       {}});
-  stops.push_back({"a mail",
-                   [this] {
-                     auto* mail = GameManager::Instance().GetObject<UIMail>();
-                     return mail && !mail->m_List.empty() && TapNode(mail->m_List[0]->GetNode());
-                   },
-                   top("UIMailPopup"),
-                   "tour-mail",
-                   {}});
-  stops.push_back({"the claim button",
-                   [this, part] {
-                     return TapNode(
-                         part(GameManager::Instance().GetObject<UIMailPopup>(), "Frame/Confirm"));
-                   },
-                   top("UIMailSelect"),
-                   "tour-gift-choice",
-                   {}});
-  stops.push_back({"choosing a gift",
-                   [this, part] {
-                     auto* select = GameManager::Instance().GetObject<UIMailSelect>();
-                     if (!select) return false;
-                     TapNode(part(select, "Frame/Char3"));
-                     return true;
-                   },
-                   top("UIMailSelect"), "tour-gift-chosen",
-                   [this, part] {
-                     TapNode(
-                         part(GameManager::Instance().GetObject<UIMailSelect>(), "Frame/Select"));
-                   }});
-  stops.push_back({"the draws of the gift box", [] { return true; }, top("UIHallwayReward"),
-                   "tour-mail-draws",
-                   [] {
-                     // Through every drawn item to the end of the list.
-                     for (int i = 0; i < 16; ++i)
-                       if (auto* reward = GameManager::Instance().GetObject<UIHallwayReward>())
-                         reward->OnBtnConfirm();
-                   }});
-  stops.push_back({"the claimed mail", [] { return true; }, top("UIMailPopup"), "tour-mail-claimed",
-                   pressBack});
-  stops.push_back({"the mailbox after the claim", [] { return true; }, top("UIMail"),
-                   "tour-mailbox-after", pressBack});
-  // The attendance of a new day, and the event popup that follows it.
-  stops.push_back(
-      {"the attendance popup",
-       [] {
-         return DataManager::Instance().IsNewAttendance() &&
-                lobby::LobbyFeatures::Open(lobby::kFEATURE::Attendance);
-       },
-       top("UIAttendancePopup"), "tour-attendance",
-       [this, part] {
-         TapNode(part(GameManager::Instance().GetObject<UIAttendancePopup>(), "Frame/Claim"));
-       }});
-  stops.push_back({"the event popup",
-                   [] {
-                     return GameManager::Instance().HasKey<UIEventPopup>() ||
-                            lobby::LobbyFeatures::Open(lobby::kFEATURE::EventPopup);
-                   },
-                   top("UIEventPopup"), "tour-event",
-                   [] {
-                     auto* popup = GameManager::Instance().GetObject<UIEventPopup>();
-                     while (popup && popup->m_CurrentData) popup->OnEscapeEvent();
-                   }});
 }
 
 bool DemoDriver::StepTour() {

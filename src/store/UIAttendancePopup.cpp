@@ -55,7 +55,7 @@ void UIAttendancePopup::Initialization() {
     ui::Node* n = FindPart(path);
     return n ? n->GetComponent<ui::Label>() : nullptr;
   };
-  m_LabelOfTalk = label("Frame/Talk");
+  m_LabelOfTalk = label("Frame/TalkBox/Talk");
   m_LabelOfRewardQty = label("Frame/Reward/Qty");
   m_LabelOfRewardAdQty = label("Frame/Ad/Qty");
   m_TransOfChar = FindPart("Frame/Character");
@@ -65,7 +65,7 @@ void UIAttendancePopup::Initialization() {
     m_SpriteOfCharFace = n->GetComponent<ui::Sprite>();
   m_RootOfFailed = FindPart("Frame/Failed");
   if (!m_LabelOfTalk || !m_LabelOfRewardQty || !m_LabelOfRewardAdQty || !m_RootOfFailed)
-    ReportBindFailure("Frame/Talk, Reward/Qty, Ad/Qty and Failed");
+    ReportBindFailure("Frame/TalkBox/Talk, Reward/Qty, Ad/Qty and Failed");
   BindHandler("OnBtnClaim", [this] { OnBtnClaim(); });
   BindHandler("OnBtnAd", [this] { OnBtnAd(); });
   BindHandler("OnBtnRetry", [this] {

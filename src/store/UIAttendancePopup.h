@@ -4,7 +4,7 @@
 // player. There is no back key; when a claim does not go through, the popup offers to try
 // again or to leave (the lobby asks again on the next visit), so the player is never shut in.
 //
-// Template nodes: "Frame/Character/Body" with "Face" (sprites), "Frame/Talk",
+// Template nodes: "Frame/Character/Body" with "Face" (sprites), "Frame/TalkBox/Talk",
 // "Frame/Reward/Qty", "Frame/Ad/Qty" (labels), "Frame/Claim" (button OnBtnClaim), "Frame/Ad"
 // (button OnBtnAd), "Frame/Failed" (shown after a failed claim) with "Retry" (OnBtnRetry) and
 // "Later" (OnBtnLater).

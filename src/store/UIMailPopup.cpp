@@ -90,9 +90,9 @@ void UIMailPopup::UpdateUI(const MAIL_DATA& mail, bool isHideBtnExit) {
   for (size_t i = 0; i < n && m_Grid; ++i) {
     UIItemSlot* slot = pools.Pop<UIItemSlot>(m_Grid);
     if (!slot) break;
-    // Fewer than three cells are centred; more start at the left.
+    // Fewer than three cells are centred; more start at the left of the row.
     const float w = UIItemSlot::kCELL_WIDTH;
-    const float first = n < 3 ? -w * static_cast<float>(n - 1) / 2 : -w * 2;
+    const float first = n < 3 ? -w * static_cast<float>(n - 1) / 2 : -kROW_HALF_WIDTH + w / 2;
     slot->GetNode()->SetActive(true);
     slot->GetNode()->position = {first + w * static_cast<float>(i), 0};
     slot->UpdateUI(mail.REWARD[i], mail.OBTAIN_DT != 0);

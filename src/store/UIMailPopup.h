@@ -42,6 +42,8 @@ class UIMailPopup : public Tirvex::TxLayer {
   static constexpr int32_t kGIFT_BOX = 9111;
   static constexpr int32_t kGIFT_SELECT_BOX = 9112;
   static constexpr int32_t kRUBY = 5001;
+  // Half the width of the row of reward cells.
+  static constexpr float kROW_HALF_WIDTH = 270;
 
   ui::Node* m_Grid = nullptr;
   ui::Label* m_LabelOfTitle = nullptr;

@@ -42,12 +42,12 @@ void UIMailSelect::Initialization() {
   TopCheckable = true;
   for (int i = 0; i < kCHAR_COUNT; ++i) {
     const std::string root = "Frame/Char" + std::to_string(i + 1);
-    ui::Node* bg = FindPart((root + "/BG").c_str());
+    ui::Node* bg = FindPart(root.c_str());
     ui::Node* face = FindPart((root + "/Face").c_str());
     m_SpriteOfBG[size_t(i)] = bg ? bg->GetComponent<ui::Sprite>() : nullptr;
     m_SpriteOfFace[size_t(i)] = face ? face->GetComponent<ui::Sprite>() : nullptr;
     if (!m_SpriteOfBG[size_t(i)] || !m_SpriteOfFace[size_t(i)])
-      ReportBindFailure("sprites '" + root + "/BG' and '" + root + "/Face'");
+      ReportBindFailure("sprites '" + root + "' and '" + root + "/Face'");
     const int32_t code = kFIRST_CHAR_CODE + i;
     BindHandler("OnTouchChar" + std::to_string(i + 1), [this, code] { OnTouchChar(code); });
     if (m_SpriteOfFace[size_t(i)]) m_SpriteOfFace[size_t(i)]->color = kCOLOR_DISABLE_FACE();

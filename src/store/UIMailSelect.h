@@ -5,8 +5,8 @@
 // tells the mail popup the choice; the back key or Cancel tells it there is none. Closing any
 // other way counts as no choice, so the claim never waits for ever.
 //
-// Template nodes: "Frame/Char<n>" (n = 1..5, buttons OnTouchChar<n>) each with "BG" and
-// "Face" sprites, "Frame/Select" (button OnBtnSelect), "Frame/Cancel" (button OnBtnCancel).
+// Template nodes: "Frame/Char<n>" (n = 1..5, buttons OnTouchChar<n> whose sprite is the
+// background) each with a "Face" sprite, "Frame/Select" (button OnBtnSelect), "Frame/Cancel" (button OnBtnCancel).
 #include <array>
 #include <cstdint>
 
