@@ -566,10 +566,15 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
     if (!reader && !tablesDir.empty()) reader = GameTables::FolderReader(tablesDir);
     if (reader) impl->tables = GameTables::Load(reader);
     if (impl->tables && impl->config.welcomeMail) {
-      for (const ItemQty& item : impl->config.welcomeMail->reward)
-        if (!impl->tables->IsKnownItemCode(item.code))
-          throw std::runtime_error("the welcome mail's item " + std::to_string(item.code) +
-                                   " is not in the game tables");
+      // A welcome mail that names what the game does not have would grant nothing real: it is
+      // left out, and the server runs without it.
+      for (const ItemQty& item : impl->config.welcomeMail->reward) {
+        if (impl->tables->IsKnownItemCode(item.code)) continue;
+        impl->Log("the welcome mail is left out: its item " + std::to_string(item.code) +
+                  " is not in the game tables");
+        impl->config.welcomeMail.reset();
+        break;
+      }
     }
     for (const auto& [code, count] : impl->config.startingItems) {
       if (impl->tables && !impl->tables->IsKnownItemCode(code)) {

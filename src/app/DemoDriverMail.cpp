@@ -101,7 +101,15 @@ void DemoDriver::AddMailStops(std::vector<TourStop>& stops, const std::string& b
   stops.push_back({"a mail",
                    [this] {
                      auto* mail = GameManager::Instance().GetObject<UIMail>();
-                     return mail && !mail->m_List.empty() && TapNode(mail->m_List[0]->GetNode());
+                     if (!mail || mail->m_List.empty()) return false;
+                     // The welcome mail when it is there (it holds every kind of reward).
+                     UIMailSlot* slot = mail->m_List[0];
+                     for (UIMailSlot* s : mail->m_List)
+                       for (const auto& r : s->m_MailData.REWARD)
+                         if (r.ITEM_CODE == UIMailPopup::kGIFT_SELECT_BOX &&
+                             s->m_MailData.OBTAIN_DT == 0)
+                           slot = s;
+                     return TapNode(slot->GetNode());
                    },
                    top("UIMailPopup"),
                    "tour-mail",
@@ -111,7 +119,13 @@ void DemoDriver::AddMailStops(std::vector<TourStop>& stops, const std::string& b
                      return TapNode(
                          part(GameManager::Instance().GetObject<UIMailPopup>(), "Frame/Confirm"));
                    },
-                   top("UIMailSelect"),
+                   [] {
+                     // The gift choice, or (a mail without one) the claimed mail.
+                     if (TopScreen() == "UIMailSelect") return std::string("UIMailSelect");
+                     auto* popup = GameManager::Instance().GetObject<UIMailPopup>();
+                     return popup && popup->m_MailData.OBTAIN_DT != 0 ? std::string("UIMailPopup")
+                                                                      : std::string();
+                   },
                    "tour-gift-choice",
                    {}});
   stops.push_back({"choosing a gift",
@@ -126,7 +140,8 @@ void DemoDriver::AddMailStops(std::vector<TourStop>& stops, const std::string& b
                      TapNode(
                          part(GameManager::Instance().GetObject<UIMailSelect>(), "Frame/Select"));
                    }});
-  stops.push_back({"the draws of the gift box", [] { return true; }, top("UIHallwayReward"),
+  stops.push_back({"the draws of the gift box",
+                   [] { return Showing<UIHallwayReward>() != nullptr; }, top("UIHallwayReward"),
                    "tour-mail-draws",
                    [] {
                      // Through every drawn item to the end of the list.

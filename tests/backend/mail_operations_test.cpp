@@ -328,6 +328,22 @@ TEST_F(MailOperations, OperatorMailReachesOneOrEveryRecordAtTheNextSignIn) {
   EXPECT_EQ(p.GetAll(L())["MAIL"].size(), 3u);
 }
 
+TEST(WelcomeMail, OneNamingAnItemTheGameLacksIsLeftOutAndTheServerStillRuns) {
+  TempDir dir;
+  std::string error;
+  auto b = OpenBackend(
+      dir,
+      {.players = {{"WELCOME_MAIL",
+                    {{"TITLE", "Hi"}, {"REWARD", {{{"ITEM_CODE", 14101}, {"QTY", 1}}}}}}}},
+      &error);
+  ASSERT_TRUE(b) << error;
+  Player p = Player::SignIn(*b);
+  EXPECT_TRUE(p.GetAll(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count())["MAIL"]
+                  .empty());
+}
+
 TEST(OperatorMailCommand, SendsToOneAndToAllAndRefusesAMissingTarget) {
   TempDir dir;
   std::string error;
