@@ -100,10 +100,14 @@ void Connect() {
   });
   UICriticalSituation::SetWardrobeOpener(
       [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::ShowCriticalWardrobe); });
-  // The mailbox, the attendance and the event popup.
-  LobbyFeatures::Set(kFEATURE::Mail, [] { UIMail::Open(); });
-  LobbyFeatures::Set(kFEATURE::Attendance, [] { UIAttendancePopup::Open(); });
-  LobbyFeatures::Set(kFEATURE::EventPopup, [] { UIEventPopup::OpenForLobby(); });
+  // The mailbox, the attendance and the event popup; an opener registered before (a test's)
+  // stays.
+  auto offer = [](kFEATURE kind, LobbyFeatures::Opener opener) {
+    if (!LobbyFeatures::Has(kind)) LobbyFeatures::Set(kind, std::move(opener));
+  };
+  offer(kFEATURE::Mail, [] { UIMail::Open(); });
+  offer(kFEATURE::Attendance, [] { UIAttendancePopup::Open(); });
+  offer(kFEATURE::EventPopup, [] { UIEventPopup::OpenForLobby(); });
   UIBaseEventPopup::SetActionOpener(OpenEventTarget);
   // The record's queries that need the story catalogue.
   auto& data = DataManager::Instance();
@@ -124,8 +128,6 @@ void Disconnect() {
   story::SetLobbyHooks({});
   Tirvex::UIAsset::SetExitHandler({});
   UICriticalSituation::SetWardrobeOpener({});
-  for (kFEATURE kind : {kFEATURE::Mail, kFEATURE::Attendance, kFEATURE::EventPopup})
-    LobbyFeatures::Set(kind, {});
   UIBaseEventPopup::SetActionOpener({});
   DataManager::Instance().SetMailAddedHandler({});
   DataManager::Instance().SetSelectItemQuery({});
