@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "GameTables.h"
 #include "Json.h"
+#include "Mailbox.h"
 #include "PlayerRecord.h"
 #include "RateLimiter.h"
 #include "Refusal.h"
@@ -341,7 +342,10 @@ struct Backend::Impl {
       Invalid("\"LOCAL_DT\" is not a local time of the present");
     }
     Account a = Load(uid);
-    if (!a.exists) a.record = NewRecord();
+    if (!a.exists) {
+      a.record = NewRecord();
+      if (config.welcomeMail) PutMail(a.record, *config.welcomeMail, now + offset);
+    }
     a.record["GET_ALL_DT"] = now;
     a.connectCount += 1;
     a.country = d["COUNTRY"];
@@ -362,7 +366,8 @@ struct Backend::Impl {
     context.adBonusStory = AdBonusStory(uid);
     context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
-    if (change.operation == Operation::AdCounter || change.operation == Operation::EpisodeAdReward)
+    if (change.operation == Operation::AdCounter ||
+        change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward)
       Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
     const char* fn = "onUpdateUserData";
     const Json* log =
@@ -561,6 +566,17 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
     std::string tablesDir = options.tablesDir.empty() ? impl->config.tablesDir : options.tablesDir;
     if (!reader && !tablesDir.empty()) reader = GameTables::FolderReader(tablesDir);
     if (reader) impl->tables = GameTables::Load(reader);
+    if (impl->tables && impl->config.welcomeMail) {
+      // A welcome mail that names what the game does not have would grant nothing real: it is
+      // left out, and the server runs without it.
+      for (const ItemQty& item : impl->config.welcomeMail->reward) {
+        if (impl->tables->IsKnownItemCode(item.code)) continue;
+        impl->Log("the welcome mail is left out: its item " + std::to_string(item.code) +
+                  " is not in the game tables");
+        impl->config.welcomeMail.reset();
+        break;
+      }
+    }
     for (const auto& [code, count] : impl->config.startingItems) {
       if (impl->tables && !impl->tables->IsKnownItemCode(code)) {
         throw std::runtime_error("the starting item " + std::to_string(code) +
@@ -770,6 +786,63 @@ void Backend::SignOut(const std::string& sessionToken) {
   } catch (const std::exception& e) {
     m.Log(std::string("sign-out failed: ") + e.what());
   }
+}
+
+int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std::string* message) {
+  Impl& m = *m_Impl;
+  auto say = [&](const std::string& text, int n) {
+    if (message) *message = text;
+    return n;
+  };
+  if (!toUid.empty() && !IsAlphanumeric(toUid, 128))
+    return say("account ids are 1 to 128 letters and digits", -1);
+  MailContent mail;
+  try {
+    std::string why;
+    auto spec = ParseLimited(mailJson, kMaxPacketBytes, kMaxDepth, &why);
+    if (!spec) return say("the mail is not valid JSON: " + why, -1);
+    mail = ReadMailContent(*spec, m.tables ? &*m.tables : nullptr);
+  } catch (const std::runtime_error& e) {
+    return say(e.what(), -1);
+  }
+  int reached = 0;
+  std::string failure;
+  try {
+    const int64_t now = m.Now();
+    bool committed = m.writes->Run([&] {
+      try {
+        std::vector<std::string> uids;
+        // Records restored into another account are closed: they get no more mail.
+        auto q = m.db->Prepare(
+            "SELECT a.uid FROM accounts a JOIN users u ON u.uid = a.uid "
+            "WHERE u.restored_to IS NULL AND (?1 = '' OR a.uid = ?1) ORDER BY a.uid");
+        q.Bind(1, toUid);
+        while (q.Step()) uids.push_back(q.Text(0));
+        if (!toUid.empty() && uids.empty()) {
+          failure = "account " + toUid + " has no player record";
+          return false;
+        }
+        for (const std::string& uid : uids) {
+          Account a = m.Load(uid);
+          int64_t id = PutMail(a.record, mail, now + a.gmtOffsetMs);
+          Json entry{{"MAIL_ID", std::to_string(id)}};
+          m.AppendLog(uid, now, "send-mail", "OperatorMail", &entry);
+          m.Save(uid, a, now);
+          ++reached;
+        }
+        return true;
+      } catch (const std::exception& e) {
+        failure = std::string("cannot store the mail: ") + e.what();
+        reached = 0;
+        return false;
+      }
+    });
+    if (!failure.empty()) return say(failure, -1);
+    if (!committed) return say("the mail could not be stored", -1);
+  } catch (const std::exception& e) {
+    return say(std::string("cannot store the mail: ") + e.what(), -1);
+  }
+  return say("sent to " + std::to_string(reached) + " player record(s)", reached);
 }
 
 bool Backend::GrantRestore(const std::string& databasePath, const std::string& targetUid,

@@ -9,8 +9,10 @@
 
 #include "CardValidation.h"
 #include "DMValidation.h"
+#include "MailValidation.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "RewardValidation.h"
 
 namespace backend {
 namespace {
@@ -851,6 +853,9 @@ const OperationRule kLoggedRules[] = {
      Plain<CheckCompleteCardTutorial>},
     {Operation::FinishedCard, "FinishedCard", "ObtainCardStoryReward", nullptr,
      Plain<CheckFinishedCard>},
+    {Operation::ObtainMail, "ObtainMail", "ObtainMail", nullptr, Plain<CheckObtainMail>},
+    {Operation::Attendance, "Attendance", "ObtainAttendance", nullptr, Plain<CheckAttendance>},
+    {Operation::AdReward, "AdReward", "ObtainAdsReward", nullptr, Plain<CheckAdReward>},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -890,6 +895,8 @@ const OperationRule kKeyedRules[] = {
     {Operation::CardExpUp, "CardExpUp", nullptr, IsCardExpUp, Plain<CheckCardExpUp>},
     {Operation::ExchangePuzzle, "ExchangePuzzle", nullptr, IsExchangePuzzle,
      Plain<CheckExchangePuzzle>},
+    {Operation::OpenMail, "OpenMail", nullptr, IsMailOpen, Plain<CheckMailChange>},
+    {Operation::RemoveMail, "RemoveMail", nullptr, IsMailRemoval, Plain<CheckMailChange>},
 };
 
 template <size_t N, typename Pred>
@@ -957,8 +964,12 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       record.erase(key);
     } else if (key == "DM") {
       ApplyDMChange(value, record);
+    } else if (key == "MAIL") {
+      ApplyMailChange(value, record);
     } else if (key == "CARD") {
       ApplyCardChange(value, record);
+    } else if (key == "HINT_AD_DT" || key == "SHOP_AD_DT") {
+      record[key] = *AsInt64OrDecimal(value);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

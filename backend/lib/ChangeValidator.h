@@ -6,8 +6,8 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, the advertisement rewards of the shop, shares)
-// are refused for now.
+// purchases, quests, the advertisement rewards beyond the hint and the shop, shares) are
+// refused for now.
 #include <functional>
 #include <string>
 
@@ -45,6 +45,11 @@ enum class Operation {
   CompleteCardTutorial,
   FinishedCard,
   ExchangePuzzle,
+  OpenMail,
+  ObtainMail,
+  RemoveMail,
+  Attendance,
+  AdReward,
   Drop,
 };
 

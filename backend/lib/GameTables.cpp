@@ -132,11 +132,22 @@ GameTables GameTables::Load(const TableReader& read) {
     for (size_t i = 0; i < f->Size(); ++i) {
       t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
       t.m_Costumes.insert(f->Int(i, "ITEM_CODE"));
+      if (const Json* pay = f->Object(i, "PAY"); pay && pay->contains("QTY")) {
+        auto price = AsInt64((*pay)["QTY"]);
+        if (!price || *price < 0 || *price > std::numeric_limits<int32_t>::max())
+          f->Fail(i, "\"PAY.QTY\" must be a whole number");
+        t.m_CostumePrices.emplace(f->Int(i, "ITEM_CODE"), int(*price));
+      }
     }
   }
   if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
-    for (size_t i = 0; i < f->Size(); ++i) t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+    for (size_t i = 0; i < f->Size(); ++i) {
+      t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
+      t.m_Cards.insert(f->Int(i, "ITEM_CODE"));
+    }
   }
+  for (const auto& [code, row] : t.m_Items)
+    if (row.type == kCardItem) t.m_Cards.insert(code);
   if (auto f = Open(read, "Scripts/GACHA_REWARD.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) {
       // A row of weight 0 is never drawn.
@@ -312,6 +323,19 @@ std::vector<ItemQty> GameTables::GachaRows(int boxCode) const {
     if (g.box == boxCode) rows.push_back(g.item);
   }
   return rows;
+}
+
+int GameTables::CostumePrice(int code) const {
+  auto it = m_CostumePrices.find(code);
+  return it == m_CostumePrices.end() ? 0 : it->second;
+}
+
+int GameTables::GiftItemOf(int charCode) const {
+  for (int code : m_ItemOrder) {
+    const ItemRow& row = m_Items.at(code);
+    if (row.gift.target == charCode) return code;
+  }
+  return 0;
 }
 
 std::vector<int> GameTables::PuzzlePieces() const {

@@ -74,7 +74,7 @@ struct ItemQty {
 
 class GameTables {
  public:
-  enum ItemType : int { kGiftItem = 1, kPuzzlePiece = 9, kRandomPuzzleBox = 10 };
+  enum ItemType : int { kGiftItem = 1, kPuzzlePiece = 9, kRandomPuzzleBox = 10, kCardItem = 14 };
 
   // Throws std::runtime_error naming the file and row of the first problem.
   static GameTables Load(const TableReader& read);
@@ -95,6 +95,11 @@ class GameTables {
   std::vector<int> GiftsOpening(int storyIndex) const;
   bool IsSelectItem(int code) const { return m_SelectCodes.count(code) > 0; }
   bool IsCostume(int code) const { return m_Costumes.count(code) > 0; }
+  // What an owned costume is exchanged for, in rubies (its price); 0 when it has none.
+  int CostumePrice(int code) const;
+  bool IsCard(int code) const { return m_Cards.count(code) > 0; }
+  // The gift item of a character: the first item whose gift targets it; 0 when none.
+  int GiftItemOf(int charCode) const;
   // Codes that may appear in a player's item maps.
   bool IsKnownItemCode(int64_t code) const;
   std::vector<ItemQty> GachaRows(int boxCode) const;
@@ -117,6 +122,8 @@ class GameTables {
   std::vector<int> m_ItemOrder;
   std::set<int> m_OtherCodes;  // costumes and cards
   std::set<int> m_Costumes;
+  std::map<int, int> m_CostumePrices;
+  std::set<int> m_Cards;
   std::map<int, int> m_Values;
   struct GachaRow {
     int box = 0;

@@ -22,6 +22,7 @@ class PlayerRecord {
   // Whether GIFTS lists the gift as given to the character.
   static bool GiftGiven(const Json& record, int charCode, int64_t giftCode);
   static bool MapHasKey(const Json& record, const char* key, const std::string& member);
+
 };
 
 }  // namespace backend

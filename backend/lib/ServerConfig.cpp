@@ -45,6 +45,12 @@ void ParsePlayers(const Json& section, ServerConfig& config, const Fail& fail) {
           fail("\"PLAYERS.RATE_LIMITS." + name + "\" must be a count (0 = no limit)");
         config.rateLimits.*(known->limit) = RateLimit{*n, known->windowMs};
       }
+    } else if (key == "WELCOME_MAIL") {
+      try {
+        config.welcomeMail = ReadMailContent(value, nullptr);
+      } catch (const std::runtime_error& e) {
+        fail(std::string("\"PLAYERS.WELCOME_MAIL\": ") + e.what());
+      }
     } else {
       fail("unknown key \"PLAYERS." + key + "\"");
     }

@@ -8,6 +8,7 @@
 //               "HTTP": {the server's HTTP and per-address limits, see HttpSettings.h}}
 // and an optional "PLAYERS" section, also server-only, for what concerns each player record:
 //   "PLAYERS": {"STARTING_ITEMS": {"<item code>": <count>, ...},
+//               "WELCOME_MAIL": {a mail in the operator's form, see Mailbox.h},
 //               "RATE_LIMITS": {"CALLS_PER_MINUTE": n, "AD_OPERATIONS_PER_HOUR": n,
 //                               "RESTORES_PER_DAY": n, "SIGN_UPS_PER_MINUTE": n}}
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "HttpSettings.h"
 #include "Json.h"
+#include "Mailbox.h"
 #include "RateLimiter.h"
 
 namespace backend {
@@ -30,6 +32,8 @@ struct ServerConfig {
   // What a new player record holds from the start: item code -> count.
   std::map<int, int64_t> startingItems;
   RateLimits rateLimits;  // none unless configured
+  // The mail every new player record holds from the start (none when absent).
+  std::optional<MailContent> welcomeMail;
 
   // Reads and checks the file; throws std::runtime_error with the file and the reason.
   static ServerConfig Load(const std::string& path);

@@ -2,10 +2,12 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "ContentFiles.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* kUsage = R"(Usage:
   ombrelune-backend --db FILE --server-config FILE [--listen HOST:PORT] [--content-dir DIR]
   ombrelune-backend grant-restore --db FILE --target UID --caller UID
+  ombrelune-backend send-mail --db FILE --server-config FILE [--tables DIR]
+                              (--to UID | --all) --mail FILE
   ombrelune-backend --help
 
 Serves the game's remote functions over HTTP:
@@ -40,6 +44,11 @@ Options:
 grant-restore lets account --caller restore the record of account --target into its own,
 once (after support has verified that the caller owns the target).
 
+send-mail puts the mail described by the JSON file --mail (texts per language, rewards, window;
+see backend/README.md) into the record of account --to, or of every player with --all; each
+player finds it at the next sign-in. The rewards are checked against the game tables of the
+configuration's BACKEND.TABLES_DIR, or of --tables.
+
 The sandbox providers' secret may also come from OMBRELUNE_SANDBOX_PROVIDER_SECRET.
 )";
 
@@ -51,6 +60,10 @@ struct Options {
   std::string contentDir;
   std::string target, caller;
   bool grantRestore = false;
+  // send-mail
+  bool sendMail = false;
+  bool toAll = false;
+  std::string to, mailFile, tablesDir;
 };
 
 bool ParseListen(const std::string& text, Options& o) {
@@ -87,7 +100,11 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "grant-restore") {
     o.grantRestore = true;
     i = 2;
+  } else if (argc > 1 && std::string(argv[1]) == "send-mail") {
+    o.sendMail = true;
+    i = 2;
   }
+  const bool serving = !o.grantRestore && !o.sendMail;
   for (; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -100,13 +117,21 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       std::exit(0);
-    } else if (a == "--listen" && !o.grantRestore) {
+    } else if (a == "--listen" && serving) {
       ok = value(listen) && ParseListen(listen, o);
     } else if (a == "--db") {
       ok = value(o.db);
     } else if (a == "--server-config" && !o.grantRestore) {
       ok = value(o.serverConfig);
-    } else if (a == "--content-dir" && !o.grantRestore) {
+    } else if (a == "--tables" && o.sendMail) {
+      ok = value(o.tablesDir);
+    } else if (a == "--to" && o.sendMail) {
+      ok = value(o.to) && !o.to.empty();
+    } else if (a == "--all" && o.sendMail) {
+      o.toAll = true;
+    } else if (a == "--mail" && o.sendMail) {
+      ok = value(o.mailFile);
+    } else if (a == "--content-dir" && serving) {
       ok = value(o.contentDir);
     } else if (a == "--target" && o.grantRestore) {
       ok = value(o.target);
@@ -122,6 +147,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   }
   bool complete = o.grantRestore ? !o.db.empty() && !o.target.empty() && !o.caller.empty()
                                  : !o.db.empty() && !o.serverConfig.empty();
+  // Exactly one of --to and --all: a forgotten --to must not mail everyone.
+  if (o.sendMail) complete = complete && !o.mailFile.empty() && (o.to.empty() == o.toAll);
   if (!complete) {
     std::cerr << "ombrelune-backend: missing options\n" << kUsage;
     return std::nullopt;
@@ -145,6 +172,32 @@ int RunGrantRestore(const Options& o) {
   bool ok = backend::Backend::GrantRestore(o.db, o.target, o.caller, &message);
   (ok ? std::cout : std::cerr) << "ombrelune-backend: " << message << "\n";
   return ok ? 0 : 1;
+}
+
+void Log(const std::string& line);
+
+int RunSendMail(const Options& o) {
+  std::ifstream in(o.mailFile, std::ios::binary);
+  if (!in) {
+    std::cerr << "ombrelune-backend: cannot read " << o.mailFile << "\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  backend::BackendOptions options;
+  options.databasePath = o.db;
+  options.serverConfigPath = o.serverConfig;
+  options.tablesDir = o.tablesDir;
+  options.log = Log;
+  std::string message;
+  auto backend = backend::Backend::Open(options, &message);
+  if (!backend) {
+    Log(message);
+    return 1;
+  }
+  int reached = backend->SendMail(o.toAll ? "" : o.to, text.str(), &message);
+  (reached >= 0 ? std::cout : std::cerr) << "ombrelune-backend: " << message << "\n";
+  return reached >= 0 ? 0 : 1;
 }
 
 void Log(const std::string& line) {
@@ -203,5 +256,7 @@ int RunServer(const Options& o) {
 int main(int argc, char** argv) {
   auto options = ParseArguments(argc, argv);
   if (!options) return 2;
-  return options->grantRestore ? RunGrantRestore(*options) : RunServer(*options);
+  if (options->grantRestore) return RunGrantRestore(*options);
+  if (options->sendMail) return RunSendMail(*options);
+  return RunServer(*options);
 }

@@ -128,6 +128,8 @@ DemoDriver::DemoDriver(platform::Host& host, DemoOptions options)
       {"review", [this] { return StepUpperBody(); }},
       {"give-up question", [this] { return StepSubTitle(); }},
       {"tutorial", [this] { return StepTutorial(); }},
+      {"attendance", [this] { return StepAttendance(); }},
+      {"event popup", [this] { return StepEventPopup(); }},
       {"ending selector", [this] { return StepEndingSelector(); }},
       {"finished ending", [this] { return StepFinishedEnding(); }},
       {"story", [this] { return StepStory(); }},

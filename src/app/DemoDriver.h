@@ -116,6 +116,8 @@ class DemoDriver {
   bool StepGuest();
   bool StepTitle();
   bool StepTutorial();
+  bool StepAttendance();
+  bool StepEventPopup();
   bool StepUpperBody();
   bool StepSubTitle();
   bool StepEndingSelector();
@@ -141,6 +143,8 @@ class DemoDriver {
   // the map), in DemoDriverCards.cpp.
   std::vector<TourStop> CardTourStops(const std::string& path);
   std::vector<TourStop> DiaryTourStops();
+  // The mailbox's stops (from its lobby button), then the attendance and the event popup.
+  void AddMailStops(std::vector<TourStop>& stops, const std::string& button);
   // The class of the top screen ("" when none).
   static std::string TopScreen();
   // The name when it is the top screen, else "".

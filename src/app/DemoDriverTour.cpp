@@ -151,6 +151,10 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
           for (auto& stop : CardTourStops(path)) stops.push_back(std::move(stop));
           continue;
         }
+        if (child->Name() == "Mail") {
+          AddMailStops(stops, path);
+          continue;
+        }
         if (child->Name() == "DM") {
           // The chat player takes the frames from the list to the end of the first chat,
           // picturing the chat screens; the stop then looks at the list it leaves.

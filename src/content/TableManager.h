@@ -19,6 +19,8 @@
 // A plain singleton; tables live until the process ends (a restart reads them again).
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,6 +117,14 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // The item row if the player may still obtain it: always for a duplicable item, otherwise
   // only while the player does not have it yet. Null when there is no row.
   const ItemTableData* GetCanBeObtainItemData(int32_t itemCode) const;
+  // The first costume row with that ITEM_CODE; null when the item is no costume.
+  const CostumeTableData* GetCostumeData(int32_t itemCode) const;
+  // --- random boxes (TableManagerGacha.cpp)
+  // Every draw row of the box, in table order.
+  std::vector<GachaRewardTableData> GetGachaRewardData(int32_t code) const;
+  // One row drawn by weight: r uniform in 1..(sum of PROB), the first row where the running
+  // sum reaches r. None when the box has no row of positive weight.
+  std::optional<GachaRewardTableData> PickGachaRewardData(int32_t code, std::mt19937& random) const;
   // The first shop row with that CODE.
   SHOP_DATA* GetIndexShopData(int32_t code);
   const SHOP_DATA* GetIndexShopData(int32_t code) const;

@@ -144,6 +144,12 @@ void SpriteManager::UpdateLobbyScene(ui::Texture* texture, const std::string& na
   SetBundleTexture(texture, kBUNDLE_NAME::Textures, "Textures/Lobby/" + name + ".png");
 }
 
+void SpriteManager::UpdateEventImage(ui::Texture* texture, const std::string& imageName) {
+  const char* folder = CurrentLanguage() == Language::Korean ? "Korean" : "English";
+  SetBundleTexture(texture, kBUNDLE_NAME::Event,
+                   std::string("Event/") + folder + "/" + imageName + ".png");
+}
+
 void SpriteManager::UpdateTitleLogo(ui::Texture* texture) {
   if (!texture) return;
   if (auto image = ResourceManager::LoadResourceImage(TitleLogoPath(CurrentLanguage())))

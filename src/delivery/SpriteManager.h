@@ -62,6 +62,8 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   void UpdateLobbyBanner(ui::Texture* texture, int32_t type, const std::string& imageName);
   // A picture of the lobby strip: "Textures/Lobby/<name>.png" of bundle Textures.
   void UpdateLobbyScene(ui::Texture* texture, const std::string& name);
+  // An event popup's picture "Event/{Korean|English}/<imageName>.png" of bundle Event.
+  void UpdateEventImage(ui::Texture* texture, const std::string& imageName);
   void UpdateTitleLogo(ui::Texture* texture);
   void UpdateButton(ui::Sprite* sprite, bool active);
   void UpdateOfferwallCharacer(ui::Sprite* sprite, int32_t type);

@@ -3,6 +3,7 @@
 #include "content/ResourceManager.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
+#include "lobby/LobbyFeatures.h"
 #include "lobby/UIGift.h"
 #include "lobby/UIGiftList.h"
 #include "lobby/UILobby.h"
@@ -15,6 +16,10 @@
 #include "lobby/UITutorial.h"
 #include "platform/ui/Template.h"
 #include "server/DataManager.h"
+#include "store/StoreScreens.h"
+#include "store/UIAttendancePopup.h"
+#include "store/UIEventPopup.h"
+#include "store/UIMail.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UIAsset.h"
@@ -27,6 +32,31 @@ namespace lobby {
 namespace {
 // Pooled gift cells made up front (the pool grows when more are needed).
 constexpr int kGIFT_POOL = 1;
+
+// The screens an event's button leads to, through the lobby's feature openers.
+bool OpenEventTarget(UIBaseEventPopup::kACTION action) {
+  kFEATURE kind = kFEATURE::Count;
+  switch (action) {
+    case UIBaseEventPopup::kACTION::Offerwall:
+      kind = kFEATURE::Offerwall;
+      break;
+    case UIBaseEventPopup::kACTION::Quest:
+      kind = kFEATURE::Quest;
+      break;
+    case UIBaseEventPopup::kACTION::DM:
+      kind = kFEATURE::DM;
+      break;
+    case UIBaseEventPopup::kACTION::Card:
+      kind = kFEATURE::Card;
+      break;
+    case UIBaseEventPopup::kACTION::Shop:
+      kind = kFEATURE::ShopItemTab;
+      break;
+    default:
+      return false;
+  }
+  return LobbyFeatures::Open(kind);
+}
 
 void ShowLobbyAfterStory() {
   auto& gm = GameManager::Instance();
@@ -45,6 +75,7 @@ void RegisterLobbyTemplateClasses() {
   ui::Factory::Bind<UIGiftList>("UIGiftList");
   ui::Factory::Bind<UIGift>("UIGift");
   ui::Factory::Bind<UITutorial>("UITutorial");
+  store::RegisterStoreTemplateClasses();
 }
 
 void RegisterLobbyScreens() {
@@ -55,6 +86,7 @@ void RegisterLobbyScreens() {
     resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, atlas);
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
+  store::CreateStorePools();
   auto& gm = GameManager::Instance();
   if (!gm.HasKey<UILobby>()) gm.Push<UILobby>(UILobby::kPREFAB);
 }
@@ -68,6 +100,15 @@ void Connect() {
   });
   UICriticalSituation::SetWardrobeOpener(
       [] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::ShowCriticalWardrobe); });
+  // The mailbox, the attendance and the event popup; an opener registered before (a test's)
+  // stays.
+  auto offer = [](kFEATURE kind, LobbyFeatures::Opener opener) {
+    if (!LobbyFeatures::Has(kind)) LobbyFeatures::Set(kind, std::move(opener));
+  };
+  offer(kFEATURE::Mail, [] { UIMail::Open(); });
+  offer(kFEATURE::Attendance, [] { UIAttendancePopup::Open(); });
+  offer(kFEATURE::EventPopup, [] { UIEventPopup::OpenForLobby(); });
+  UIBaseEventPopup::SetActionOpener(OpenEventTarget);
   // The record's queries that need the story catalogue.
   auto& data = DataManager::Instance();
   data.SetMailAddedHandler(
@@ -87,6 +128,7 @@ void Disconnect() {
   story::SetLobbyHooks({});
   Tirvex::UIAsset::SetExitHandler({});
   UICriticalSituation::SetWardrobeOpener({});
+  UIBaseEventPopup::SetActionOpener({});
   DataManager::Instance().SetMailAddedHandler({});
   DataManager::Instance().SetSelectItemQuery({});
   DataManager::Instance().SetEndingIndexQuery({});

@@ -218,6 +218,11 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   void RemoveMail(const MAIL_DATA& mail);
   // Removes, from the last to the first, every bounded mail whose window no longer holds now.
   void CleanMail();
+  // Whether a mail's window has ended at `now` (EDDT set and passed); such mails go. A mail
+  // whose window has not begun stays, out of sight, until it begins.
+  static bool IsMailEnded(const MAIL_DATA& mail, int64_t now);
+  // Whether a mail shows in the mailbox at `now`: within its window.
+  static bool IsMailShown(const MAIL_DATA& mail, int64_t now);
   // Some unopened mail that is not out of its window (only a mail bounded on both sides can
   // be out of it).
   bool IsNewMail() const;

@@ -151,13 +151,19 @@ void DataManager::RemoveMail(const MAIL_DATA& mail) {
   std::erase_if(m_GameData.MAIL, [&](const MAIL_DATA& m) { return m.MAIL_ID == mail.MAIL_ID; });
 }
 
+bool DataManager::IsMailEnded(const MAIL_DATA& mail, int64_t now) {
+  return mail.EDDT != 0 && mail.EDDT < now;
+}
+
+bool DataManager::IsMailShown(const MAIL_DATA& mail, int64_t now) {
+  return InWindow(mail.STDT, now, mail.EDDT);
+}
+
 void DataManager::CleanMail() {
   int64_t now = Now();
   auto& box = m_GameData.MAIL;
   for (size_t i = box.size(); i-- > 0;) {
-    const MAIL_DATA& m = box[i];
-    if ((m.STDT != 0 || m.EDDT != 0) && !InWindow(m.STDT, now, m.EDDT))
-      box.erase(box.begin() + static_cast<std::ptrdiff_t>(i));
+    if (IsMailEnded(box[i], now)) box.erase(box.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
@@ -165,7 +171,9 @@ bool DataManager::IsNewMail() const {
   int64_t now = Now();
   for (const auto& m : m_GameData.MAIL) {
     if (m.OPEN_DT != 0) continue;
-    bool outOfWindow = m.STDT != 0 && m.EDDT != 0 && !InWindow(m.STDT, now, m.EDDT);
+    // A mail that has not begun is not in the mailbox yet.
+    bool outOfWindow = (m.STDT != 0 && m.EDDT != 0 && !InWindow(m.STDT, now, m.EDDT)) ||
+                       (m.STDT != 0 && now < m.STDT);
     if (!outOfWindow) return true;
   }
   return false;

@@ -166,23 +166,32 @@ void NetworkManager::SetServerTime(int64_t serverTime) {
 
 // ==== writing the player record
 
-void NetworkManager::SendUpdate(const Json& json,
-                                std::function<void(const std::string&)> onSuccess) {
+void NetworkManager::SendUpdate(const Json& json, std::function<void(const std::string&)> onSuccess,
+                                Action onFailure) {
   Dictionary envelope = {
       {"UUID", FirebaseManager::Instance().UserId()},
       {"PACKET", json.dump()},
       {"DT", std::to_string(DataManager::Instance().m_GameData.DT)},
   };
   RequestFunction("onUpdateUserData", std::move(envelope),
-                  [onSuccess = std::move(onSuccess)](const std::string& result, bool isError) {
-                    // A refused or failed change changes nothing and continues nowhere.
+                  [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+                      const std::string& result, bool isError) {
+                    // A refused or failed change changes nothing and continues nowhere
+                    // (except to the caller's way back, when it gave one).
                     if (!isError && onSuccess) onSuccess(result);
+                    if (isError && onFailure) onFailure();
                   });
 }
 
 void NetworkManager::ReqUpdateUserData(const Json& json, Action callback) {
   SendUpdate(json,
              [this, callback](const std::string& result) { UpdateUserData(result, callback); });
+}
+
+void NetworkManager::ReqUpdateUserData(const Json& json, Action callback, Action onFailure) {
+  SendUpdate(
+      json, [this, callback](const std::string& result) { UpdateUserData(result, callback); },
+      std::move(onFailure));
 }
 
 std::optional<bool> NetworkManager::MergeUpdateResult(const std::string& result) {

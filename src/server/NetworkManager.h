@@ -38,6 +38,7 @@
 #include "platform/Json.h"
 
 struct ItemTableData;
+struct MAIL_DATA;
 struct RecordFindings;
 
 class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
@@ -93,6 +94,8 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
 
   // --- writing the player record
   void ReqUpdateUserData(const platform::Json& json, Action callback);
+  // The same; onFailure runs instead when the change is refused or the call fails.
+  void ReqUpdateUserData(const platform::Json& json, Action callback, Action onFailure);
   // Merges an update's answer ("DM", "CARD", "IS_BAN"; nothing else) and runs callback.
   void UpdateUserData(const std::string& result, Action callback);
   // The same envelope; on success callback(result, endCallback), then the asset bar refreshes
@@ -215,6 +218,23 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void ReqObtainPuzzleReward(const std::vector<Tirvex::ITEM_DATA>& rewardList, Action callback);
   // Duplicate puzzle pieces (code -> number given up) for value-43 rubies.
   void ReqExchangePuzzlePiece(const ItemDictionary& exchangeDic, Action callback);
+  // --- mail and attendance (NetworkManagerMail.cpp)
+  // Marks the mail opened (at once when it already is).
+  void ReqOpenMail(const MAIL_DATA& data, Action callback);
+  // Claims the mail with the rewards its boxes gave: the items it grants are summed per code
+  // (two draws of one item count twice); cards the player does not own yet go to "CARD" and
+  // every other item to "ITEM_LIST", so a mixed mail loses nothing and an owned card keeps its
+  // level. On success the items are added and the mail is marked claimed.
+  void ReqObtainMail(const MAIL_DATA& mailData, const std::vector<Tirvex::ITEM_DATA>& rewardList,
+                     Action callback);
+  // Removes the mail from the mailbox; then callback (the mail popup closes in it).
+  void ReqRemoveMail(const MAIL_DATA& data, Action callback = {});
+  // Removes the mails whose window has ended (at once when there are none); the mailbox then
+  // drops them locally (DataManager::CleanMail).
+  void ReqCleanMail(Action callback);
+  // The day's attendance: qty rubies; ATTENDANCE_DT and LIMITED_AD_VIEW are the caller's to
+  // record. onFailure runs when the claim does not go through.
+  void ReqGetAttendanceReward(int32_t qty, Action callback, Action onFailure = {});
 
   // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
   // the server now holds; the continuations add only what it does not (items, the reset of
@@ -263,8 +283,9 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
 
   void Start(const std::string& function, const std::string& data, bool parseTree,
              std::function<void(const CallState&)> finish);
-  // Sends the update envelope; onSuccess gets the answer text.
-  void SendUpdate(const platform::Json& json, std::function<void(const std::string&)> onSuccess);
+  // Sends the update envelope; onSuccess gets the answer text, onFailure runs otherwise.
+  void SendUpdate(const platform::Json& json, std::function<void(const std::string&)> onSuccess,
+                  Action onFailure = {});
   // Merges an update's answer; the answer's ban flag when it carried one.
   std::optional<bool> MergeUpdateResult(const std::string& result);
   void BeginBusy();

@@ -19,7 +19,9 @@ namespace {
 constexpr int32_t kRUBY = 5001;
 constexpr int32_t kRANDOM_PUZZLE_BOX = 9110;
 
-int32_t Value(int32_t index) { return TableManager::Instance().GetValue(index); }
+int32_t Value(int32_t index) {
+  return TableManager::Instance().GetValue(index);
+}
 
 }  // namespace
 
@@ -72,20 +74,9 @@ bool StoryManager::UpdateRewardItem() {
   ITEM_DATA reward{item->ITEM_CODE, 1};
   if (item->TYPE == ItemTableData::kTYPE::RandomPuzzleBox) {
     // One weighted draw from the puzzle box; a box without rows (or weights) grants nothing.
-    int64_t sum = 0;
-    for (const auto& row : TableManager::Instance().ListOfGachaRewardData())
-      if (row.GACHA_ITEM_CODE == kRANDOM_PUZZLE_BOX && row.PROB > 0) sum += row.PROB;
-    if (sum <= 0) return false;
-    const int64_t r = std::uniform_int_distribution<int64_t>(1, sum)(m_Random);
-    int64_t running = 0;
-    for (const auto& row : TableManager::Instance().ListOfGachaRewardData()) {
-      if (row.GACHA_ITEM_CODE != kRANDOM_PUZZLE_BOX || row.PROB <= 0) continue;
-      running += row.PROB;
-      if (running >= r) {
-        reward = {row.ITEM_CODE, row.QTY};
-        break;
-      }
-    }
+    auto row = TableManager::Instance().PickGachaRewardData(kRANDOM_PUZZLE_BOX, m_Random);
+    if (!row) return false;
+    reward = {row->ITEM_CODE, row->QTY};
   }
   m_RewardItemData = reward;
   story::OpenRewardPopup(reward, false, {});
@@ -110,7 +101,9 @@ void StoryManager::FinishTrueEnding() {
 
 // --- the end of a story
 
-void StoryManager::Finish() { Notify(kNOTIFY::FinishedEpisode); }
+void StoryManager::Finish() {
+  Notify(kNOTIFY::FinishedEpisode);
+}
 
 void StoryManager::FinishWithRubyPopup(int32_t ruby, bool adButton) {
   story::OpenRewardPopup(ITEM_DATA{kRUBY, ruby}, adButton, [this] { Finish(); });

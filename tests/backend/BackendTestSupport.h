@@ -335,8 +335,7 @@ class PlayerChanges : public ::testing::Test {
       if (std::string(s.status).empty()) {
         EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
         if (r.ok) {
-          // A chat or card change also answers the chat or card state (checked where it
-          // matters).
+          // A chat or card change also answers that state (checked where it matters).
           Json answer = Json::parse(r.result);
           answer.erase("DM");
           answer.erase("CARD");

@@ -4,6 +4,7 @@
 // same device, signing in again by itself) touches to start and stands in the lobby.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "lobby/UILobby.h"
 #include "platform/Json.h"
 #include "server/FirebaseManager.h"
+#include "store/UIEventPopup.h"
 
 namespace lobby_test {
 
@@ -35,8 +37,14 @@ class LobbyFixture : public title_test::TitleFixture {
     }
     if (uid_.empty()) return Fail("no guest");
     {
+      // The day's attendance is taken, unless the test says otherwise.
+      Json patched = fields;
+      if (!patched.contains("ATTENDANCE_DT"))
+        patched["ATTENDANCE_DT"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
       backend_test::Store store(DatabasePath());
-      store.Patch(uid_, fields);
+      store.Patch(uid_, patched);
     }
     Restart();
     auto s = std::make_unique<Session>();
@@ -59,6 +67,11 @@ class LobbyFixture : public title_test::TitleFixture {
     s->host.GetInput().QueuePointer({0, platform::PointerPhase::Ended, start});
     if (!s->StepUntil([] { return Showing<UILobby>() != nullptr; }, 30)) return Fail("no lobby");
     s->Settle(60);
+    // The running events show once as the lobby opens: looked through, they leave it.
+    for (int i = 0; i < 16 && Showing<UIEventPopup>(); ++i) {
+      Showing<UIEventPopup>()->OnEscapeEvent();
+      s->Settle(5);
+    }
     return s;
   }
 

@@ -83,13 +83,17 @@ TEST_F(Queries, MailWindowsCleaningAndTheNewMailBadge) {
   data().AddMail(mail(4, 0, 0, 7));                        // unbounded, opened
   ASSERT_EQ(record().MAIL.size(), 4u);
 
-  // Only a mail bounded on both sides can be out of its window, so mails 1 and 2 count.
+  // Mail 1, ended but bounded on one side only, counts; mail 2 has not begun.
   EXPECT_TRUE(data().IsNewMail());
+  // Cleaning takes the ended mail only: the one still to begin stays for later.
   data().CleanMail();
   std::vector<int64_t> left;
   for (const auto& m : record().MAIL) left.push_back(m.MAIL_ID);
-  EXPECT_EQ(left, (std::vector<int64_t>{3, 4}));
+  EXPECT_EQ(left, (std::vector<int64_t>{2, 3, 4}));
   EXPECT_FALSE(data().IsNewMail());
+  EXPECT_FALSE(DataManager::IsMailShown(record().MAIL[0], kNoon));
+  EXPECT_TRUE(DataManager::IsMailShown(record().MAIL[0], kNoon + kDay));
+  data().RemoveMail(mail(2, 0, 0, 0));
   data().RemoveMail(mail(3, 0, 0, 0));
   ASSERT_EQ(record().MAIL.size(), 1u);
   record().MAIL.clear();

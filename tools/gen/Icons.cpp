@@ -195,6 +195,10 @@ void AddIconSprites(std::vector<Sprite>& sprites) {
   sprites.push_back(Glyph("check", Polyline({{11, 25}, {20, 34}, {37, 14}}, 4.5f)));
   sprites.push_back(
       Glyph("close", Union(Segment({14, 14}, {34, 34}, 4.2f), Segment({34, 14}, {14, 34}, 4.2f))));
+  // An envelope: its outline and the flap's fold.
+  sprites.push_back(
+      Glyph("icon_mail", Union(Polyline({{8, 14}, {40, 14}, {40, 36}, {8, 36}, {8, 14}}, 3.6f),
+                               Polyline({{9, 15}, {24, 27}, {39, 15}}, 3.6f))));
   sprites.push_back(Glyph("arrow_left", Polyline({{29, 11}, {17, 23.5f}, {29, 36}}, 4.5f)));
   sprites.push_back(Glyph("arrow_right", Polyline({{19, 11}, {31, 23.5f}, {19, 36}}, 4.5f)));
   // A padlock: the shackle over the body, with a keyhole.

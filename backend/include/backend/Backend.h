@@ -84,6 +84,16 @@ class Backend {
   SignInResult CheckSession(const std::string& sessionToken);
   void SignOut(const std::string& sessionToken);
 
+  // Operator mail: puts a mail into the record of toUid, or of every player record when toUid
+  // is empty, in one transaction; each player finds it at the next sign-in. mailJson is the
+  // operator's form of a mail (texts per language, rewards, window):
+  //   {"TITLE": "...", "MESSAGE": "...", "OPEN_URL": "https://...",
+  //    "LOCALIZATION": [{"LANGUAGE": "English", "TITLE": "...", "MESSAGE": "...", "OPEN_URL": ""}],
+  //    "REWARD": [{"ITEM_CODE": 5001, "QTY": 10}], "STDT": 0, "EDDT": 0, "VALID_DAYS": 7}
+  // STDT/EDDT are times on the player's clock (ms); VALID_DAYS instead opens the mail now and
+  // ends it that many days later. Returns how many records it reached, or -1 with message set.
+  int SendMail(const std::string& toUid, const std::string& mailJson, std::string* message);
+
   // The operator's grant that lets callerUid restore targetUid's record into its own, once.
   static bool GrantRestore(const std::string& databasePath, const std::string& targetUid,
                            const std::string& callerUid, std::string* message);

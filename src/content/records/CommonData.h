@@ -11,6 +11,7 @@ namespace Tirvex {
 struct ITEM_DATA {
   int32_t ITEM_CODE = 0;
   int32_t QTY = 0;
+  bool operator==(const ITEM_DATA&) const = default;
 };
 TX_RECORD(ITEM_DATA, ITEM_CODE, QTY)
 
