@@ -143,11 +143,11 @@ GameTables GameTables::Load(const TableReader& read) {
   if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) {
       t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
-      t.m_Cards.insert(f->Int(i, "ITEM_CODE"));
+      t.m_CardCodes.insert(f->Int(i, "ITEM_CODE"));
     }
   }
   for (const auto& [code, row] : t.m_Items)
-    if (row.type == kCardItem) t.m_Cards.insert(code);
+    if (row.type == kCardItem) t.m_CardCodes.insert(code);
   if (auto f = Open(read, "Scripts/GACHA_REWARD.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) {
       // A row of weight 0 is never drawn.

@@ -97,7 +97,7 @@ class GameTables {
   bool IsCostume(int code) const { return m_Costumes.count(code) > 0; }
   // What an owned costume is exchanged for, in rubies (its price); 0 when it has none.
   int CostumePrice(int code) const;
-  bool IsCard(int code) const { return m_Cards.count(code) > 0; }
+  bool IsCard(int code) const { return m_CardCodes.count(code) > 0; }
   // The gift item of a character: the first item whose gift targets it; 0 when none.
   int GiftItemOf(int charCode) const;
   // Codes that may appear in a player's item maps.
@@ -123,7 +123,7 @@ class GameTables {
   std::set<int> m_OtherCodes;  // costumes and cards
   std::set<int> m_Costumes;
   std::map<int, int> m_CostumePrices;
-  std::set<int> m_Cards;
+  std::set<int> m_CardCodes;  // card items and CARD_INFO rows
   std::map<int, int> m_Values;
   struct GachaRow {
     int box = 0;
