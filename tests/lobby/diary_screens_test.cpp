@@ -92,8 +92,10 @@ TEST_F(DiaryScreens, TheCompletedPuzzlesRewardIsSentOnce) {
   s->Settle(60);
   const Json stored = Stored();
   EXPECT_NE(stored["REWARD_PUZZLE"], 0);
-  ASSERT_EQ(stored["MAIL"].size(), 1u);
-  EXPECT_EQ(stored["MAIL"].begin().value()["TYPE"], 2);
+  // The puzzle's mail beside the welcome mail a new record starts with.
+  int puzzleMails = 0;
+  for (const auto& [id, mail] : stored["MAIL"].items()) puzzleMails += mail["TYPE"] == 2;
+  EXPECT_EQ(puzzleMails, 1);
   EXPECT_EQ(DataManager::Instance().m_GameData.REWARD_PUZZLE, 1);
   EXPECT_FALSE(puzzle->CanObtain()) << "taken once";
   // A second tap sends nothing.
