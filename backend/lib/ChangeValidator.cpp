@@ -9,6 +9,7 @@
 
 #include "DMValidation.h"
 #include "PlayerRecord.h"
+#include "QuestValidation.h"
 #include "Refusal.h"
 
 namespace backend {
@@ -828,6 +829,11 @@ const OperationRule kLoggedRules[] = {
     {Operation::DMPurchase, "DMPurchase", "BuyDM", nullptr, Plain<CheckDMPurchase>},
     {Operation::FinishedDMTutorial, "FinishedDMTutorial", "ObtainDMTutorialReward", nullptr,
      Plain<CheckFinishedDMTutorial>},
+    {Operation::ChangeQuestPlace, "ChangeQuestPlace", "QuestChange", nullptr,
+     CheckChangeQuestPlace},
+    {Operation::ReductionQuestByRuby, "ReductionQuestByRuby", "QuestReduction", nullptr,
+     CheckReductionQuestByRuby},
+    {Operation::EndQuest, "EndQuest", "QuestComplete", nullptr, CheckEndQuest},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -854,6 +860,12 @@ const OperationRule kKeyedRules[] = {
     {Operation::PushToken, "PushToken", nullptr,
      [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
      Plain<CheckPushToken>},
+    // The hallway: a start, and the two advertisement actions.
+    {Operation::StartQuest, "StartQuest", nullptr, IsQuestStart, CheckStartQuest},
+    {Operation::ChangeQuestPlace, "ChangeQuestPlace", nullptr, IsQuestChangeByAd,
+     CheckChangeQuestPlace},
+    {Operation::ReductionQuestByAd, "ReductionQuestByAd", nullptr, IsQuestReductionByAd,
+     CheckReductionQuestByAd},
     // Chats: an ending (replies null) or a chat tutorial without a reward, a reply, a finish.
     {Operation::DMStory, "DMStory", nullptr, IsDMStory, Plain<CheckDMStory>},
     {Operation::FinishedDMTutorial, "FinishedDMTutorial", nullptr, IsDMTutorial,
@@ -927,6 +939,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       record.erase(key);
     } else if (key == "DM") {
       ApplyDMChange(value, record);
+    } else if (key == "QUEST") {
+      ApplyQuestChange(value, record);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

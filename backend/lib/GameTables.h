@@ -1,9 +1,9 @@
 #pragma once
 // The server's own copy of the game tables it validates changes against: the story catalogue
 // (with, per story, the preference changes its choices can make and the reward codes its lines
-// name), the choice table, items, costumes, cards, values, random-box rows and the event
-// rewards. Read once when the backend opens; every lookup takes the first row in file order,
-// as the client does.
+// name), the choice table, items, costumes, cards, values, random-box rows, the event rewards,
+// and the DM and hallway tables. Read once when the backend opens; every lookup takes the first
+// row in file order, as the client does.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DMTables.h"
+#include "QuestTables.h"
 #include "backend/Backend.h"
 
 namespace backend {
@@ -102,6 +103,7 @@ class GameTables {
   // The store item code (its PID) of the chapter whose title code is `titleCode`; 0 when none.
   int ChapterItem(int titleCode) const;
   const DMTables& DM() const { return m_DM; }
+  const QuestTables& Quest() const { return m_Quest; }
 
  private:
   std::vector<StoryRow> m_Rows;
@@ -125,6 +127,7 @@ class GameTables {
   };
   std::vector<EventRewardRow> m_EventRewards;
   DMTables m_DM;
+  QuestTables m_Quest;
 };
 
 }  // namespace backend
