@@ -6,6 +6,7 @@
 #include "content/Constants.h"
 #include "delivery/ContentAddress.h"
 #include "dm/UIDMList.h"
+#include "lobby/UIHallWay.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -65,6 +66,7 @@ void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   lobby::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, {});
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -81,6 +83,7 @@ void GameApplication::OnStart(platform::Host& host) {
   lobby::Connect();
   // The lobby's buttons of the features this game has.
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, &UIHallWay::Open);
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

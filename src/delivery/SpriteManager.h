@@ -62,6 +62,8 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   void UpdateLobbyBanner(ui::Texture* texture, int32_t type, const std::string& imageName);
   // A picture of the lobby strip: "Textures/Lobby/<name>.png" of bundle Textures.
   void UpdateLobbyScene(ui::Texture* texture, const std::string& name);
+  // The picture of a hallway quest place: "Textures/Hallway/Hallway_<place>.png".
+  void UpdateHallway(ui::Texture* texture, int32_t place);
   void UpdateTitleLogo(ui::Texture* texture);
   void UpdateButton(ui::Sprite* sprite, bool active);
   void UpdateOfferwallCharacer(ui::Sprite* sprite, int32_t type);
