@@ -23,7 +23,11 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/headless/RecordingAudio.h"
+#include "platform/desktop/LibnotifyDisplay.h"
 #include "platform/sandbox/SandboxAchievements.h"
+#include "platform/sandbox/SandboxNotifications.h"
+#include "server/DataManager.h"
+#include "services/PushManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "services/AchievementManager.h"
@@ -75,6 +79,10 @@ void GameApplication::Disconnect() {
   if (m_Achievements && platform::Achievements::Instance() == m_Achievements.get())
     platform::Achievements::SetInstance(nullptr);
   m_Achievements.reset();
+  PushManager::SetQuestQuery({});
+  if (m_Notifications && &platform::NotificationService() == m_Notifications.get())
+    platform::SetNotificationService(nullptr);
+  m_Notifications.reset();
 }
 
 void GameApplication::OnStart(platform::Host& host) {
@@ -87,6 +95,20 @@ void GameApplication::OnStart(platform::Host& host) {
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
+  if (!host.IsHeadless()) {
+    m_Notifications = std::make_unique<platform::SandboxNotifications>(
+        platform::SandboxNotifications::Clock{},
+        std::make_unique<platform::LibnotifyDisplay>("Ombrelune"));
+    platform::SetNotificationService(m_Notifications.get());
+  }
+  // The hallway notification's question to the record: a running quest's seconds, when the
+  // player wants notifications.
+  PushManager::SetQuestQuery([]() -> std::optional<int64_t> {
+    auto& data = DataManager::Instance();
+    float remaining = 0;
+    if (!data.GetConfigData().PUSH || !data.TryGetQuestRemainTime(remaining)) return std::nullopt;
+    return static_cast<int64_t>(remaining);
+  });
   // The title initializes the achievements once the content is loaded; the service lists the
   // identifiers the content names, as the game's entry at the real service would.
   if (!platform::Achievements::Instance()) {
@@ -153,6 +175,7 @@ void GameApplication::OnFrame(const platform::FrameTime&) {
 
 void GameApplication::OnFocus(bool focused) {
   if (Tirvex::GameManager::Exists()) Tirvex::GameManager::Instance().OnApplicationFocus(focused);
+  if (PushManager::Exists()) PushManager::Instance().OnApplicationFocus(focused);
 }
 
 void GameApplication::OnScreenResized(platform::Vec2) {
