@@ -136,6 +136,9 @@ class DemoDriver {
   };
   void BeginTour();
   std::vector<TourStop> TourStops();
+  // The hallway's stops (DemoDriverHallway.cpp): its screen with the reward list, the place
+  // exchange, and a quest under way; `button` is the lobby's quest button.
+  void AddHallwayStops(std::vector<TourStop>& stops, const std::string& button);
   // The class of the top screen ("" when none).
   static std::string TopScreen();
 

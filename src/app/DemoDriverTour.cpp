@@ -122,6 +122,10 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
     for (auto& child : features->Children())
       if (child->GetComponent<ui::Button>()) {
         const std::string path = "Features/" + child->Name();
+        if (child->Name() == "Quest") {
+          AddHallwayStops(stops, path);
+          continue;
+        }
         if (child->Name() == "DM") {
           // The chat player takes the frames from the list to the end of the first chat,
           // picturing the chat screens; the stop then looks at the list it leaves.

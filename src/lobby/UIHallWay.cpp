@@ -148,6 +148,11 @@ void UIHallWay::Notify(int value) {
 
 void UIHallWay::Update(const platform::FrameTime& time) {
   TxLayer::Update(time);
+  // The widget counts down by itself; once its time has run out the screen offers the
+  // collection instead of the shortenings, which the server would refuse now.
+  if (m_QuestProgress && m_QuestProgress->State() == kSTATE::Progressing &&
+      m_QuestProgress->RemainTime() < 0)
+    Refresh();
   if (m_nAdLock < 0) return;
   m_fLockTime += time.deltaTime;
   if (m_fLockTime < 1) return;

@@ -42,7 +42,10 @@ float UIQuestProgress::GaugeOf(float remaining, int32_t leadSeconds) {
 void UIQuestProgress::Initialization() {
   if (m_bBound) return;
   m_bBound = true;
-  if (ui::Node* status = FindPart("Status")) m_LabelStatus = status->GetComponent<ui::Label>();
+  if (ui::Node* status = FindPart("Status")) {
+    m_LabelStatus = status->GetComponent<ui::Label>();
+    m_fStatusY = status->position.y;
+  }
   m_RootOfGaugeBack = FindPart("GaugeBack");
   if (ui::Node* gauge = FindPart("Gauge")) m_SpriteGauge = gauge->GetComponent<ui::Sprite>();
   m_RootOfDouble = FindPart("Double");
@@ -115,6 +118,7 @@ void UIQuestProgress::Redraw() {
     m_SpriteGauge->fillAmount = fill;
   }
   if (!m_LabelStatus) return;
+  m_LabelStatus->GetNode()->position.y = gauge ? m_fStatusY : 0;
   switch (m_State) {
     case kSTATE::Ready:
       m_LabelStatus->SetText(texts.GetBundleText(DataManager::Instance().m_GameData.QUEST.INDEX));

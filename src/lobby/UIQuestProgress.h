@@ -59,6 +59,9 @@ class UIQuestProgress : public Tirvex::TxObject {
   void Redraw();
 
   ui::Label* m_LabelStatus = nullptr;
+  // The status line's height as the template places it (above the gauge); without the gauge
+  // it stands in the middle.
+  float m_fStatusY = 0;
   ui::Node* m_RootOfGaugeBack = nullptr;
   ui::Sprite* m_SpriteGauge = nullptr;
   ui::Node* m_RootOfDouble = nullptr;
