@@ -1,5 +1,6 @@
 // The tour's stops in the hallway: the screen (with the rewards its place can give), the
-// place exchange popup, and the quest started, which the lobby's quest widget then shows.
+// place exchange popup, the reward of a quest that has ended (when the record has one), and
+// the quest started, which the lobby's quest widget then shows.
 #include "app/DemoDriver.h"
 #include "frame/GameManager.h"
 #include "lobby/UIHallWay.h"
@@ -10,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
+#include "story/UIHallwayReward.h"
 
 namespace app {
 
@@ -51,6 +53,19 @@ void DemoDriver::AddHallwayStops(std::vector<TourStop>& stops, const std::string
                    top("UIHallWay"), "tour-hallway", {}});
   stops.push_back({"the place exchange", hallwayPart("Buttons/Change"), top("UIHallwayChange"),
                    "tour-hallway-change", back});
+  // A quest that has ended (a record played before) is collected first.
+  stops.push_back({"the collection",
+                   [hallwayPart] {
+                     auto* hallway = GameManager::Instance().GetObject<UIHallWay>();
+                     return hallway && hallway->Progress() &&
+                            hallway->Progress()->State() == UIQuestProgress::kSTATE::Done &&
+                            hallwayPart("Buttons/Start")();
+                   },
+                   top("UIHallwayReward"), "tour-hallway-reward",
+                   [this] {
+                     if (auto* reward = GameManager::Instance().GetObject<UIHallwayReward>())
+                       TapNode(reward->GetNode()->Find("Frame/Confirm"));
+                   }});
   stops.push_back({"the quest start", hallwayPart("Buttons/Start"),
                    [] {
                      auto* hallway = GameManager::Instance().GetObject<UIHallWay>();
