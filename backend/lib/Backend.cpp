@@ -116,8 +116,8 @@ void QuestAnswer(const Json& packet, const Json& record, Json& result) {
     Json held = Json::object();
     for (const auto& [code, qty] : sent->items()) {
       auto stored = record.find(map);
-      held[code] = stored != record.end() && stored->is_object() ? stored->value(code, Json(0))
-                                                                 : Json(0);
+      held[code] =
+          stored != record.end() && stored->is_object() ? stored->value(code, Json(0)) : Json(0);
     }
     result[map] = std::move(held);
   }
@@ -418,7 +418,8 @@ struct Backend::Impl {
     if (packet.contains("DM") && a.record.contains("DM")) result["DM"] = a.record["DM"];
     // The quest operations read their whole answer over the record: the quest, the items they
     // changed and the advertisement counters come from here.
-    if (packet.contains("QUEST") && packet["QUEST"].is_object()) QuestAnswer(packet, a.record, result);
+    if (packet.contains("QUEST") && packet["QUEST"].is_object())
+      QuestAnswer(packet, a.record, result);
     return result.dump();
   }
 

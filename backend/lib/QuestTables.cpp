@@ -30,7 +30,8 @@ int64_t Int(const Json& row, const char* key, const std::string& where, int64_t 
   const Json& v = Member(row, key);
   if (v.is_null()) return 0;
   auto n = AsInt64(v);
-  if (!n || *n < lo || *n > hi) throw std::runtime_error(where + ": \"" + key + "\" is out of range");
+  if (!n || *n < lo || *n > hi)
+    throw std::runtime_error(where + ": \"" + key + "\" is out of range");
   return *n;
 }
 
@@ -46,10 +47,9 @@ QuestTables QuestTables::Load(const TableReader& read) {
     const Json& row = quests[i];
     if (!row.is_object()) throw std::runtime_error(where + ": rows must be objects");
     const Json& reward = Member(row, "REWARD");
-    t.m_Rewards.push_back({int(Int(row, "INDEX", where, 1, kMax)),
-                           int(Int(row, "PROB", where, 0, kMax)),
-                           int(Int(reward, "ITEM_CODE", where, 0, kMax)),
-                           int(Int(reward, "QTY", where, 0, kMax))});
+    t.m_Rewards.push_back(
+        {int(Int(row, "INDEX", where, 1, kMax)), int(Int(row, "PROB", where, 0, kMax)),
+         int(Int(reward, "ITEM_CODE", where, 0, kMax)), int(Int(reward, "QTY", where, 0, kMax))});
   }
   const std::string eventPath = "Scripts/EVENT.json";
   const Json events = Rows(read, eventPath);
@@ -58,7 +58,8 @@ QuestTables QuestTables::Load(const TableReader& read) {
     const Json& row = events[i];
     if (Int(Member(row, "ACTION"), "TYPE", where, 0, kMax) != kQuestEventType) continue;
     constexpr int64_t kTimeMax = std::numeric_limits<int64_t>::max();
-    t.m_Events.push_back({Int(row, "STDT", where, 0, kTimeMax), Int(row, "EDDT", where, 0, kTimeMax)});
+    t.m_Events.push_back(
+        {Int(row, "STDT", where, 0, kTimeMax), Int(row, "EDDT", where, 0, kTimeMax)});
   }
   return t;
 }

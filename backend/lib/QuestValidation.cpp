@@ -162,7 +162,8 @@ void CheckStartQuest(const Json& p, const ChangeContext& c, ValidatedChange&) {
   CheckPlace(c, place);
   // A place held already changes only by an exchange; a new player's first place is theirs.
   const int64_t stored = Stored(c, "INDEX");
-  if (stored != 0 && place != stored) Invalid("the quest starts at the place held, " + Text(stored));
+  if (stored != 0 && place != stored)
+    Invalid("the quest starts at the place held, " + Text(stored));
   if (Sent(p, "AD_EDDT") != 0) Invalid("a started quest clears the advertisement lock");
   CheckNear(Sent(p, "EDDT"), c.localNowMs + Value(c, kLeadSec) * 1000, "the quest's end");
 }
@@ -184,8 +185,9 @@ void CheckChangeQuestPlace(const Json& p, const ChangeContext& c, ValidatedChang
   if (byRuby) {
     const int64_t price = Value(c, kChangePrice);
     CheckRubyPayment(p, c, price, "a place exchange");
-    CheckLogFields(p, {{"GET_ITEM", place}, {"GET_ITEM_QTY", 1}, {"PAY_ITEM", kRuby},
-                       {"PAY_ITEM_QTY", price}});
+    CheckLogFields(
+        p,
+        {{"GET_ITEM", place}, {"GET_ITEM_QTY", 1}, {"PAY_ITEM", kRuby}, {"PAY_ITEM_QTY", price}});
   } else {
     CheckAdLock(c);
     CheckNear(Sent(p, "AD_EDDT"), c.localNowMs + Value(c, kChangeAdDelaySec) * 1000,
@@ -202,8 +204,8 @@ void CheckReductionQuestByRuby(const Json& p, const ChangeContext& c, ValidatedC
   if (Sent(p, "EDDT") != end) Invalid("the quest's end moves to " + Text(end));
   const int64_t price = Value(c, kRubyReductionPrice);
   CheckRubyPayment(p, c, price, "shortening a quest");
-  CheckLogFields(p, {{"GET_ITEM", 0}, {"GET_ITEM_QTY", 0}, {"PAY_ITEM", kRuby},
-                     {"PAY_ITEM_QTY", price}});
+  CheckLogFields(
+      p, {{"GET_ITEM", 0}, {"GET_ITEM_QTY", 0}, {"PAY_ITEM", kRuby}, {"PAY_ITEM_QTY", price}});
 }
 
 void CheckReductionQuestByAd(const Json& p, const ChangeContext& c, ValidatedChange& out) {
@@ -224,7 +226,8 @@ void CheckEndQuest(const Json& p, const ChangeContext& c, ValidatedChange&) {
   OnlyKeys(p["QUEST"], {"INDEX", "AD_EDDT", "EDDT"}, {}, "a collected quest's \"QUEST\"");
   const int64_t end = Stored(c, "EDDT");
   if (end == 0) NotNow("no quest is under way");
-  if (end > c.localNowMs) NotNow("the quest ends in " + Text((end - c.localNowMs + 999) / 1000) + " s");
+  if (end > c.localNowMs)
+    NotNow("the quest ends in " + Text((end - c.localNowMs + 999) / 1000) + " s");
   if (Sent(p, "EDDT") != 0 || Sent(p, "AD_EDDT") != 0)
     Invalid("a collected quest clears its end and the advertisement lock");
   CheckPlace(c, Sent(p, "INDEX"));

@@ -50,7 +50,9 @@ void DemoDriver::AddHallwayStops(std::vector<TourStop>& stops, const std::string
                      ui::Node* node = Part(GameManager::Instance().GetObject<UILobby>(), button);
                      return Shown(node) && TapNode(node);
                    },
-                   top("UIHallWay"), "tour-hallway", {}});
+                   top("UIHallWay"),
+                   "tour-hallway",
+                   {}});
   stops.push_back({"the place exchange", hallwayPart("Buttons/Change"), top("UIHallwayChange"),
                    "tour-hallway-change", back});
   // A quest that has ended (a record played before) is collected first.
@@ -76,7 +78,8 @@ void DemoDriver::AddHallwayStops(std::vector<TourStop>& stops, const std::string
                                 : std::string();
                    },
                    "tour-hallway-running", back});
-  stops.push_back({"the lobby's quest widget", [] { return true; },
+  stops.push_back({"the lobby's quest widget",
+                   [] { return true; },
                    [] {
                      auto* lobby = GameManager::Instance().GetObject<UILobby>();
                      ui::Node* widget = Part(lobby, "Features/Quest/ProgressAnchor");
@@ -85,7 +88,8 @@ void DemoDriver::AddHallwayStops(std::vector<TourStop>& stops, const std::string
                                 ? std::string("UILobby")
                                 : std::string();
                    },
-                   "tour-lobby-quest", {}});
+                   "tour-lobby-quest",
+                   {}});
 }
 
 }  // namespace app

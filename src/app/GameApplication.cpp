@@ -6,7 +6,6 @@
 #include "content/Constants.h"
 #include "delivery/ContentAddress.h"
 #include "dm/UIDMList.h"
-#include "lobby/UIHallWay.h"
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -15,6 +14,7 @@
 #include "frame/UIToast.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyScreens.h"
+#include "lobby/UIHallWay.h"
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
 #endif
@@ -22,15 +22,15 @@
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/headless/RecordingAudio.h"
 #include "platform/desktop/LibnotifyDisplay.h"
+#include "platform/headless/RecordingAudio.h"
 #include "platform/sandbox/SandboxAchievements.h"
 #include "platform/sandbox/SandboxNotifications.h"
-#include "server/DataManager.h"
-#include "services/PushManager.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
+#include "server/DataManager.h"
 #include "services/AchievementManager.h"
+#include "services/PushManager.h"
 #include "story/SoundManager.h"
 
 namespace app {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/DemoDriver.h"
-
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
@@ -18,7 +17,7 @@ class Initialization;
 namespace platform {
 class Achievements;
 class Notifications;
-}
+}  // namespace platform
 
 namespace app {
 

@@ -115,7 +115,8 @@ void UIHallWay::Initialization() {
   if (BindFailed()) return;
 
   auto& gm = GameManager::Instance();
-  if (!gm.HasKey<UIQuestReward>()) gm.Push<UIQuestReward>(UIQuestReward::kPREFAB, {}, m_RootOfReward);
+  if (!gm.HasKey<UIQuestReward>())
+    gm.Push<UIQuestReward>(UIQuestReward::kPREFAB, {}, m_RootOfReward);
   m_QuestProgress = Tirvex::PoolManager::Instance().Pop<UIQuestProgress>(m_RootOfProgress);
   if (m_QuestProgress) {
     m_QuestProgress->GetNode()->SetActive(true);
@@ -242,22 +243,20 @@ void UIHallWay::AskReductionByRuby() {
   if (!popup) return;
   popup->UpdateUI(kTEXT_RUBY_QUESTION);
   popup->UpdateCancelBtn(true, nullptr, Constants::kTEXT_CANCEL);
-  popup->UpdateConfirmBtn(
-      true,
-      WhileAlive([](UIHallWay& self) {
-        const int32_t price =
-            TableManager::Instance().GetValue(Constants::kIVALUE_QUEST_REDUCTION_PRICE);
-        if (!RubyShortagePrompt::HasRuby(price, true)) return;
-        NetworkManager::Instance().ReqReductionQuestByRuby(
-            price, self.WhileAlive([](UIHallWay& hallway) {
-              // needs AppEventManager: the ruby use of kind school_time (1).
-              if (hallway.m_QuestProgress)
-                hallway.m_QuestProgress->ReductionEffect(
-                    Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_RUBY);
-              hallway.Refresh();
-            }));
-      }),
-      Constants::kTEXT_CONFIRM);
+  popup->UpdateConfirmBtn(true, WhileAlive([](UIHallWay& self) {
+                            const int32_t price = TableManager::Instance().GetValue(
+                                Constants::kIVALUE_QUEST_REDUCTION_PRICE);
+                            if (!RubyShortagePrompt::HasRuby(price, true)) return;
+                            NetworkManager::Instance().ReqReductionQuestByRuby(
+                                price, self.WhileAlive([](UIHallWay& hallway) {
+                                  // needs AppEventManager: the ruby use of kind school_time (1).
+                                  if (hallway.m_QuestProgress)
+                                    hallway.m_QuestProgress->ReductionEffect(
+                                        Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_RUBY);
+                                  hallway.Refresh();
+                                }));
+                          }),
+                          Constants::kTEXT_CONFIRM);
   popup->Show();
 }
 
@@ -302,10 +301,12 @@ void UIHallWay::Collect() {
   }
   const int32_t next = tables.GetRandomQuestIndex(-1);
   const ItemQtyData got = *reward;
-  NetworkManager::Instance().ReqEndQuest(next, got, WhileAlive([got](UIHallWay& self) {
-    Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::GetItem);
-    self.Refresh();
-    if (UIHallwayReward* popup = UIHallwayReward::Open()) popup->UpdateUI(got.ITEM_CODE, got.QTY);
-    GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::InitHallWay);
-  }));
+  NetworkManager::Instance().ReqEndQuest(
+      next, got, WhileAlive([got](UIHallWay& self) {
+        Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::GetItem);
+        self.Refresh();
+        if (UIHallwayReward* popup = UIHallwayReward::Open())
+          popup->UpdateUI(got.ITEM_CODE, got.QTY);
+        GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::InitHallWay);
+      }));
 }

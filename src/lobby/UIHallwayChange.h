@@ -18,7 +18,7 @@ class Label;
 class UIHallwayChange : public Tirvex::TxLayer {
  public:
   static constexpr const char* kPREFAB = Constants::kPREFAB_UI_HALL_WAY_CHANGE;
-  static constexpr int kTEXT_AD = 800034;            // bundle text
+  static constexpr int kTEXT_AD = 800034;             // bundle text
   static constexpr int kTEXT_AD_NOT_LOADED = 600188;  // bundle text
   static constexpr int kTEXT_NO_OTHER_PLACE = 800070;
 

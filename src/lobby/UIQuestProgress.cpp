@@ -16,8 +16,7 @@
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
 
-UIQuestProgress::kSTATE UIQuestProgress::StateOf(int64_t endTime, int64_t now,
-                                                 int64_t& remaining) {
+UIQuestProgress::kSTATE UIQuestProgress::StateOf(int64_t endTime, int64_t now, int64_t& remaining) {
   if (endTime == 0) {
     remaining = 0;
     return kSTATE::Ready;
@@ -71,7 +70,8 @@ void UIQuestProgress::CheckRemainTime() {
 
 float UIQuestProgress::GaugeFill() const {
   if (m_State == kSTATE::Done) return 1;
-  return GaugeOf(m_fRemainTime, TableManager::Instance().GetValue(Constants::kIVALUE_QUEST_LEAD_SEC));
+  return GaugeOf(m_fRemainTime,
+                 TableManager::Instance().GetValue(Constants::kIVALUE_QUEST_LEAD_SEC));
 }
 
 void UIQuestProgress::ReductionEffect(int valueIndex) {
@@ -114,7 +114,8 @@ void UIQuestProgress::Redraw() {
     m_SpriteGauge->GetNode()->SetActive(gauge);
     float fill = GaugeFill();
     if (m_fEffectTime != kGAUGE_EFFECT_NONE)
-      fill = m_fEffectFrom + (m_fEffectTo - m_fEffectFrom) * (m_fEffectTime / kGAUGE_EFFECT_DURATION);
+      fill =
+          m_fEffectFrom + (m_fEffectTo - m_fEffectFrom) * (m_fEffectTime / kGAUGE_EFFECT_DURATION);
     m_SpriteGauge->fillAmount = fill;
   }
   if (!m_LabelStatus) return;

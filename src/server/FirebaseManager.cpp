@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "frame/Engine.h"
+#include "localization/Language.h"
+#include "localization/LocalizationSettings.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
-#include "localization/Language.h"
-#include "localization/LocalizationSettings.h"
 #include "platform/sandbox/SandboxIdentity.h"
 
 namespace {

@@ -69,8 +69,8 @@ bool NetworkManager::ReqChangeQuestPlace(int32_t price, Action callback) {
 }
 
 void NetworkManager::ReqReductionQuestByRuby(int32_t price, Action callback) {
-  const int64_t end = Data().m_GameData.QUEST.EDDT -
-                      Seconds(Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_RUBY);
+  const int64_t end =
+      Data().m_GameData.QUEST.EDDT - Seconds(Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_RUBY);
   Json json{{"QUEST", Json{{"EDDT", Key(end)}}},
             {"ITEM_LIST", Json{{Key(kRUBY), Data().GetItemCount(kRUBY) - price}}},
             {"USED_ITEM", Json{{Key(kRUBY), Data().GetUsedItemCount(kRUBY) + price}}}};
@@ -84,12 +84,10 @@ void NetworkManager::ReqReductionQuestByRuby(int32_t price, Action callback) {
 void NetworkManager::ReqReductionQuestByAd(Action callback) {
   const int32_t n = ++Data().m_GameData.AD.AD_COMPLETE_RV_COUNT;
   const int64_t now = GetCurrentUTCTime();
-  Json json{
-      {"QUEST",
-       Json{{"EDDT", Data().m_GameData.QUEST.EDDT -
-                         Seconds(Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_AD)},
-            {"AD_EDDT", Key(now + Seconds(Constants::kIVALUE_AD_DELAY))}}},
-      {"AD", Json{{"AD_COMPLETE_RV_COUNT", n}}}};
+  Json json{{"QUEST", Json{{"EDDT", Data().m_GameData.QUEST.EDDT -
+                                        Seconds(Constants::kIVALUE_QUEST_REDUCTION_SEC_FOR_AD)},
+                           {"AD_EDDT", Key(now + Seconds(Constants::kIVALUE_AD_DELAY))}}},
+            {"AD", Json{{"AD_COMPLETE_RV_COUNT", n}}}};
   SendQuestUpdate(json, [n, callback] {
     Data().m_GameData.AD.AD_COMPLETE_RV_COUNT = n;
     // needs AppEventManager: the advertisement-completed event.

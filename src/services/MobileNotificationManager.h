@@ -17,9 +17,7 @@ class MobileNotificationManager : public Tirvex::SingletonObject<MobileNotificat
 
   // Sets the channel up, then asks for the permission and keeps the answer.
   void Initialization();
-  bool IsEnabledNotification() const {
-    return m_PermissionStatus == kPERMISSION_STATUS::Granted;
-  }
+  bool IsEnabledNotification() const { return m_PermissionStatus == kPERMISSION_STATUS::Granted; }
   // One notification, `seconds` from now on the device's clock.
   void ScheduleNotitication(const std::string& title, const std::string& text, int id,
                             int64_t seconds);

@@ -48,9 +48,9 @@ void PushManager::UnregistAll() {
 void PushManager::AddPush(int titleCode, int contentCode, kLOCAL_PUSH_ID type, int64_t seconds) {
   if (seconds <= 0) return;
   auto& texts = TextManager::Instance();
-  MobileNotificationManager::Instance().ScheduleNotitication(
-      texts.GetBundleText(titleCode), texts.GetBundleText(contentCode), static_cast<int>(type),
-      seconds);
+  MobileNotificationManager::Instance().ScheduleNotitication(texts.GetBundleText(titleCode),
+                                                             texts.GetBundleText(contentCode),
+                                                             static_cast<int>(type), seconds);
 }
 
 bool PushManager::IsMustRequestPushPermission() const {
@@ -66,24 +66,25 @@ void PushManager::RequestPushPermissionAndroid(Action granted, Action denied,
   m_RequestPushPermissionGrantedCallback = std::move(granted);
   m_RequestPushPermissionDeniedCallback = std::move(denied);
   m_RequestPushPermissionDeniedAndDontAskAgainCallback = std::move(deniedAndDontAskAgain);
-  platform::NotificationService().RequestPermission([this](platform::NotificationPermission answer) {
-    Action run;
-    switch (answer) {
-      case platform::NotificationPermission::Granted:
-        run = m_RequestPushPermissionGrantedCallback;
-        break;
-      case platform::NotificationPermission::Denied:
-        run = m_RequestPushPermissionDeniedCallback;
-        break;
-      case platform::NotificationPermission::DeniedAndDontAskAgain:
-        run = m_RequestPushPermissionDeniedAndDontAskAgainCallback;
-        break;
-    }
-    // All three go: a later request must not run this one's refusal.
-    ReleasePushPermissionCallback();
-    m_RequestPushPermissionDeniedAndDontAskAgainCallback = nullptr;
-    if (run) run();
-  });
+  platform::NotificationService().RequestPermission(
+      [this](platform::NotificationPermission answer) {
+        Action run;
+        switch (answer) {
+          case platform::NotificationPermission::Granted:
+            run = m_RequestPushPermissionGrantedCallback;
+            break;
+          case platform::NotificationPermission::Denied:
+            run = m_RequestPushPermissionDeniedCallback;
+            break;
+          case platform::NotificationPermission::DeniedAndDontAskAgain:
+            run = m_RequestPushPermissionDeniedAndDontAskAgainCallback;
+            break;
+        }
+        // All three go: a later request must not run this one's refusal.
+        ReleasePushPermissionCallback();
+        m_RequestPushPermissionDeniedAndDontAskAgainCallback = nullptr;
+        if (run) run();
+      });
 }
 
 void PushManager::ReleasePushPermissionCallback() {

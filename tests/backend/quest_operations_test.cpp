@@ -20,7 +20,8 @@ class QuestOperations : public PlayerChanges {
   // A quest event runs from one to two hours after the fixture's start.
   void AddTables(const fs::path& tables) override {
     auto row = [](int place, int prob, int code, int qty) {
-      return Json{{"INDEX", place}, {"PROB", prob}, {"REWARD", {{"ITEM_CODE", code}, {"QTY", qty}}}};
+      return Json{
+          {"INDEX", place}, {"PROB", prob}, {"REWARD", {{"ITEM_CODE", code}, {"QTY", qty}}}};
     };
     WriteFile(tables / "Scripts/QUEST.json",
               Json::array({row(301, 1, 5001, 5), row(301, 1, 3000, 1), row(301, 8, 2000, 3),
@@ -33,14 +34,12 @@ class QuestOperations : public PlayerChanges {
                                 {"ACTION", {{"TYPE", 4}, {"VALUE", ""}}}}})
                   .dump());
     Json values = Json::parse(ReadFile(tables / "Scripts/VALUE.json"));
-    for (auto [key, value] : {std::pair{20, kLead}, {21, 600}, {22, 10}, {23, 300}, {25, 5},
-                              {26, 300}, {50, 600}})
+    for (auto [key, value] :
+         {std::pair{20, kLead}, {21, 600}, {22, 10}, {23, 300}, {25, 5}, {26, 300}, {50, 600}})
       values.push_back(Json{{"INDEX", key}, {"VALUE", value}});
     WriteFile(tables / "Scripts/VALUE.json", values.dump());
   }
-  Json Players() const override {
-    return {{"RATE_LIMITS", {{"AD_OPERATIONS_PER_HOUR", 3}}}};
-  }
+  Json Players() const override { return {{"RATE_LIMITS", {{"AD_OPERATIONS_PER_HOUR", 3}}}}; }
 
   Json Quest() { return Record()["QUEST"]; }
   int64_t StoredEnd() { return Quest()["EDDT"].get<int64_t>(); }

@@ -5,7 +5,6 @@
 // client and the server alike.
 #include <gtest/gtest.h>
 
-
 #include "LobbySession.h"
 #include "content/TableManager.h"
 #include "frame/UIPopup.h"
@@ -94,8 +93,9 @@ TEST_F(Hallway, AQuestStartsCountsDownShortensForRubiesEndsAndPaysIntoTheRecord)
   const int32_t place = DataManager::Instance().m_GameData.QUEST.INDEX;
   EXPECT_FALSE(TableManager::Instance().GetQuestRewards(place).empty());
   // The reward list shows the place's rows.
-  EXPECT_EQ(Showing<UIHallWay>()->GetNode()->Find("RewardAnchor/UIQuestReward/Slots")->Children().size(),
-            TableManager::Instance().GetQuestRewards(place).size());
+  EXPECT_EQ(
+      Showing<UIHallWay>()->GetNode()->Find("RewardAnchor/UIQuestReward/Slots")->Children().size(),
+      TableManager::Instance().GetQuestRewards(place).size());
 
   s->Tap(HallwayPart("Buttons/Start"));
   ASSERT_TRUE(s->StepUntil([] { return Widget()->State() == kSTATE::Progressing; }, 10));

@@ -17,9 +17,10 @@ TEST(QuestRules, TheTimeLeftIsTruncatedToWholeSecondsAndOnlyBelowZeroIsDone) {
     int64_t remaining;
   };
   const int64_t now = 1'000'000;
-  for (const Case& c : {Case{0, kSTATE::Ready, 0}, Case{now + 90'500, kSTATE::Progressing, 90},
-                        Case{now - 500, kSTATE::Progressing, 0}, Case{now - 999, kSTATE::Progressing, 0},
-                        Case{now - 1'500, kSTATE::Done, -1}}) {
+  for (const Case& c :
+       {Case{0, kSTATE::Ready, 0}, Case{now + 90'500, kSTATE::Progressing, 90},
+        Case{now - 500, kSTATE::Progressing, 0}, Case{now - 999, kSTATE::Progressing, 0},
+        Case{now - 1'500, kSTATE::Done, -1}}) {
     int64_t remaining = 99;
     EXPECT_EQ(UIQuestProgress::StateOf(c.end, now, remaining), c.state) << c.end - now;
     EXPECT_EQ(remaining, c.remaining) << c.end - now;

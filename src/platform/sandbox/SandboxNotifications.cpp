@@ -31,7 +31,8 @@ void SetNotificationService(Notifications* service) {
   g_Installed = service;
 }
 
-SandboxNotifications::SandboxNotifications(Clock clock, std::unique_ptr<NotificationDisplay> display)
+SandboxNotifications::SandboxNotifications(Clock clock,
+                                           std::unique_ptr<NotificationDisplay> display)
     : m_Clock(std::move(clock)), m_Display(std::move(display)) {}
 
 SandboxNotifications::~SandboxNotifications() = default;
@@ -45,7 +46,8 @@ int64_t SandboxNotifications::Now() const {
 void SandboxNotifications::Initialize(const std::string& channelId, const std::string& channelName,
                                       const std::string& description) {
   m_Channel = channelId;
-  LogInfo("notifications: channel \"" + channelId + "\" (" + channelName + ": " + description + ")");
+  LogInfo("notifications: channel \"" + channelId + "\" (" + channelName + ": " + description +
+          ")");
   Record();
 }
 

@@ -27,7 +27,8 @@ class SandboxNotifications : public Notifications {
   using Clock = std::function<int64_t()>;
 
   // An empty clock reads the system clock.
-  explicit SandboxNotifications(Clock clock = {}, std::unique_ptr<NotificationDisplay> display = {});
+  explicit SandboxNotifications(Clock clock = {},
+                                std::unique_ptr<NotificationDisplay> display = {});
   ~SandboxNotifications() override;
 
   void Initialize(const std::string& channelId, const std::string& channelName,
