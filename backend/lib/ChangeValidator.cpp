@@ -388,6 +388,8 @@ void CheckFinishedEpisode(const Json& p, const ChangeContext& c, ValidatedChange
     codes.insert(*box);
   }
   CheckStoryItems(deltas, played, appealChar, appeal, ruby, codes, t, c.record);
+  if (spinOff && played && !PlayerRecord::ListContains(c.record, "SPINOFF", played->index))
+    NotNow("spin-off " + std::to_string(played->index) + " is not owned (a ticket buys it)");
   if (ruby > 0) out.offersAdBonus = main->index;
 }
 
@@ -522,7 +524,19 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   }
 }
 
-// The reward of a memory or gift story, once per story for the life of the record.
+// Whether the player has opened a memory (bought it with a ticket) or a gift story (given the
+// gift that plays it, to anyone).
+bool StoryOpened(const StoryRow& row, const GameTables& t, const Json& record) {
+  if (row.type != kGift) return PlayerRecord::ListContains(record, "SPINOFF", row.index);
+  for (int gift : t.GiftsOpening(row.index)) {
+    for (int code = kFirstCharacter; code < kFirstCharacter + kCharacterCount; ++code)
+      if (PlayerRecord::GiftGiven(record, code, gift)) return true;
+  }
+  return false;
+}
+
+// The reward of a memory or gift story the player has opened, once per story for the life of
+// the record.
 void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LOG", "ITEM_LIST", "RND_BOX_LIST"}, {}, "an obtained story item");
   const GameTables& t = Tables(c);
@@ -530,18 +544,22 @@ void CheckObtainItem(const Json& p, const ChangeContext& c, ValidatedChange& out
   auto deltas = ReadItems(p, "ITEM_LIST", c);
   if (deltas.size() != 1) Invalid("a story item is one item");
   int box = *ReadBox(p, c);
-  bool named = false;
+  bool named = false, opened = false;
   const StoryRow* story = nullptr;
   for (const auto& row : t.Rows()) {
     if ((row.type == kMemory01 || row.type == kMemory02 || row.type == kGift) &&
         row.rewardCodes.count(box)) {
       named = true;
+      if (!StoryOpened(row, t, c.record)) continue;
+      opened = true;
       if (!story && !(c.rewarded && c.rewarded(row.index, StoryReward::StoryItem))) {
         story = &row;
       }
     }
   }
   if (!named) Invalid("no memory or gift story names reward " + std::to_string(box));
+  if (!opened)
+    NotNow("no story that gives reward " + std::to_string(box) + " is open to the player");
   if (!story) NotNow("every story that gives reward " + std::to_string(box) + " gave it already");
   if (IsCharacterCode(deltas[0].code)) Invalid("a story item is not a preference degree");
   CheckStoryItems(deltas, nullptr, 0, 0, 0, {box}, t, c.record);

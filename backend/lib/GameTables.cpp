@@ -286,6 +286,14 @@ const ItemRow* GameTables::Item(int code) const {
   return it == m_Items.end() ? nullptr : &it->second;
 }
 
+std::vector<int> GameTables::GiftsOpening(int storyIndex) const {
+  std::vector<int> gifts;
+  for (const auto& [code, item] : m_Items) {
+    if (item.type == kGiftItem && item.gift.storyIndex == storyIndex) gifts.push_back(code);
+  }
+  return gifts;
+}
+
 bool GameTables::IsKnownItemCode(int64_t code) const {
   if (code < std::numeric_limits<int32_t>::min() || code > std::numeric_limits<int32_t>::max()) {
     return false;

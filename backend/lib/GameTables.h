@@ -91,6 +91,8 @@ class GameTables {
 
   int Value(int key) const;  // 0 when absent
   const ItemRow* Item(int code) const;
+  // The gifts whose giving opens gift story `storyIndex`.
+  std::vector<int> GiftsOpening(int storyIndex) const;
   bool IsSelectItem(int code) const { return m_SelectCodes.count(code) > 0; }
   bool IsCostume(int code) const { return m_Costumes.count(code) > 0; }
   // Codes that may appear in a player's item maps.

@@ -95,6 +95,12 @@ TEST_F(BackendValidation, SpinOffsEndingsAndTheTrueEnding) {
        kInvalid},
       {"a patrol given up changes nothing",
        Json{{"LAST_EPISODE_INDEX", 4}, {"ITEM_LIST", {{"101", 41}}}}, kInvalid},
+      {"a patrol never bought",
+       Json{{"LAST_EPISODE_INDEX", 4}, {"ITEM_LIST", {{"101", 62}}}, {"ENDING_LIST", {{"0", 20}}}},
+       kNotNow},
+  });
+  store->Patch(p.uid, Json{{"SPINOFF", {20}}});
+  Run({
       {"a patrol with its appeal",
        Json{{"LAST_EPISODE_INDEX", 4}, {"ITEM_LIST", {{"101", 62}}}, {"ENDING_LIST", {{"0", 20}}}},
        kOk},
@@ -184,6 +190,8 @@ TEST_F(BackendValidation, StoryItemsComeOnceFromMemoriesAndGifts) {
   twice["ITEM_LIST"]["7003"] = 2;
   Json mislogged = obtain;
   mislogged["LOG"]["GET_ITEM_QTY"] = 5;
+  Run({{"the item of a memory never bought", obtain, kNotNow}});
+  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
       {"an item no memory names",
        Json{{"LOG", Log("ObtainItem", 7001, 1)},

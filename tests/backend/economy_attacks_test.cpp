@@ -59,6 +59,8 @@ TEST_F(EconomyAttacks, EachLoopholeIsRefusedWithTheRecordUnchanged) {
       {"a ticket worn as clothes", Json{{"EQUIP_CLOTHES_CODE", 4000}}, kInvalid},
       {"a choice worn as clothes", Json{{"EQUIP_CLOTHES_CODE", 8001}}, kInvalid},
   });
+  Run({{"the item of a memory never bought", MemoryItem(), kNotNow}});
+  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
       {"the memory's item", MemoryItem(), kOk},
       {"the memory's item again", MemoryItem(), kNotNow},
@@ -83,6 +85,8 @@ class MemoryHints : public PlayerChanges {
 };
 
 TEST_F(MemoryHints, AMemoryGivesItsHintOnce) {
+  Run({{"the hint of a memory never bought", Hint(1), kNotNow}});
+  store->Patch(p.uid, Json{{"SPINOFF", {50}}});
   Run({
       {"the hint of the memory", Hint(1), kOk},
       {"the hint of a replay", Hint(2), kNotNow},

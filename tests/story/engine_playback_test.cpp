@@ -224,6 +224,11 @@ TEST_F(StoryEngine, AMemoryRewardIsObtainedOnceAtTheEnd) {
   auto& s = story();
   StoryRunForTest(s).m_PreparedEpisodeType = kEPISODE_TYPE::Memory_01;
   s.SetSpinOffCharCode(101);
+  // Bought with one of the starting tickets, as the memory popup does.
+  bool bought = false;
+  net().ReqBuySpinOff(s.GetCurrentSpinOffIndex(), [&] { bought = true; });
+  ASSERT_TRUE(StepUntil([&] { return bought; }));
+  recorder_->Clear();
   Start();
   ASSERT_TRUE(TapToEnd());
   Json stored = StoredRecord();
