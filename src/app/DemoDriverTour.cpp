@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
+#include "server/NetworkManager.h"
 #include "story/StoryManager.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
@@ -218,6 +219,11 @@ bool DemoDriver::StepTour() {
     }
     m_TourTapped = true;
     Wait(kOPEN_FRAMES);
+    return true;
+  }
+  // A stop whose button asks the server is judged once the answer is in.
+  if (NetworkManager::Exists() && NetworkManager::Instance().PendingCallCount() > 0) {
+    Wait(1);
     return true;
   }
   m_TourTapped = false;
