@@ -11,6 +11,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
+  # Desktop notifications (the local quest notification): libnotify over the session bus.
+  libnotify-dev
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
   clang-16 libclang-rt-16-dev
 )

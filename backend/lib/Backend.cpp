@@ -107,6 +107,24 @@ struct Call {
   bool keepRefused = false;
 };
 
+// The answer of a quest change: the whole quest, the item quantities the change named as the
+// server now holds them, and the advertisement counters.
+void QuestAnswer(const Json& packet, const Json& record, Json& result) {
+  if (auto it = record.find("QUEST"); it != record.end()) result["QUEST"] = *it;
+  for (const char* map : {"ITEM_LIST", "USED_ITEM"}) {
+    auto sent = packet.find(map);
+    if (sent == packet.end() || !sent->is_object()) continue;
+    Json held = Json::object();
+    for (const auto& [code, qty] : sent->items()) {
+      auto stored = record.find(map);
+      held[code] =
+          stored != record.end() && stored->is_object() ? stored->value(code, Json(0)) : Json(0);
+    }
+    result[map] = std::move(held);
+  }
+  if (auto it = record.find("AD"); it != record.end() && it->is_object()) result["AD"] = *it;
+}
+
 }  // namespace
 
 struct Backend::Impl {
@@ -367,7 +385,8 @@ struct Backend::Impl {
     context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     if (change.operation == Operation::AdCounter ||
-        change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward)
+        change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward ||
+        change.watchedAd)
       Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
     const char* fn = "onUpdateUserData";
     const Json* log =
@@ -404,6 +423,10 @@ struct Backend::Impl {
     if (packet.contains("DM") && a.record.contains("DM")) result["DM"] = a.record["DM"];
     // And the card state: a card change answers the whole of it.
     if (packet.contains("CARD") && a.record.contains("CARD")) result["CARD"] = a.record["CARD"];
+    // The quest operations read their whole answer over the record: the quest, the items they
+    // changed and the advertisement counters come from here.
+    if (packet.contains("QUEST") && packet["QUEST"].is_object())
+      QuestAnswer(packet, a.record, result);
     return result.dump();
   }
 

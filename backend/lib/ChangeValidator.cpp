@@ -11,6 +11,7 @@
 #include "DMValidation.h"
 #include "MailValidation.h"
 #include "PlayerRecord.h"
+#include "QuestValidation.h"
 #include "Refusal.h"
 #include "RewardValidation.h"
 
@@ -856,6 +857,11 @@ const OperationRule kLoggedRules[] = {
     {Operation::ObtainMail, "ObtainMail", "ObtainMail", nullptr, Plain<CheckObtainMail>},
     {Operation::Attendance, "Attendance", "ObtainAttendance", nullptr, Plain<CheckAttendance>},
     {Operation::AdReward, "AdReward", "ObtainAdsReward", nullptr, Plain<CheckAdReward>},
+    {Operation::ChangeQuestPlace, "ChangeQuestPlace", "QuestChange", nullptr,
+     CheckChangeQuestPlace},
+    {Operation::ReductionQuestByRuby, "ReductionQuestByRuby", "QuestReduction", nullptr,
+     CheckReductionQuestByRuby},
+    {Operation::EndQuest, "EndQuest", "QuestComplete", nullptr, CheckEndQuest},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -882,6 +888,12 @@ const OperationRule kKeyedRules[] = {
     {Operation::PushToken, "PushToken", nullptr,
      [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
      Plain<CheckPushToken>},
+    // The hallway: a start, and the two advertisement actions.
+    {Operation::StartQuest, "StartQuest", nullptr, IsQuestStart, CheckStartQuest},
+    {Operation::ChangeQuestPlace, "ChangeQuestPlace", nullptr, IsQuestChangeByAd,
+     CheckChangeQuestPlace},
+    {Operation::ReductionQuestByAd, "ReductionQuestByAd", nullptr, IsQuestReductionByAd,
+     CheckReductionQuestByAd},
     // Chats: an ending (replies null) or a chat tutorial without a reward, a reply, a finish.
     {Operation::DMStory, "DMStory", nullptr, IsDMStory, Plain<CheckDMStory>},
     {Operation::FinishedDMTutorial, "FinishedDMTutorial", nullptr, IsDMTutorial,
@@ -970,6 +982,8 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       ApplyCardChange(value, record);
     } else if (key == "HINT_AD_DT" || key == "SHOP_AD_DT") {
       record[key] = *AsInt64OrDecimal(value);
+    } else if (key == "QUEST") {
+      ApplyQuestChange(value, record);
     } else if (key == "ITEM_LIST" || key == "USED_ITEM") {
       Json& map = record[key];
       if (!map.is_object()) map = Json::object();

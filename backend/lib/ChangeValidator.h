@@ -6,8 +6,8 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, quests, the advertisement rewards beyond the hint and the shop, shares) are
-// refused for now.
+// purchases, the advertisement rewards beyond the hint and the shop, shares) are refused for
+// now.
 #include <functional>
 #include <string>
 
@@ -50,6 +50,11 @@ enum class Operation {
   RemoveMail,
   Attendance,
   AdReward,
+  StartQuest,
+  ChangeQuestPlace,
+  ReductionQuestByRuby,
+  ReductionQuestByAd,
+  EndQuest,
   Drop,
 };
 
@@ -80,6 +85,8 @@ struct ValidatedChange {
   // A finished main episode that paid rubies: its advertisement bonus is offered next.
   int offersAdBonus = 0;
   bool clearsAdBonus = false;  // the offered bonus was taken
+  // The change pays for something with a watched advertisement (the advertisement limit).
+  bool watchedAd = false;
 };
 
 class ChangeValidator {

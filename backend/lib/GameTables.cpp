@@ -179,6 +179,7 @@ GameTables GameTables::Load(const TableReader& read) {
 
   t.m_DM = DMTables::Load(read);
   t.m_Cards = CardTables::Load(read);
+  t.m_Quest = QuestTables::Load(read);
 
   // Choices: per select code, the options (rows other than the head row 0).
   struct Option {

@@ -1,9 +1,9 @@
 #pragma once
 // The server's own copy of the game tables it validates changes against: the story catalogue
 // (with, per story, the preference changes its choices can make and the reward codes its lines
-// name), the choice table, items, costumes, cards, values, random-box rows and the event
-// rewards. Read once when the backend opens; every lookup takes the first row in file order,
-// as the client does.
+// name), the choice table, items, costumes, cards, values, random-box rows, the event rewards,
+// and the DM and hallway tables. Read once when the backend opens; every lookup takes the first
+// row in file order, as the client does.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 
 #include "CardTables.h"
 #include "DMTables.h"
+#include "QuestTables.h"
 #include "backend/Backend.h"
 
 namespace backend {
@@ -111,6 +112,7 @@ class GameTables {
   int ChapterItem(int titleCode) const;
   const DMTables& DM() const { return m_DM; }
   const CardTables& Cards() const { return m_Cards; }
+  const QuestTables& Quest() const { return m_Quest; }
 
  private:
   std::vector<StoryRow> m_Rows;
@@ -137,6 +139,7 @@ class GameTables {
   std::vector<EventRewardRow> m_EventRewards;
   DMTables m_DM;
   CardTables m_Cards;
+  QuestTables m_Quest;
 };
 
 }  // namespace backend

@@ -145,6 +145,9 @@ class DemoDriver {
   std::vector<TourStop> DiaryTourStops();
   // The mailbox's stops (from its lobby button), then the attendance and the event popup.
   void AddMailStops(std::vector<TourStop>& stops, const std::string& button);
+  // The hallway's stops (DemoDriverHallway.cpp): its screen with the reward list, the place
+  // exchange, and a quest under way; `button` is the lobby's quest button.
+  void AddHallwayStops(std::vector<TourStop>& stops, const std::string& button);
   // The class of the top screen ("" when none).
   static std::string TopScreen();
   // The name when it is the top screen, else "".

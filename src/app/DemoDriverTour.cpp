@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
+#include "server/NetworkManager.h"
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
 #include "story/UIConfig.h"
@@ -155,6 +156,10 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
           AddMailStops(stops, path);
           continue;
         }
+        if (child->Name() == "Quest") {
+          AddHallwayStops(stops, path);
+          continue;
+        }
         if (child->Name() == "DM") {
           // The chat player takes the frames from the list to the end of the first chat,
           // picturing the chat screens; the stop then looks at the list it leaves.
@@ -252,6 +257,11 @@ bool DemoDriver::StepTour() {
     }
     m_TourTapped = true;
     Wait(kOPEN_FRAMES);
+    return true;
+  }
+  // A stop whose button asks the server is judged once the answer is in.
+  if (NetworkManager::Exists() && NetworkManager::Instance().PendingCallCount() > 0) {
+    Wait(1);
     return true;
   }
   m_TourTapped = false;

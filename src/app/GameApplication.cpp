@@ -16,6 +16,7 @@
 #include "lobby/CollectionScreens.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyScreens.h"
+#include "lobby/UIHallWay.h"
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
 #endif
@@ -23,12 +24,16 @@
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/desktop/LibnotifyDisplay.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/sandbox/SandboxAchievements.h"
+#include "platform/sandbox/SandboxNotifications.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
+#include "server/DataManager.h"
 #include "services/AchievementManager.h"
 #include "services/AppEventManager.h"
+#include "services/PushManager.h"
 #include "story/SoundManager.h"
 
 namespace app {
@@ -70,6 +75,7 @@ void GameApplication::Disconnect() {
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
   lobby::DisconnectCollections();
   DisconnectServices();
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, {});
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -78,6 +84,10 @@ void GameApplication::Disconnect() {
   if (m_Achievements && platform::Achievements::Instance() == m_Achievements.get())
     platform::Achievements::SetInstance(nullptr);
   m_Achievements.reset();
+  PushManager::SetQuestQuery({});
+  if (m_Notifications && &platform::NotificationService() == m_Notifications.get())
+    platform::SetNotificationService(nullptr);
+  m_Notifications.reset();
 }
 
 void GameApplication::OnStart(platform::Host& host) {
@@ -89,9 +99,24 @@ void GameApplication::OnStart(platform::Host& host) {
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
   lobby::RegisterCollectionTemplateClasses();
   lobby::ConnectCollections();
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, &UIHallWay::Open);
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());
+  if (!host.IsHeadless()) {
+    m_Notifications = std::make_unique<platform::SandboxNotifications>(
+        platform::SandboxNotifications::Clock{},
+        std::make_unique<platform::LibnotifyDisplay>("Ombrelune"));
+    platform::SetNotificationService(m_Notifications.get());
+  }
+  // The hallway notification's question to the record: a running quest's seconds, when the
+  // player wants notifications.
+  PushManager::SetQuestQuery([]() -> std::optional<int64_t> {
+    auto& data = DataManager::Instance();
+    float remaining = 0;
+    if (!data.GetConfigData().PUSH || !data.TryGetQuestRemainTime(remaining)) return std::nullopt;
+    return static_cast<int64_t>(remaining);
+  });
   // The title initializes the achievements once the content is loaded; the service lists the
   // identifiers the content names, as the game's entry at the real service would.
   if (!platform::Achievements::Instance()) {
@@ -160,6 +185,7 @@ void GameApplication::OnFocus(bool focused) {
   // Play time counts the foreground; its focus hook lives as long as the process.
   if (AppEventManager::Exists()) AppEventManager::Instance().OnApplicationFocus(focused);
   if (Tirvex::GameManager::Exists()) Tirvex::GameManager::Instance().OnApplicationFocus(focused);
+  if (PushManager::Exists()) PushManager::Instance().OnApplicationFocus(focused);
 }
 
 void GameApplication::OnScreenResized(platform::Vec2) {

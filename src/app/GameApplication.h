@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/DemoDriver.h"
-
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
@@ -17,7 +16,8 @@ class Initialization;
 }
 namespace platform {
 class Achievements;
-}
+class Notifications;
+}  // namespace platform
 
 namespace app {
 
@@ -58,6 +58,9 @@ class GameApplication : public platform::Application {
   // The device's achievements service on this machine, installed while the game runs unless
   // one was installed before it.
   std::unique_ptr<platform::Achievements> m_Achievements;
+  // The local notifications of a windowed run, shown on the desktop as they fall due; a
+  // headless run keeps the recording sandbox.
+  std::unique_ptr<platform::Notifications> m_Notifications;
 };
 
 }  // namespace app

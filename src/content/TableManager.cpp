@@ -108,6 +108,13 @@ int32_t TableManager::GetValue(int32_t index) const {
   return 0;
 }
 
+bool TableManager::IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const {
+  const int64_t now = Now();
+  for (const auto& event : m_ListOfEventData)
+    if (event.ACTION.TYPE == type && event.IsValidTime(now)) return true;
+  return false;
+}
+
 const ItemTableData* TableManager::GetItemData(int32_t itemCode) const {
   for (const ItemTableData& row : m_ListOfItemData)
     if (row.ITEM_CODE == itemCode) return &row;

@@ -176,6 +176,27 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // True when order is the SUB of the card's last story (file order) and storyCleared (the
   // player has cleared storyIndex).
   bool GetLastCardStory(int32_t card, int32_t order, bool storyCleared) const;
+  // --- events
+  // Some event of that action type runs now (client clock).
+  bool IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const;
+
+  // --- hallway quests (TableManagerQuest.cpp). The draws take the tables' random source.
+  // The rows of the place, in table order.
+  std::vector<QuestData> GetQuestRewards(int32_t placeIndex) const;
+  // One of the table's places other than ignoreIndex (-1 ignores none), each place equally
+  // likely; 0 when there is no such place (an empty table, or a single place to exchange).
+  int32_t GetRandomQuestIndex(int32_t ignoreIndex);
+  // One reward of the place drawn by weight, doubled while a quest event runs; none when the
+  // place has no row of positive weight.
+  std::optional<ItemQtyData> PickQuestRewardData(int32_t placeIndex);
+  // The row a roll r in [1, sum of weights] falls on: the weights are taken off r in table
+  // order and the row at which r reaches 0 or below wins; null past the end.
+  static const QuestData* RowOfRoll(const std::vector<QuestData>& rows, int64_t r);
+
+  // --- the random source of the draws (seeded from the device until a test fixes it)
+  void SeedRandom(uint32_t seed) { m_Random.seed(seed); }
+  // A whole number in [lo, hi], both included (lo when hi < lo).
+  int32_t RandomRange(int32_t lo, int32_t hi);
 
  private:
   // Calls visit(path, list) for each table in reading order.
@@ -190,6 +211,7 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   int32_t ActiveAsRead(int32_t code) const;
 
   Clock m_Clock;
+  std::mt19937 m_Random{std::random_device{}()};
   ReviewVersionQuery m_IsReviewVersion;
   ProductQuery m_IsValidProduct;
   OwnedItemQuery m_IsOwnedItem;

@@ -150,6 +150,11 @@ void SpriteManager::UpdateEventImage(ui::Texture* texture, const std::string& im
                    std::string("Event/") + folder + "/" + imageName + ".png");
 }
 
+void SpriteManager::UpdateHallway(ui::Texture* texture, int32_t place) {
+  SetBundleTexture(texture, kBUNDLE_NAME::Textures,
+                   "Textures/Hallway/Hallway_" + std::to_string(place) + ".png");
+}
+
 void SpriteManager::UpdateTitleLogo(ui::Texture* texture) {
   if (!texture) return;
   if (auto image = ResourceManager::LoadResourceImage(TitleLogoPath(CurrentLanguage())))

@@ -64,6 +64,8 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   void UpdateLobbyScene(ui::Texture* texture, const std::string& name);
   // An event popup's picture "Event/{Korean|English}/<imageName>.png" of bundle Event.
   void UpdateEventImage(ui::Texture* texture, const std::string& imageName);
+  // The picture of a hallway quest place: "Textures/Hallway/Hallway_<place>.png".
+  void UpdateHallway(ui::Texture* texture, int32_t place);
   void UpdateTitleLogo(ui::Texture* texture);
   void UpdateButton(ui::Sprite* sprite, bool active);
   void UpdateOfferwallCharacer(ui::Sprite* sprite, int32_t type);

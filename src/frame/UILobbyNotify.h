@@ -13,5 +13,6 @@ struct UILobbyNotify {
     CheckLobby = 19,
     CheckWardrobe = 20,
     CheckMap = 21,
+    UpdateQuestProgress = 22,
   };
 };

@@ -6,12 +6,17 @@
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UIGift.h"
 #include "lobby/UIGiftList.h"
+#include "lobby/UIHallWay.h"
+#include "lobby/UIHallwayChange.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyCharacter.h"
 #include "lobby/UIMap.h"
 #include "lobby/UIMapSlot.h"
 #include "lobby/UIMemoryButton.h"
 #include "lobby/UIMemoryPopup.h"
+#include "lobby/UIQuestProgress.h"
+#include "lobby/UIQuestRewadItemSlot.h"
+#include "lobby/UIQuestReward.h"
 #include "lobby/UITitle.h"
 #include "lobby/UITutorial.h"
 #include "platform/ui/Template.h"
@@ -32,6 +37,9 @@ namespace lobby {
 namespace {
 // Pooled gift cells made up front (the pool grows when more are needed).
 constexpr int kGIFT_POOL = 1;
+// Quest widgets: the lobby's and the hallway's; reward slots: a place's usual four.
+constexpr int kQUEST_PROGRESS_POOL = 2;
+constexpr int kQUEST_REWARD_SLOT_POOL = 4;
 
 // The screens an event's button leads to, through the lobby's feature openers.
 bool OpenEventTarget(UIBaseEventPopup::kACTION action) {
@@ -76,6 +84,11 @@ void RegisterLobbyTemplateClasses() {
   ui::Factory::Bind<UIGift>("UIGift");
   ui::Factory::Bind<UITutorial>("UITutorial");
   store::RegisterStoreTemplateClasses();
+  ui::Factory::Bind<UIHallWay>("UIHallWay");
+  ui::Factory::Bind<UIHallwayChange>("UIHallwayChange");
+  ui::Factory::Bind<UIQuestProgress>("UIQuestProgress");
+  ui::Factory::Bind<UIQuestReward>("UIQuestReward");
+  ui::Factory::Bind<UIQuestRewadItemSlot>("UIQuestRewadItemSlot");
 }
 
 void RegisterLobbyScreens() {
@@ -87,6 +100,10 @@ void RegisterLobbyScreens() {
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
   store::CreateStorePools();
+  if (!pools.HasType<UIQuestProgress>())
+    pools.Create<UIQuestProgress>(UIQuestProgress::kPREFAB, kQUEST_PROGRESS_POOL);
+  if (!pools.HasType<UIQuestRewadItemSlot>())
+    pools.Create<UIQuestRewadItemSlot>(UIQuestRewadItemSlot::kPREFAB, kQUEST_REWARD_SLOT_POOL);
   auto& gm = GameManager::Instance();
   if (!gm.HasKey<UILobby>()) gm.Push<UILobby>(UILobby::kPREFAB);
 }

@@ -11,10 +11,12 @@
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"
+#include "frame/PoolManager.h"
 #include "frame/PreferenceManager.h"
 #include "frame/UIPopup.h"
 #include "lobby/UILobbyCharacter.h"
 #include "lobby/UIMap.h"
+#include "lobby/UIQuestProgress.h"
 #include "lobby/UITutorial.h"
 #include "localization/TextManager.h"
 #include "platform/Device.h"
@@ -158,6 +160,10 @@ void UILobby::Initialization() {
     gm.Push<UIEpisodeProgress>(UIEpisodeProgress::kPREFAB, {}, m_RootOfProgress);
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
   }
+  if (ui::Node* anchor = FindPart("Features/Quest/ProgressAnchor")) {
+    m_QuestProgress = Tirvex::PoolManager::Instance().Pop<UIQuestProgress>(anchor);
+    if (m_QuestProgress) m_QuestProgress->SetDepth(Depth);
+  }
   auto& sprites = Tirvex::SpriteManager::Instance();
   for (auto [path, picture] :
        {std::pair{"Strip/Room", "Room"}, std::pair{"Strip/MapBackground", "Map"}})
@@ -177,6 +183,9 @@ void UILobby::DisposeObject() {
   auto& gm = GameManager::Instance();
   gm.Pop<UILobbyCharacter>();
   gm.Pop<UIEpisodeProgress>();
+  if (m_QuestProgress && Tirvex::PoolManager::Exists())
+    Tirvex::PoolManager::Instance().Push(m_QuestProgress);
+  m_QuestProgress = nullptr;
   TxLayer::DisposeObject();
 }
 
@@ -192,6 +201,7 @@ void UILobby::Show() {
   CheckMail();
   UpdateEpisode();
   UpdateFeatureButtons();
+  UpdateQuestProgress();
   UpdateBanner();
   if (m_Map) m_Map->UpdatePreferenceDegree();
   if (m_EpisodeProgress) m_EpisodeProgress->UpdateUI();
@@ -302,8 +312,10 @@ void UILobby::Notify(int value) {
       UpdateEpisode();
       break;
     case kNOTIFY::CheckDailyReward:
-    case kNOTIFY::UpdateQuestProgress:
       UpdateFeatureButtons();
+      break;
+    case kNOTIFY::UpdateQuestProgress:
+      UpdateQuestProgress();
       break;
     case kNOTIFY::ShowEventPopup:
       ShowEventPopupOnce();
@@ -620,6 +632,16 @@ void UILobby::UpdateFeatureButtons() {
                           LobbyFeatures::Has(kFEATURE::DM);
 }
 
+void UILobby::UpdateQuestProgress() {
+  UpdateFeatureButtons();
+  if (!m_QuestProgress || !m_RootOfFeatures) return;
+  m_QuestProgress->UpdateDoubleMark();
+  m_QuestProgress->CheckRemainTime();
+  const bool ready = m_QuestProgress->State() == UIQuestProgress::kSTATE::Ready;
+  if (ui::Node* icon = m_RootOfFeatures->Find("Quest/Icon")) icon->SetActive(ready);
+  m_QuestProgress->GetNode()->SetActive(!ready);
+}
+
 void UILobby::OnTouchFeature(kFEATURE kind) {
   Touch();
   if (auto button = TrackedButton(kind)) AppEvents().AppEventButton(*button);
@@ -642,8 +664,10 @@ void UILobby::UpdateBadges(float deltaTime) {
       if (ui::Node* badge = m_RootOfFeatures->Find("Quest/Badge")) {
         float remain = 0;
         if (!badge->ActiveSelf() && DataManager::Instance().TryGetQuestRemainTime(remain) &&
-            remain <= 0)
+            remain <= 0) {
           badge->SetActive(true);
+          UpdateQuestProgress();
+        }
       }
   }
   if (m_fDMTime >= kBADGE_INTERVAL) {

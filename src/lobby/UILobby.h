@@ -36,6 +36,7 @@ class Animator;
 }  // namespace ui
 class UIMap;
 class UIEpisodeProgress;
+class UIQuestProgress;
 
 class UILobby : public Tirvex::TxLayer {
  public:
@@ -65,7 +66,7 @@ class UILobby : public Tirvex::TxLayer {
     CheckLobby = 19,
     CheckWardrobe = 20,
     CheckMap = 21,
-    UpdateQuestProgress = 22,
+    UpdateQuestProgress = UILobbyNotify::UpdateQuestProgress,
     ShowTapjoy = 23,
   };
 
@@ -115,6 +116,8 @@ class UILobby : public Tirvex::TxLayer {
   ui::Node* m_RootOfGoBackCritical = nullptr;
   ui::Node* m_RootOfLoading = nullptr;
   UIEpisodeProgress* m_EpisodeProgress = nullptr;
+  // The quest widget, from the pool, in place of the quest button's icon while a quest runs.
+  UIQuestProgress* m_QuestProgress = nullptr;
 
   // --- the strip
   kSCENE_TYPE m_SceneType = kSCENE_TYPE::None;
@@ -160,6 +163,7 @@ class UILobby : public Tirvex::TxLayer {
   // The type of the banner on show (0 for none).
   int BannerType() const;
   void UpdateFeatureButtons();
+  void UpdateQuestProgress();
   void CheckMail();
   void ShowLoading(bool show);
   bool IsLoading() const;

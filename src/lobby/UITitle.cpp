@@ -195,7 +195,7 @@ void UITitle::CheckAutoLogin() {
   TextManager::Instance().LoadBundleTextFile(kBUNDLE_NAME::Scripts, "Scripts/STRING_SERVER.json",
                                              "");
   const CONFIG_DATA& config = data.GetConfigData();
-  FirebaseManager::Instance().m_IsPush = config.PUSH;
+  FirebaseManager::Instance().SetPushable(config.PUSH);
   if (config.AUTO_LOGIN) {
     Step("signing in automatically");
     NetworkManager::Instance().ReqSignIn(config.LOGIN_TYPE);

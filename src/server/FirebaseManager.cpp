@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frame/Engine.h"
+#include "localization/Language.h"
+#include "localization/LocalizationSettings.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -258,6 +260,24 @@ void FirebaseManager::SignOut() {
   m_GoogleToken.reset();
   platform::Identity().SignOutGoogle();
   platform::Backend().SignOut();
+}
+
+// ==== push messages
+
+void FirebaseManager::SetPushable(bool isActive) {
+  if (isActive == m_IsPush) return;
+  try {
+    auto& messaging = platform::Backend();
+    const auto& settings = LocalizationSettings::Instance();
+    for (const auto& language : settings.GetLanguageList())
+      messaging.Unsubscribe(localization::LanguageName(language.m_Language));
+    // A stored language the list no longer offers has its topic too.
+    messaging.Unsubscribe(settings.GetCurrentLanguageToString());
+    m_IsPush = isActive;
+    if (isActive) messaging.Subscribe(settings.GetCurrentLanguageToString());
+  } catch (const std::exception& e) {
+    platform::LogWarning(std::string("FirebaseManager::SetPushable = ") + e.what());
+  }
 }
 
 // ==== push tokens

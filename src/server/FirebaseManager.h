@@ -36,8 +36,8 @@ class FirebaseManager : public Tirvex::SingletonSceneObject<FirebaseManager> {
  public:
   using SignInCallback = std::function<void(bool success)>;
 
-  // Push messages wanted (the player's setting, handed over at the title).
-  bool m_IsPush = true;
+  // Whether the push subscription is active (the player's setting, handed over at the title).
+  bool m_IsPush = false;
 
   void Initialization() override { m_Initialized = true; }
   bool IsInitialized() const { return m_Initialized; }
@@ -73,6 +73,13 @@ class FirebaseManager : public Tirvex::SingletonSceneObject<FirebaseManager> {
   // An extra busy listener of the sign-in steps (the connection list always hears them).
   void SetOnConnectedDB(std::function<void(bool)> handler) { m_ConnectedDB = std::move(handler); }
   void ExecuteConnectedDBCallback(bool connected);
+
+  // --- push messages (main thread)
+  // The topic of push messages in a language: the language's member name ("English").
+  // Switching on subscribes to the current language's topic; switching off, or on again,
+  // first leaves every language's topic. Nothing happens when the state does not change.
+  // A failure of the messaging service is logged; the state reached so far stays.
+  void SetPushable(bool isActive);
 
   // --- push tokens (main thread)
   // A handler that is not empty is given the current token one frame later.

@@ -250,6 +250,22 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   void ReqDMPurchase(int32_t index, int32_t pay, Action callback);
   void ReqFinishedDMTutorial();
 
+  // --- hallway quests (NetworkManagerQuest.cpp). Each reads its whole answer over the record
+  // (the quest, the items it named, the advertisement counters), refreshes the asset bar, then
+  // tells the lobby to refresh its quest widget and runs the callback.
+  // Starts the quest at the place held; it ends after the quest duration.
+  void ReqStartQuest(Action callback);
+  // Moves to another place at random: for `price` rubies, or (price 0) for a watched
+  // advertisement, which locks the next one. False, with nothing sent, when the table has no
+  // other place.
+  bool ReqChangeQuestPlace(int32_t price, Action callback);
+  // Brings the end nearer for `price` rubies, or for a watched advertisement (which locks the
+  // next one).
+  void ReqReductionQuestByRuby(int32_t price, Action callback);
+  void ReqReductionQuestByAd(Action callback);
+  // Collects the reward and sets the next place.
+  void ReqEndQuest(int32_t newQuestIndex, const ItemQtyData& rewardData, Action callback);
+
   // --- sign-in and account operations (NetworkManagerAccount.cpp)
   // Signs in with a kLOGIN_TYPE (the busy indicator shows meanwhile), then fetches the record.
   void ReqSignIn(int type);
@@ -283,6 +299,8 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
 
   void Start(const std::string& function, const std::string& data, bool parseTree,
              std::function<void(const CallState&)> finish);
+  // Sends a quest change with the full read-back of its answer.
+  void SendQuestUpdate(const platform::Json& json, Action callback);
   // Sends the update envelope; onSuccess gets the answer text, onFailure runs otherwise.
   void SendUpdate(const platform::Json& json, std::function<void(const std::string&)> onSuccess,
                   Action onFailure = {});

@@ -335,10 +335,13 @@ class PlayerChanges : public ::testing::Test {
       if (std::string(s.status).empty()) {
         EXPECT_TRUE(r.ok) << s.what << ": " << r.error.status << " " << r.error.message;
         if (r.ok) {
-          // A chat or card change also answers that state (checked where it matters).
+          // A chat or card change also answers that state, a quest change the quest, its items
+          // and the counters (checked where they matter).
           Json answer = Json::parse(r.result);
           answer.erase("DM");
           answer.erase("CARD");
+          if (s.packet.contains("QUEST"))
+            for (const char* key : {"QUEST", "ITEM_LIST", "USED_ITEM", "AD"}) answer.erase(key);
           EXPECT_EQ(answer.dump(), R"({"IS_BAN":false})") << s.what;
         }
       } else {

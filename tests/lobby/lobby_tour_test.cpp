@@ -35,8 +35,9 @@ class LobbyTour : public title_test::TitleFixture {
 
 TEST_F(LobbyTour, ListsEveryScreenWithItsPicture) {
   const std::string log = Tour(app::DemoDriver::Result::Done);
-  for (const char* screen : {"UITutorial", "UILobby", "UIMap", "UIMemoryPopup", "UIDistractor",
-                             "UIDMList", "UIDMChatRoom", "UIDMAffection"}) {
+  for (const char* screen :
+       {"UITutorial", "UILobby", "UIMap", "UIMemoryPopup", "UIDistractor", "UIDMList",
+        "UIDMChatRoom", "UIDMAffection", "UIHallWay", "UIHallwayChange"}) {
     const std::string line = std::string("tour: ") + screen + " ";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << screen << "\n" << log;

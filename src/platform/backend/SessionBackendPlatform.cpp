@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -164,6 +165,34 @@ std::string SessionBackendPlatform::MessagingToken() const {
   }
   if (!WriteFileAtomic(path, token, 0600)) return {};
   return token;
+}
+
+std::vector<std::string> SessionBackendPlatform::SubscribedTopics() {
+  std::vector<std::string> topics;
+  auto text = ReadTextFile(Resources::Instance().DataDir() / kTOPICS_FILE);
+  if (!text) return topics;
+  Json list = Json::parse(*text, nullptr, false);
+  if (!list.is_array()) return topics;
+  for (const auto& topic : list)
+    if (topic.is_string()) topics.push_back(topic.get<std::string>());
+  return topics;
+}
+
+void SessionBackendPlatform::ChangeTopic(const std::string& topic, bool subscribe) {
+  std::lock_guard<std::mutex> lock(m_SessionMutex);
+  std::vector<std::string> topics = SubscribedTopics();
+  auto it = std::find(topics.begin(), topics.end(), topic);
+  if (subscribe == (it != topics.end())) return;
+  if (subscribe)
+    topics.push_back(topic);
+  else
+    topics.erase(it);
+  Json list = Json::array();
+  for (const auto& t : topics) list.push_back(t);
+  if (!WriteFileAtomic(Resources::Instance().DataDir() / kTOPICS_FILE, list.dump()))
+    LogWarning("messaging: the topics could not be written");
+  LogInfo(std::string("messaging: ") + (subscribe ? "subscribed to " : "unsubscribed from ") +
+          topic);
 }
 
 std::string SessionBackendPlatform::UserId() const {

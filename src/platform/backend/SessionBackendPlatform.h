@@ -44,17 +44,24 @@ class SessionBackendPlatform : public BackendPlatform {
   void SignOut() override;
   std::string UserId() const override;
 
-  // Analytics and messaging have no service behind them yet: events are dropped and there
-  // are no topics. The messaging token is a random one made once per data folder and kept
-  // there ("push-token", owner-only), as a device keeps its token between runs.
+  // Analytics has no service behind it yet: events are dropped. Messaging is a sandbox: the
+  // subscribed topics are kept in "push-topics.json" of the data folder (a JSON array, each
+  // change logged), and the messaging token is a random one made once per data folder and
+  // kept there ("push-token", owner-only), as a device keeps its token between runs.
+  static constexpr const char* kTOPICS_FILE = "push-topics.json";
   void SetAnalyticsConsent(bool) override {}
   void LogEvent(const std::string&, const std::map<std::string, std::string>&) override {}
-  void Subscribe(const std::string&) override {}
-  void Unsubscribe(const std::string&) override {}
+  void Subscribe(const std::string& topic) override { ChangeTopic(topic, true); }
+  void Unsubscribe(const std::string& topic) override { ChangeTopic(topic, false); }
   std::string MessagingToken() const override;
+  // The topics subscribed to, in subscription order.
+  static std::vector<std::string> SubscribedTopics();
 
   // The lower-case name a provider signs in with ("google", ...); empty for Anonymous.
   static std::string ProviderName(SignInProvider provider);
+
+ private:
+  void ChangeTopic(const std::string& topic, bool subscribe);
 
  protected:
   // `backendName` tells this backend's sessions apart from another's in the session file.
