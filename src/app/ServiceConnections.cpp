@@ -10,10 +10,12 @@
 #include "platform/sandbox/SandboxAnalytics.h"
 #include "platform/sandbox/SandboxConsent.h"
 #include "server/DataManager.h"
+#include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
 #include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
+#include "services/PushManager.h"
 #include "story/StoryAnalytics.h"
 #include "story/UIConfig.h"
 
@@ -65,13 +67,22 @@ void ConnectServices(platform::Host& host) {
     Tirvex::GameManager::Instance().Notify<UIConfig>(UIConfig::kNOTIFY::ContactUs);
   });
   UILanguage::Hooks language;
-  // needs PushManager: pushOff and pushRestore move the push topics (FirebaseManager::SetPushable).
+  language.pushOff = [] { FirebaseManager::Instance().SetPushable(false); };
+  language.pushRestore = [] {
+    FirebaseManager::Instance().SetPushable(DataManager::Instance().GetConfigData().PUSH);
+  };
   language.hideBanner = [] {
     if (AppLovinManager::Exists()) AppLovinManager::Instance().HideBanner();
   };
   UILanguage::SetHooks(std::move(language));
-  // needs PushManager: requestPushPermission and setPushable of the settings' push switch.
-  UIConfig::SetHooks({});
+  UIConfig::Hooks config;
+  config.requestPushPermission = [](std::function<void(bool)> answer) {
+    PushManager::Instance().RequestPushPermissionAndroid([answer] { answer(true); },
+                                                         [answer] { answer(false); },
+                                                         [answer] { answer(false); });
+  };
+  config.setPushable = [](bool active) { FirebaseManager::Instance().SetPushable(active); };
+  UIConfig::SetHooks(std::move(config));
 }
 
 void DisconnectServices() {
