@@ -6,8 +6,7 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, mail, quests, cards, the advertisement rewards of the shop, shares)
-// are refused for now.
+// mail, quests, cards, the advertisement rewards of the shop, shares) are refused for now.
 #include <functional>
 #include <string>
 
@@ -40,8 +39,18 @@ enum class Operation {
   DMSelect,
   DMPurchase,
   FinishedDMTutorial,
+  StorePurchase,
+  RubyPurchase,
+  PurchaseDLC,
+  BuyCostume,
+  EquipAcc,
+  DailyReward,
+  SNSReward,
   Drop,
 };
+
+// Who a store transaction id was granted to already.
+enum class TransactionOwner { None, Self, Other };
 
 // The rewards a story gives once for the life of a record, whatever resets come between.
 enum class StoryReward : int { AdBonus = 1, StoryItem = 2 };
@@ -56,6 +65,10 @@ struct ChangeContext {
   int adBonusStory = 0;
   // Whether the story already gave that kind of reward in the life of the record.
   std::function<bool(int story, StoryReward kind)> rewarded;
+  // The store's public key (PEM) that receipts are checked with; empty refuses purchases.
+  std::string storePublicKey;
+  // Whether a store transaction id was granted, and to whom.
+  std::function<TransactionOwner(const std::string& transactionId)> transactionOwner;
 };
 
 struct ValidatedChange {
@@ -70,6 +83,13 @@ struct ValidatedChange {
   // A finished main episode that paid rubies: its advertisement bonus is offered next.
   int offersAdBonus = 0;
   bool clearsAdBonus = false;  // the offered bonus was taken
+  // A store transaction this change grants (recorded as seen), with its product.
+  std::string transactionId;
+  std::string transactionProduct;
+  // The same transaction was granted to this player before: answered, nothing applied.
+  bool alreadyGranted = false;
+  // The delivery mail the server built for a purchase (null when none).
+  Json mail;
 };
 
 class ChangeValidator {

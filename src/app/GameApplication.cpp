@@ -27,6 +27,10 @@
 #include "platform/ui/Scene.h"
 #include "services/AchievementManager.h"
 #include "story/SoundManager.h"
+#include "lobby/UIDLC.h"
+#include "store/StoreScreens.h"
+#include "store/UIDailyRewardPopup.h"
+#include "store/UIShop.h"
 
 namespace app {
 
@@ -64,7 +68,11 @@ GameApplication::~GameApplication() {
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   lobby::Disconnect();
+  store::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
+  for (auto kind : {lobby::kFEATURE::Shop, lobby::kFEATURE::ShopItemTab, lobby::kFEATURE::DLC,
+                    lobby::kFEATURE::DailyReward})
+    lobby::LobbyFeatures::Set(kind, {});
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -79,8 +87,14 @@ void GameApplication::OnStart(platform::Host& host) {
   Tirvex::SetHost(&host);
   RegisterGameScreens();
   lobby::Connect();
+  store::Connect();
   // The lobby's buttons of the features this game has.
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Shop, [] { UIShop::Open(UIShop::kNOTIFY::ShowRubyTab); });
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::ShopItemTab,
+                            [] { UIShop::Open(UIShop::kNOTIFY::ShowItemTab); });
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DLC, &UIDLC::Open);
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DailyReward, &UIDailyRewardPopup::Open);
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

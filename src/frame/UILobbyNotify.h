@@ -10,5 +10,6 @@ struct UILobbyNotify {
     ShowCriticalWardrobe = 7,
     UpdateMapParticle = 12,
     CheckMail = 15,
+    CheckDailyReward = 17,
   };
 };

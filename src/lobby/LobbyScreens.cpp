@@ -3,6 +3,11 @@
 #include "content/ResourceManager.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
+#include "lobby/UICostumePopup.h"
+#include "lobby/UIDLC.h"
+#include "lobby/UIDLCTab.h"
+#include "lobby/UIWardrobe.h"
+#include "lobby/UIWardrobeSlot.h"
 #include "lobby/UIGift.h"
 #include "lobby/UIGiftList.h"
 #include "lobby/UILobby.h"
@@ -27,6 +32,8 @@ namespace lobby {
 namespace {
 // Pooled gift cells made up front (the pool grows when more are needed).
 constexpr int kGIFT_POOL = 1;
+// Wardrobe slots made up front: one per costume of the sample content.
+constexpr int kWARDROBE_SLOT_POOL = 10;
 
 void ShowLobbyAfterStory() {
   auto& gm = GameManager::Instance();
@@ -45,6 +52,11 @@ void RegisterLobbyTemplateClasses() {
   ui::Factory::Bind<UIGiftList>("UIGiftList");
   ui::Factory::Bind<UIGift>("UIGift");
   ui::Factory::Bind<UITutorial>("UITutorial");
+  ui::Factory::Bind<UIWardrobe>("UIWardrobe");
+  ui::Factory::Bind<UIWardrobeSlot>("UIWardrobeSlot");
+  ui::Factory::Bind<UICostumePopup>("UICostumePopup");
+  ui::Factory::Bind<UIDLC>("UIDLC");
+  ui::Factory::Bind<UIDLCTab>("UIDLCTab");
 }
 
 void RegisterLobbyScreens() {
@@ -55,6 +67,8 @@ void RegisterLobbyScreens() {
     resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, atlas);
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
+  if (!pools.HasType<UIWardrobeSlot>())
+    pools.Create<UIWardrobeSlot>(UIWardrobeSlot::kPREFAB, kWARDROBE_SLOT_POOL);
   auto& gm = GameManager::Instance();
   if (!gm.HasKey<UILobby>()) gm.Push<UILobby>(UILobby::kPREFAB);
 }

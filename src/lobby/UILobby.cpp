@@ -12,6 +12,7 @@
 #include "frame/PreferenceManager.h"
 #include "frame/UIPopup.h"
 #include "lobby/UILobbyCharacter.h"
+#include "lobby/UIWardrobe.h"
 #include "lobby/UIMap.h"
 #include "lobby/UITutorial.h"
 #include "localization/TextManager.h"
@@ -32,6 +33,7 @@
 #include "story/UIEpisodeProgress.h"
 #include "story/UIMonologue.h"
 #include "story/UIUpperBodyPopup.h"
+#include "store/UIDailyRewardPopup.h"
 
 using lobby::kFEATURE;
 using lobby::LobbyFeatures;
@@ -128,6 +130,8 @@ void UILobby::Initialization() {
 
   auto& gm = GameManager::Instance();
   gm.Push<UILobbyCharacter>(UILobbyCharacter::kPREFAB, {}, m_RootOfCharacter);
+  if (ui::Node* wardrobe = FindPart("Strip/WardrobeAnchor"))
+    gm.Push<UIWardrobe>(UIWardrobe::kPREFAB, {}, wardrobe);
   if (m_RootOfProgress) {
     gm.Push<UIEpisodeProgress>(UIEpisodeProgress::kPREFAB, {}, m_RootOfProgress);
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
@@ -149,6 +153,7 @@ void UILobby::Initialization() {
 void UILobby::DisposeObject() {
   auto& gm = GameManager::Instance();
   gm.Pop<UILobbyCharacter>();
+  gm.Pop<UIWardrobe>();
   gm.Pop<UIEpisodeProgress>();
   TxLayer::DisposeObject();
 }
@@ -580,6 +585,13 @@ void UILobby::UpdateFeatureButtons() {
   for (const auto& button : kFEATURE_BUTTONS)
     if (ui::Node* node = m_RootOfFeatures->Find(button.node))
       node->SetActive(LobbyFeatures::Has(button.kind));
+  // The daily reward shows only on a paid day of a subscription; its badge while today's
+  // reward waits.
+  if (ui::Node* daily = m_RootOfFeatures->Find("DailyReward")) {
+    daily->SetActive(LobbyFeatures::Has(kFEATURE::DailyReward) && UIDailyRewardPopup::IsShown());
+    if (ui::Node* badge = daily->Find("Badge"))
+      badge->SetActive(DataManager::Instance().IsAvailableTodayDailyReward());
+  }
   // The banner opens the screen of its type; without one it only shows.
   if (m_RootOfBanner)
     if (auto* collider = m_RootOfBanner->GetComponent<ui::Collider>())

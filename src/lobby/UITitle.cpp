@@ -35,6 +35,7 @@
 #include "story/StoryManager.h"
 #include "story/StoryScreens.h"
 #include "story/UIAsset.h"
+#include "store/StoreScreens.h"
 
 using Tirvex::GameManager;
 
@@ -335,7 +336,7 @@ void UITitle::InitAchievement() {
 }
 
 void UITitle::InitIAP() {
-  // needs IAPManager: NetworkManager's purchase handlers are registered here, once.
+  store::InitIAP();
 }
 
 void UITitle::MoveToLobby() {

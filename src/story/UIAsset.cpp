@@ -129,14 +129,17 @@ void UIAsset::DisposeObject() {
 void UIAsset::OnTouchRuby() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(true);
 }
 void UIAsset::OnTouchHint() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(false);
 }
 void UIAsset::OnTouchTicket() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(false);
 }
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
