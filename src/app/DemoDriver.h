@@ -136,6 +136,9 @@ class DemoDriver {
   };
   void BeginTour();
   std::vector<TourStop> TourStops();
+  // The store's stops (DemoDriverTourStore.cpp): the shop's tabs and a purchase, the
+  // probabilities, the wardrobe's costume, the daily pass and its reward.
+  std::vector<TourStop> StoreTourStops();
   // The class of the top screen ("" when none).
   static std::string TopScreen();
 

@@ -117,6 +117,7 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
            TapNode(popup->GetNode()->Find("Frame/Cancel"));
        }},
   };
+  for (auto& stop : StoreTourStops()) stops.push_back(std::move(stop));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())

@@ -102,9 +102,13 @@ void UICostumePopup::OnBtnConfirm() {
     Hide();
     return;
   }
-  // The price is in the currency the costume names: a ruby shortage offers the ruby shop.
+  // The price is in the currency the costume names: a ruby shortage offers the ruby shop, which
+  // would open under this popup, so it steps aside.
   if (data.PAY.ITEM_CODE == kRUBY) {
-    if (!RubyShortagePrompt::HasRuby(data.PAY.QTY, true)) return;
+    if (!RubyShortagePrompt::HasRuby(data.PAY.QTY, true)) {
+      Hide();
+      return;
+    }
   } else if (!record.HasItem(data.PAY.ITEM_CODE, data.PAY.QTY)) {
     std::string text = BundleText(kTEXT_NOT_ENOUGH);
     if (auto at = text.find("{0}"); at != std::string::npos)

@@ -120,6 +120,8 @@ void UIShop::Initialization() {
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIShopSlot>()) pools.Create<UIShopSlot>(UIShopSlot::kPREFAB, kSLOT_POOL);
   m_RootOfAds->SetActive(true);
+  // needs UIFreeChargingPopup: the free-charging button shows once that popup exists.
+  if (ui::Node* offerwall = FindPart("Offerwall")) offerwall->SetActive(false);
   m_ListShopData = TableManager::Instance().GetShopSaleData();
   for (ui::Label* label : m_LabelOfOfferwall) label->SetText(Trim(Format(BundleText(kTEXT_OFFERWALL), {""})));
   RecomputeAdDelay();
@@ -216,6 +218,16 @@ void UIShop::UpdateSlot(kSHOP_TAB tab, bool force) {
   m_Tab = tab;
   ReturnSlots();
   m_SpriteOfBG->GetNode()->scale.x = tab == kSHOP_TAB::Cash ? -1.f : 1.f;
+  // The selected tab stands out.
+  for (auto [path, of] : {std::pair{"Tabs/Package", kSHOP_TAB::Packacge},
+                          std::pair{"Tabs/Ruby", kSHOP_TAB::Cash}})
+    if (ui::Node* node = FindPart(path)) {
+      if (auto* sprite = node->GetComponent<ui::Sprite>())
+        sprite->SetSpriteName(of == tab ? "tab_on" : "tab_off");
+      if (ui::Node* caption = node->Find("Label"))
+        if (auto* label = caption->GetComponent<ui::Label>())
+          label->color = platform::Color::FromRgb(of == tab ? 0x4A2B5E : 0xFFF8EC);
+    }
   const int64_t now = Now();
   auto& pools = Tirvex::PoolManager::Instance();
   ui::Node* content = m_ScrollView->Content();
