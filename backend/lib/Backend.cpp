@@ -371,7 +371,9 @@ struct Backend::Impl {
     context.adBonusStory = AdBonusStory(uid);
     context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
     context.storePublicKey = config.storePublicKey;
-    context.transactionOwner = [&](const std::string& txid) { return TransactionOwnerOf(uid, txid); };
+    context.transactionOwner = [&](const std::string& txid) {
+      return TransactionOwnerOf(uid, txid);
+    };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     if (change.operation == Operation::AdCounter || change.operation == Operation::EpisodeAdReward)
       Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");

@@ -86,9 +86,8 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
         }
         config.providerSecret = value.get<std::string>();
       } else if (key == "STORE_PUBLIC_KEY") {
-        if (!value.is_string() ||
-            value.get_ref<const std::string&>().find("-----BEGIN PUBLIC KEY-----") ==
-                std::string::npos) {
+        if (!value.is_string() || value.get_ref<const std::string&>().find(
+                                      "-----BEGIN PUBLIC KEY-----") == std::string::npos) {
           fail("\"BACKEND.STORE_PUBLIC_KEY\" must be a public key in PEM text");
         }
         config.storePublicKey = value.get<std::string>();

@@ -122,8 +122,8 @@ void CheckLimits(const ShopRow& row, const std::string& pid, const ChangeContext
     NotNow("product " + pid + " was bought as often as it may be");
   if (row.dailyMaxPurchase != 0) {
     const int64_t today = Day(c.localNowMs);
-    auto count = std::count_if(times.begin(), times.end(),
-                               [&](int64_t t) { return Day(t) == today; });
+    auto count =
+        std::count_if(times.begin(), times.end(), [&](int64_t t) { return Day(t) == today; });
     if (count >= row.dailyMaxPurchase) NotNow("product " + pid + " was bought as often today");
   }
 }
@@ -134,8 +134,8 @@ std::vector<std::pair<int64_t, int64_t>> RewardOf(const Json& mail) {
   auto it = mail.find("REWARD");
   if (it == mail.end() || !it->is_array()) Invalid("the purchase mail needs a \"REWARD\" list");
   for (const Json& item : *it) {
-    auto code = item.is_object() && item.contains("ITEM_CODE") ? AsInt64(item["ITEM_CODE"])
-                                                               : std::nullopt;
+    auto code =
+        item.is_object() && item.contains("ITEM_CODE") ? AsInt64(item["ITEM_CODE"]) : std::nullopt;
     auto qty = item.is_object() && item.contains("QTY") ? AsInt64(item["QTY"]) : std::nullopt;
     if (!code || !qty) Invalid("the purchase mail's reward lists {\"ITEM_CODE\", \"QTY\"}");
     reward.emplace_back(*code, *qty);

@@ -56,14 +56,20 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
   auto lobbyScene = [](kSCENE want) {
     return [want] {
       auto* lobby = GameManager::Instance().GetObject<UILobby>();
-      return lobby && lobby->SceneType() == want && TopScreen() == "UILobby" ? std::string("UILobby")
-                                                                            : std::string();
+      return lobby && lobby->SceneType() == want && TopScreen() == "UILobby"
+                 ? std::string("UILobby")
+                 : std::string();
     };
   };
   std::vector<TourStop> stops;
   stops.push_back({"the ruby button",
-                   [this] { return TapNode(Part(GameManager::Instance().GetObject<Tirvex::UIAsset>(), "Bar/Ruby")); },
-                   shopTab(kSHOP_TAB::Cash, "UIShop"), "tour-shop-rubies", {}});
+                   [this] {
+                     return TapNode(
+                         Part(GameManager::Instance().GetObject<Tirvex::UIAsset>(), "Bar/Ruby"));
+                   },
+                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   "tour-shop-rubies",
+                   {}});
   stops.push_back({"a ruby pack",
                    [this] {
                      UIShop* shop = Shop();
@@ -78,21 +84,27 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                    }});
   stops.push_back({"the package tab",
                    [this] { return Shop() && TapNode(Part(Shop(), "Tabs/Package")); },
-                   shopTab(kSHOP_TAB::Packacge, "UIShop"), "tour-shop-packages", {}});
-  stops.push_back({"the probabilities",
-                   [this] { return Shop() && TapNode(Part(Shop(), "Chance")); },
-                   [] { return TopScreen() == "UIViewChance" ? std::string("UIViewChance") : std::string(); },
-                   "tour-shop-chance", back});
+                   shopTab(kSHOP_TAB::Packacge, "UIShop"),
+                   "tour-shop-packages",
+                   {}});
+  stops.push_back(
+      {"the probabilities", [this] { return Shop() && TapNode(Part(Shop(), "Chance")); },
+       [] { return TopScreen() == "UIViewChance" ? std::string("UIViewChance") : std::string(); },
+       "tour-shop-chance", back});
   stops.push_back({"the shop's close button",
                    [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
-                   lobbyScene(kSCENE::Lobby), "tour-after-shop", {}});
-  stops.push_back({"the wardrobe with its costumes", [this] { return TapNode(LobbyNode("Bottom/Left")); },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-after-shop",
+                   {}});
+  stops.push_back({"the wardrobe with its costumes",
+                   [this] { return TapNode(LobbyNode("Bottom/Left")); },
                    [] {
                      auto* wardrobe = GameManager::Instance().GetObject<UIWardrobe>();
                      return wardrobe && !wardrobe->m_ListSlot.empty() ? std::string("UIWardrobe")
                                                                       : std::string();
                    },
-                   "tour-wardrobe-costumes", {}});
+                   "tour-wardrobe-costumes",
+                   {}});
   stops.push_back({"a costume",
                    [this] {
                      auto* wardrobe = GameManager::Instance().GetObject<UIWardrobe>();
@@ -104,15 +116,15 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                    },
                    [] {
                      auto* popup = GameManager::Instance().GetObject<UICostumePopup>();
-                     return popup && popup->IsActive() ? std::string("UICostumePopup") : std::string();
+                     return popup && popup->IsActive() ? std::string("UICostumePopup")
+                                                       : std::string();
                    },
                    "tour-costume",
                    [this] {
                      if (auto* popup = GameManager::Instance().GetObject<UICostumePopup>())
                        TapNode(popup->GetNode()->Find("Frame/Button"));
                    }});
-  stops.push_back({"buying the costume",
-                   [] { return true; },
+  stops.push_back({"buying the costume", [] { return true; },
                    [] {
                      // Short of rubies the shortage popup asks; with them the costume is worn.
                      const std::string top = TopScreen();
@@ -126,12 +138,19 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                    }});
   stops.push_back({"the ruby tab for a ruby shortage",
                    [] { return Shop() != nullptr; },
-                   shopTab(kSHOP_TAB::Cash, "UIShop"), "tour-shortage-ruby-tab", {}});
+                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   "tour-shortage-ruby-tab",
+                   {}});
   stops.push_back({"the shop's close button, back to the wardrobe",
                    [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
-                   lobbyScene(kSCENE::Wardrobe), "tour-wardrobe-again", {}});
-  stops.push_back({"the way back from the wardrobe", [this] { return TapNode(LobbyNode("Bottom/Right")); },
-                   lobbyScene(kSCENE::Lobby), "tour-lobby-from-wardrobe", {}});
+                   lobbyScene(kSCENE::Wardrobe),
+                   "tour-wardrobe-again",
+                   {}});
+  stops.push_back({"the way back from the wardrobe",
+                   [this] { return TapNode(LobbyNode("Bottom/Right")); },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-lobby-from-wardrobe",
+                   {}});
   stops.push_back({"the daily pass (its in-app offer)",
                    [] {
                      if (!IAPManager::Instance().IsInitialized()) return false;
@@ -143,12 +162,13 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                                 ? std::string("UILobby")
                                 : std::string();
                    },
-                   "tour-daily-pass", {}});
+                   "tour-daily-pass",
+                   {}});
   stops.push_back({"the daily reward",
                    [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DailyReward); },
                    [] {
                      return TopScreen() == "UIDailyRewardPopup" ? std::string("UIDailyRewardPopup")
-                                                                 : std::string();
+                                                                : std::string();
                    },
                    "tour-daily-reward", back});
   return stops;

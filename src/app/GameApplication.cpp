@@ -17,6 +17,7 @@
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
 #endif
+#include "lobby/UIDLC.h"
 #include "localization/RestartHook.h"
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
@@ -26,11 +27,10 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "services/AchievementManager.h"
-#include "story/SoundManager.h"
-#include "lobby/UIDLC.h"
 #include "store/StoreScreens.h"
 #include "store/UIDailyRewardPopup.h"
 #include "store/UIShop.h"
+#include "story/SoundManager.h"
 
 namespace app {
 
@@ -90,7 +90,8 @@ void GameApplication::OnStart(platform::Host& host) {
   store::Connect();
   // The lobby's buttons of the features this game has.
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
-  lobby::LobbyFeatures::Set(lobby::kFEATURE::Shop, [] { UIShop::Open(UIShop::kNOTIFY::ShowRubyTab); });
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Shop,
+                            [] { UIShop::Open(UIShop::kNOTIFY::ShowRubyTab); });
   lobby::LobbyFeatures::Set(lobby::kFEATURE::ShopItemTab,
                             [] { UIShop::Open(UIShop::kNOTIFY::ShowItemTab); });
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DLC, &UIDLC::Open);

@@ -136,7 +136,8 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   std::optional<GachaRewardTableData> PickGachaRewardData(
       int32_t code, const std::function<int32_t(int32_t n)>& draw) const;
   bool IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const;
-  std::vector<Ombrelune::EventData> GetValidEventDatas(Ombrelune::EventActionData::kTYPE type) const;
+  std::vector<Ombrelune::EventData> GetValidEventDatas(
+      Ombrelune::EventActionData::kTYPE type) const;
   // The first event whose ACTION.VALUE is the integer `pid`.
   const Ombrelune::EventData* GetEventData(int32_t pid) const;
   // The sale entry that names the row (by SaleIndex) among the Shop events running now (every

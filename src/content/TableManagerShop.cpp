@@ -39,7 +39,8 @@ std::vector<ProductData> TableManager::GetShopProduct() const {
   std::vector<ProductData> products;
   for (const SHOP_DATA& row : m_ListOfShopData) {
     if (row.AOS_ID == 0) continue;
-    products.push_back({std::to_string(row.AOS_ID), std::to_string(row.IOS_ID), row.NONCONSUMABLES});
+    products.push_back(
+        {std::to_string(row.AOS_ID), std::to_string(row.IOS_ID), row.NONCONSUMABLES});
   }
   return products;
 }

@@ -160,8 +160,9 @@ std::string ShopFolder(Language language, std::initializer_list<Language> own) {
 
 std::string SpriteManager::ShopIconPath(Language language, const std::string& spriteName) {
   using L = Language;
-  return "Shop/Icon/" + ShopFolder(language, {L::French, L::German, L::Portuguese, L::Russian, L::Spanish}) +
-         "/" + spriteName + ".png";
+  return "Shop/Icon/" +
+         ShopFolder(language, {L::French, L::German, L::Portuguese, L::Russian, L::Spanish}) + "/" +
+         spriteName + ".png";
 }
 
 std::string SpriteManager::ShopBannerPath(Language language, const std::string& spriteName) {

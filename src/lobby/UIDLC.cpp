@@ -19,8 +19,8 @@
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
-#include "story/StoryManager.h"
 #include "store/IAPManager.h"
+#include "story/StoryManager.h"
 
 using Tirvex::GameManager;
 
@@ -158,8 +158,8 @@ void UIDLC::OnTouchPayment() {
   auto* popup = GameManager::Instance().GetObject<UIPopup>();
   if (!popup) return;
   popup->UpdateUI(kTEXT_LANGUAGE_WARNING);
-  popup->UpdateConfirmBtn(true, [pid = data.PID] { IAPManager::Instance().ReqPurchase(pid); },
-                          kTEXT_BUY_ANYWAY, true);
+  popup->UpdateConfirmBtn(
+      true, [pid = data.PID] { IAPManager::Instance().ReqPurchase(pid); }, kTEXT_BUY_ANYWAY, true);
   popup->UpdateCancelBtn(true, nullptr);
   popup->Show();
 }

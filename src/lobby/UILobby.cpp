@@ -12,9 +12,9 @@
 #include "frame/PreferenceManager.h"
 #include "frame/UIPopup.h"
 #include "lobby/UILobbyCharacter.h"
-#include "lobby/UIWardrobe.h"
 #include "lobby/UIMap.h"
 #include "lobby/UITutorial.h"
+#include "lobby/UIWardrobe.h"
 #include "localization/TextManager.h"
 #include "platform/Device.h"
 #include "platform/Host.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
+#include "store/UIDailyRewardPopup.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
@@ -33,7 +34,6 @@
 #include "story/UIEpisodeProgress.h"
 #include "story/UIMonologue.h"
 #include "story/UIUpperBodyPopup.h"
-#include "store/UIDailyRewardPopup.h"
 
 using lobby::kFEATURE;
 using lobby::LobbyFeatures;

@@ -31,11 +31,11 @@
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
+#include "store/StoreScreens.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreens.h"
 #include "story/UIAsset.h"
-#include "store/StoreScreens.h"
 
 using Tirvex::GameManager;
 

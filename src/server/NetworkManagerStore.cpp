@@ -6,9 +6,9 @@
 #include "content/UtilManager.h"
 #include "frame/JsonBinding.h"
 #include "frame/UIToast.h"
+#include "platform/Store.h"
 #include "server/DataManager.h"
 #include "server/MAIL_DATA.h"
-#include "platform/Store.h"
 #include "server/NetworkManager.h"
 
 using platform::Json;

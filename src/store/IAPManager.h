@@ -71,8 +71,8 @@ class IAPManager : public Tirvex::SingletonSceneObject<IAPManager>,
   // consulted), else the daily limit by calendar date of the client clock.
   bool IsValidProduct(int32_t productId, int32_t maxPurchase, int32_t dailyMaxPurchase,
                       int64_t dt) const;
-  bool IsValidProduct(const std::string& productId, int32_t maxPurchase,
-                      int32_t dailyMaxPurchase, int64_t dt) const;
+  bool IsValidProduct(const std::string& productId, int32_t maxPurchase, int32_t dailyMaxPurchase,
+                      int64_t dt) const;
   int32_t GetPurchasedCount() const;
   int32_t GetPurchasedCount(int32_t productId) const;
   int32_t GetPurchasedCount(const std::string& productId) const;

@@ -10,8 +10,8 @@
 #include "server/DataManager.h"
 #include "server/MAIL_DATA.h"
 #include "server/NetworkManager.h"
-#include "story/SoundManager.h"
 #include "store/IAPManager.h"
+#include "story/SoundManager.h"
 
 namespace store {
 
@@ -20,7 +20,8 @@ void RegisterPurchaseHandlers() {
   if (!registered) IAPManager::OnPurchaseReady().Add(&OnPurchaseReady);
   registered = true;
   // The complete listener is dropped with the manager: it is registered with every start.
-  if (IAPManager::OnPurchaseComplete().Count() == 0) IAPManager::OnPurchaseComplete().Add(&OnPurchase);
+  if (IAPManager::OnPurchaseComplete().Count() == 0)
+    IAPManager::OnPurchaseComplete().Add(&OnPurchase);
 }
 
 void OnPurchaseReady(bool isError, int) {
@@ -28,7 +29,8 @@ void OnPurchaseReady(bool isError, int) {
     IAPManager::Instance().RetryInitialization();
     return;
   }
-  if (Tirvex::HasHost()) Tirvex::GameManager::Instance().Notify<UIShop>(UIShopNotify::RefreshProduct);
+  if (Tirvex::HasHost())
+    Tirvex::GameManager::Instance().Notify<UIShop>(UIShopNotify::RefreshProduct);
 }
 
 namespace {

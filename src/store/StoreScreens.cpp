@@ -9,13 +9,13 @@
 #include "server/DataManager.h"
 #include "server/RubyShortagePrompt.h"
 #include "services/AppLovinManager.h"
-#include "story/UIAsset.h"
 #include "store/IAPManager.h"
 #include "store/StorePurchases.h"
 #include "store/UIDailyRewardPopup.h"
 #include "store/UIShop.h"
 #include "store/UIShopSlot.h"
 #include "store/UIViewChance.h"
+#include "story/UIAsset.h"
 
 namespace store {
 

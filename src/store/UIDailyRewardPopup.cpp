@@ -1,10 +1,10 @@
 #include "store/UIDailyRewardPopup.h"
 
+#include "content/ResourceManager.h"
 #include "content/TableManager.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UILobbyNotify.h"
-#include "content/ResourceManager.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
@@ -64,15 +64,16 @@ void UIDailyRewardPopup::Initialization() {
     m_LabelOfTitle->SetText(texts.GetBundleText(event->TITLE_INDEX));
     m_LabelOfDesc->SetText(texts.GetBundleText(event->DESC_INDEX));
   }
-  if (auto image = Tirvex::ResourceManager::Instance().LoadBundleResource<Tirvex::ResourceManager::ImagePtr>(
-          kBUNDLE_NAME::Event, "Event/" + m_Data->SPRITE_NAME + ".png")) {
+  if (auto image =
+          Tirvex::ResourceManager::Instance().LoadBundleResource<Tirvex::ResourceManager::ImagePtr>(
+              kBUNDLE_NAME::Event, "Event/" + m_Data->SPRITE_NAME + ".png")) {
     m_Texture->SetImage(std::move(image));
     m_Texture->MakePixelPerfect();
   }
   std::string expire = texts.GetBundleText(kTEXT_DAYS_LEFT);
   if (auto at = expire.find("{0}"); at != std::string::npos)
-    expire.replace(at, 3,
-                   std::to_string(DataManager::Instance().GetRemainDailyRewardDays(m_Data->AOS_ID)));
+    expire.replace(
+        at, 3, std::to_string(DataManager::Instance().GetRemainDailyRewardDays(m_Data->AOS_ID)));
   m_LabelOfExpire->SetText(expire);
   UpdateButton();
 }
@@ -84,8 +85,8 @@ void UIDailyRewardPopup::OnEscapeEvent() {
 
 void UIDailyRewardPopup::UpdateButton() {
   const DataManager& data = DataManager::Instance();
-  const bool available = m_Data && data.IsDailyRewardDay(m_Data->AOS_ID) &&
-                         data.IsAvailableTodayDailyReward();
+  const bool available =
+      m_Data && data.IsDailyRewardDay(m_Data->AOS_ID) && data.IsAvailableTodayDailyReward();
   m_SpriteOfButton->SetSpriteName(available ? "BTN_1_1" : "BTN_1_2");
 }
 

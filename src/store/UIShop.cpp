@@ -26,10 +26,10 @@
 #include "services/AppLovinManager.h"
 #include "services/TxFacebook.h"
 #include "services/TxTwitter.h"
-#include "story/StoryManager.h"
 #include "store/IAPManager.h"
 #include "store/UIShopSlot.h"
 #include "store/UIViewChance.h"
+#include "story/StoryManager.h"
 
 using Tirvex::GameManager;
 
@@ -44,7 +44,8 @@ std::string BundleText(int32_t code) {
 std::string Format(std::string text, const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string key = "{" + std::to_string(i) + "}";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + args[i].size()))
+    for (size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + args[i].size()))
       text.replace(at, key.size(), args[i]);
   }
   return text;
@@ -123,7 +124,8 @@ void UIShop::Initialization() {
   // needs UIFreeChargingPopup: the free-charging button shows once that popup exists.
   if (ui::Node* offerwall = FindPart("Offerwall")) offerwall->SetActive(false);
   m_ListShopData = TableManager::Instance().GetShopSaleData();
-  for (ui::Label* label : m_LabelOfOfferwall) label->SetText(Trim(Format(BundleText(kTEXT_OFFERWALL), {""})));
+  for (ui::Label* label : m_LabelOfOfferwall)
+    label->SetText(Trim(Format(BundleText(kTEXT_OFFERWALL), {""})));
   RecomputeAdDelay();
   std::weak_ptr<UIShop*> self = m_Self;
   m_FocusListener = GameManager::Instance().AddApplicationFocusEvent([self](bool focused) {
@@ -219,8 +221,8 @@ void UIShop::UpdateSlot(kSHOP_TAB tab, bool force) {
   ReturnSlots();
   m_SpriteOfBG->GetNode()->scale.x = tab == kSHOP_TAB::Cash ? -1.f : 1.f;
   // The selected tab stands out.
-  for (auto [path, of] : {std::pair{"Tabs/Package", kSHOP_TAB::Packacge},
-                          std::pair{"Tabs/Ruby", kSHOP_TAB::Cash}})
+  for (auto [path, of] :
+       {std::pair{"Tabs/Package", kSHOP_TAB::Packacge}, std::pair{"Tabs/Ruby", kSHOP_TAB::Cash}})
     if (ui::Node* node = FindPart(path)) {
       if (auto* sprite = node->GetComponent<ui::Sprite>())
         sprite->SetSpriteName(of == tab ? "tab_on" : "tab_off");
@@ -326,7 +328,8 @@ void UIShop::OnFocus(bool focused) {
 void UIShop::ShowAdCount() {
   const int32_t seen = DataManager::Instance().m_GameData.LIMITED_AD_VIEW;
   const int32_t daily = TableManager::Instance().GetValue(Constants::kIVALUE_DAILY_ADS_COUNT);
-  m_LabelOfViewAd->SetText(Format(BundleText(kTEXT_AD_COUNT), {std::to_string(seen), std::to_string(daily)}));
+  m_LabelOfViewAd->SetText(
+      Format(BundleText(kTEXT_AD_COUNT), {std::to_string(seen), std::to_string(daily)}));
 }
 
 void UIShop::RecomputeAdDelay() {

@@ -79,13 +79,14 @@ void UIShopSlot::UpdateUI(const SHOP_DATA& row) {
   m_RootOfItem->SetActive(!package);
   if (package) {
     const bool sale = m_DefaultData.has_value();
-    sprites.UpdateShopBanner(m_TextureOfPackage, sale ? m_DefaultData->SPRITE_NAME : row.SPRITE_NAME);
+    sprites.UpdateShopBanner(m_TextureOfPackage,
+                             sale ? m_DefaultData->SPRITE_NAME : row.SPRITE_NAME);
     for (ui::Node* n : m_ListOfSaleObjects) n->SetActive(sale);
     for (ui::Node* n : m_ListOfNoneSaleObjects) n->SetActive(!sale);
     if (sale) {
-      m_LabelOfSalePercentage->SetText(
-          row.BONUS.TYPE == SHOP_BONUS::kTYPE::SALE ? "-" + std::to_string(row.BONUS.VALUE) + "%"
-                                                    : "");
+      m_LabelOfSalePercentage->SetText(row.BONUS.TYPE == SHOP_BONUS::kTYPE::SALE
+                                           ? "-" + std::to_string(row.BONUS.VALUE) + "%"
+                                           : "");
       m_LabelOfSalePrice->SetText(StorePrice(row));
       m_LabelOfDefaultPrice->SetText("[s]" + StorePrice(*m_DefaultData) + "[/s]");
     } else {

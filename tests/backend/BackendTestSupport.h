@@ -187,7 +187,7 @@ struct BackendSetup {
   std::function<int64_t()> clock;  // empty: the system clock
   // Changes a test makes to the tables before the backend reads them.
   std::function<void(const fs::path& tables)> editTables;
-  Json players;  // the configuration's "PLAYERS" section, when not null
+  Json players;                // the configuration's "PLAYERS" section, when not null
   std::string storePublicKey;  // "BACKEND.STORE_PUBLIC_KEY", when not empty
 };
 

@@ -38,21 +38,28 @@ class StoreOperations : public PlayerChanges {
     };
     auto row = [&](int code, int payWay, int aosId, int type, int price, int max, int daily,
                    int until, Json reward, Json item) {
-      return Json{{"CODE", code},         {"TAB", 1},           {"PAY_WAY", payWay},
-                  {"ACTIVE", 1},          {"AOS_ID", aosId},    {"TYPE", type},
-                  {"PRICE", price},       {"MAX_PURCHASE", max}, {"DAILY_MAX_PURCHASE", daily},
-                  {"UNTIL_DAYS", until},  {"DAILY_REWARD", reward}, {"ITEM", item}};
+      return Json{{"CODE", code},
+                  {"TAB", 1},
+                  {"PAY_WAY", payWay},
+                  {"ACTIVE", 1},
+                  {"AOS_ID", aosId},
+                  {"TYPE", type},
+                  {"PRICE", price},
+                  {"MAX_PURCHASE", max},
+                  {"DAILY_MAX_PURCHASE", daily},
+                  {"UNTIL_DAYS", until},
+                  {"DAILY_REWARD", reward},
+                  {"ITEM", item}};
     };
-    WriteFile(tables / "Scripts/SHOP.json",
-              Json::array({row(7001, 1, 17001, 0, 0, 1, 0, 0, items({}),
-                               items({{5001, 300}, {3000, 5}})),
-                           row(7010, 1, 17010, 0, 0, 0, 2, 0, items({}), items({{5001, 60}})),
-                           row(7081, 1, 17081, 0, 0, 0, 0, 30, items({{5001, 10}}),
-                               items({{5001, 300}})),
-                           row(7071, 1, 20101, 1, 0, 0, 0, 0, items({}), items({})),
-                           row(7020, 2, 0, 0, 50, 1, 0, 0, items({}), items({{4000, 5}})),
-                           row(7090, 3, 0, 0, 0, 0, 0, 0, items({}), items({{5001, 30}}))})
-                  .dump());
+    WriteFile(
+        tables / "Scripts/SHOP.json",
+        Json::array({row(7001, 1, 17001, 0, 0, 1, 0, 0, items({}), items({{5001, 300}, {3000, 5}})),
+                     row(7010, 1, 17010, 0, 0, 0, 2, 0, items({}), items({{5001, 60}})),
+                     row(7081, 1, 17081, 0, 0, 0, 0, 30, items({{5001, 10}}), items({{5001, 300}})),
+                     row(7071, 1, 20101, 1, 0, 0, 0, 0, items({}), items({})),
+                     row(7020, 2, 0, 0, 50, 1, 0, 0, items({}), items({{4000, 5}})),
+                     row(7090, 3, 0, 0, 0, 0, 0, 0, items({}), items({{5001, 30}}))})
+            .dump());
     WriteFile(tables / "Scripts/COSTUME.json",
               Json::array({Json{{"ITEM_CODE", 1000},
                                 {"ACCESSORY", false},
@@ -68,20 +75,29 @@ class StoreOperations : public PlayerChanges {
 
   Json Receipt(const std::string& pid, const std::string& txid, const char* key = kPrivateKey,
                int state = 0) const {
-    std::string data = Json{{"productId", pid},
-                            {"transactionId", txid},
-                            {"purchaseTime", clock.Get()},
-                            {"purchaseState", state},
-                            {"payload", "p"}}
-                           .dump();
+    std::string data = Json{
+        {"productId", pid},
+        {"transactionId", txid},
+        {"purchaseTime", clock.Get()},
+        {"purchaseState", state},
+        {"payload", "p"}}.dump();
     return Json{{"DATA", data}, {"SIGNATURE", platform::SandboxStore::Sign(data, key)}};
   }
   Json Mail(int64_t t, const std::string& txid, Json reward) const {
-    return Json{{std::to_string(t),
-                 Json{{"MAIL_ID", t}, {"TITLE", ""}, {"MESSAGE", ""}, {"STDT", 0}, {"EDDT", 0},
-                      {"OPEN_DT", 0}, {"OBTAIN_DT", 0}, {"REWARD", reward}, {"TYPE", 1},
-                      {"PAYLOAD", ""}, {"TRANSACTION_ID", txid}, {"PID", 0}, {"OpenURL", ""},
-                      {"LOCALIZATION", Json::array()}}}};
+    return Json{{std::to_string(t), Json{{"MAIL_ID", t},
+                                         {"TITLE", ""},
+                                         {"MESSAGE", ""},
+                                         {"STDT", 0},
+                                         {"EDDT", 0},
+                                         {"OPEN_DT", 0},
+                                         {"OBTAIN_DT", 0},
+                                         {"REWARD", reward},
+                                         {"TYPE", 1},
+                                         {"PAYLOAD", ""},
+                                         {"TRANSACTION_ID", txid},
+                                         {"PID", 0},
+                                         {"OpenURL", ""},
+                                         {"LOCALIZATION", Json::array()}}}};
   }
   static Json Items(std::initializer_list<std::pair<int, int>> list) {
     Json a = Json::array();
@@ -173,11 +189,16 @@ TEST_F(StoreOperations, LifetimeAndDailyLimitsHold) {
     clock.Advance(1000);
     Run({{what, packet(), status}});
   };
-  then("the package", [&] { return Package("T1"); }, "");
-  then("the package once more", [&] { return Package("T2"); }, "FAILED_PRECONDITION");
-  then("rubies", [&] { return Rubies("T3"); }, "");
-  then("rubies again", [&] { return Rubies("T4"); }, "");
-  then("rubies a third time today", [&] { return Rubies("T5"); }, "FAILED_PRECONDITION");
+  then(
+      "the package", [&] { return Package("T1"); }, "");
+  then(
+      "the package once more", [&] { return Package("T2"); }, "FAILED_PRECONDITION");
+  then(
+      "rubies", [&] { return Rubies("T3"); }, "");
+  then(
+      "rubies again", [&] { return Rubies("T4"); }, "");
+  then(
+      "rubies a third time today", [&] { return Rubies("T5"); }, "FAILED_PRECONDITION");
   clock.Advance(kDay);
   Run({{"rubies the next day", Rubies("T5"), ""}});
 }
@@ -205,8 +226,8 @@ TEST_F(StoreOperations, ASubscriptionPaysEveryDayByDateUpToItsEnd) {
   SetLocalTime(1'799'143'200'000);
   const int64_t bought = L();
   const int64_t end = bought + 31 * kDay;
-  Json subscription = StorePurchase(7081, "17081", "S1", Items({{5001, 300}}),
-                                    Receipt("17081", "S1"));
+  Json subscription =
+      StorePurchase(7081, "17081", "S1", Items({{5001, 300}}), Receipt("17081", "S1"));
   subscription["DAILY_REWARD"] = Json{{"PID", 17081}, {"EDDT", std::to_string(end)}};
   Json wrongEnd = subscription;
   wrongEnd["DAILY_REWARD"]["EDDT"] = std::to_string(end + 10 * kDay);
@@ -221,7 +242,8 @@ TEST_F(StoreOperations, ASubscriptionPaysEveryDayByDateUpToItsEnd) {
   };
   Run({{"on the purchase day", claim(10), "FAILED_PRECONDITION"}});
   clock.Advance(kDay);
-  Run({{"more than the day's reward", claim(20), "INVALID_ARGUMENT"}, {"6 January", claim(10), ""}});
+  Run({{"more than the day's reward", claim(20), "INVALID_ARGUMENT"},
+       {"6 January", claim(10), ""}});
   rubies = 10;
   Run({{"twice a day", claim(10), "FAILED_PRECONDITION"}});
   // 5 February, a day of another month with the purchase's day number, still pays.

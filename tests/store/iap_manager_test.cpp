@@ -9,8 +9,8 @@
 #include "content/TableManager.h"
 #include "frame/DateTime.h"
 #include "platform/sandbox/SandboxStore.h"
-#include "store/IAPManager.h"
 #include "services/AppLovinManager.h"
+#include "store/IAPManager.h"
 #include "store/StorePurchases.h"
 #include "store/StoreScreens.h"
 
@@ -46,7 +46,8 @@ class IAPFixture : public server_test::ServerFixture {
     ServerFixture::TearDown();
   }
   // A store as the next start of the game finds it (the same data folder).
-  void MakeStore(const std::string& initialize = "success", const std::string& purchase = "success") {
+  void MakeStore(const std::string& initialize = "success",
+                 const std::string& purchase = "success") {
     platform::SandboxStoreOptions o;
     o.privateKey = kKey;
     o.initialize = initialize;
@@ -144,8 +145,7 @@ TEST_F(IAPFixture, AKnownTransactionIsConsumedWithoutAGrantOrAnUnaskedPurchase) 
   IAPManager::Instance().ReqPurchase(17010);
   Answer();
   ASSERT_EQ(Purchases().size(), 1u);
-  const std::string txid =
-      Purchases()[0]["PURCHASE"]["17010"].begin().value().get<std::string>();
+  const std::string txid = Purchases()[0]["PURCHASE"]["17010"].begin().value().get<std::string>();
   // The server had granted it after all (its answer was lost); the record says so.
   backend_.SetAnswer({});
   Restart();

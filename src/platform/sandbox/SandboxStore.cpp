@@ -205,8 +205,7 @@ void SandboxStore::SavePending() const {
     LogError("sandbox store: cannot keep the unconfirmed purchases");
 }
 
-void SandboxStore::Initialize(const std::vector<std::string>& productIds,
-                              StoreListener* listener) {
+void SandboxStore::Initialize(const std::vector<std::string>& productIds, StoreListener* listener) {
   m_Listener = listener;
   Later(m_Options.answerSeconds, [this, productIds] {
     if (!m_Listener) return;
