@@ -187,8 +187,9 @@ struct BackendSetup {
   std::function<int64_t()> clock;  // empty: the system clock
   // Changes a test makes to the tables before the backend reads them.
   std::function<void(const fs::path& tables)> editTables;
-  Json players;                // the configuration's "PLAYERS" section, when not null
-  std::string storePublicKey;  // "BACKEND.STORE_PUBLIC_KEY", when not empty
+  Json players;  // the configuration's "PLAYERS" section, when not null
+  // "BACKEND.STORE_PUBLIC_KEY", when not empty.
+  std::string storePublicKey;
 };
 
 // Opens a backend in process on a fresh store in `dir` (store.db), with a server configuration
