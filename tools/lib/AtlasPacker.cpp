@@ -9,7 +9,7 @@
 #include <numeric>
 #include <set>
 
-#include "platform/Json.h"
+#include "lib/AtlasLayout.h"
 
 namespace platform {
 
@@ -77,36 +77,6 @@ struct VectorSink {
   }
 };
 
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
-
-struct Place {
-  int x = 0, y = 0;
-};
-
-// Shelves at a fixed width; the used height, or -1 when a sprite is wider than the sheet.
-int Shelves(const std::vector<std::pair<int, int>>& sizes, const std::vector<size_t>& order,
-            int width, int padding, std::vector<Place>& places) {
-  places.assign(sizes.size(), {});
-  int x = padding, y = padding, shelf = 0;
-  for (size_t i : order) {
-    auto [w, h] = sizes[i];
-    if (w + 2 * padding > width) return -1;
-    if (x + w + padding > width) {
-      x = padding;
-      y += shelf + padding;
-      shelf = 0;
-    }
-    places[i] = {x, y};
-    x += w + padding;
-    shelf = std::max(shelf, h);
-  }
-  return y + shelf + padding;
-}
-
 }  // namespace
 
 std::optional<AtlasPacker::Result> AtlasPacker::Pack(const std::string& textureName,
@@ -140,39 +110,18 @@ std::optional<AtlasPacker::Result> AtlasPacker::Pack(const std::string& textureN
   }
   if (errors.size() != before) return std::nullopt;
 
-  // Tallest first, then widest, then by name: one order for one set of pictures.
-  std::vector<size_t> order(sprites.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (sizes[a].second != sizes[b].second) return sizes[a].second > sizes[b].second;
-    if (sizes[a].first != sizes[b].first) return sizes[a].first > sizes[b].first;
-    return sprites[a].name < sprites[b].name;
-  });
-  int bestWidth = 0, bestHeight = 0;
-  std::vector<Place> best, places;
-  for (int width = 16; width <= kMaxSheetSize; width *= 2) {
-    int used = Shelves(sizes, order, width, padding, places);
-    if (used < 0) continue;
-    int height = NextPowerOfTwo(used);
-    if (height > kMaxSheetSize) continue;
-    long area = long{width} * height;
-    long bestArea = long{bestWidth} * bestHeight;
-    // The smallest sheet; of two the same size, the squarer.
-    if (bestWidth == 0 || area < bestArea ||
-        (area == bestArea && std::max(width, height) < std::max(bestWidth, bestHeight))) {
-      bestWidth = width;
-      bestHeight = height;
-      best = places;
-    }
-  }
-  if (bestWidth == 0) {
+  std::vector<atlas::Box> boxes;
+  for (size_t i = 0; i < sprites.size(); ++i)
+    boxes.push_back({sprites[i].name, sizes[i].first, sizes[i].second, sprites[i].border});
+  atlas::Layout layout = atlas::PackShelves(boxes, padding, kMaxSheetSize);
+  if (layout.width == 0) {
     errors.push_back("the sprites do not fit in one " + std::to_string(kMaxSheetSize) + " x " +
                      std::to_string(kMaxSheetSize) + " sheet");
     return std::nullopt;
   }
 
   SurfacePtr sheet(
-      SDL_CreateRGBSurfaceWithFormat(0, bestWidth, bestHeight, 32, SDL_PIXELFORMAT_RGBA32),
+      SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32),
       SDL_FreeSurface);
   if (!sheet) {
     errors.push_back(std::string("cannot create the sheet: ") + SDL_GetError());
@@ -183,41 +132,30 @@ std::optional<AtlasPacker::Result> AtlasPacker::Pack(const std::string& textureN
   for (size_t i = 0; i < sprites.size(); ++i) {
     SDL_Surface* picture = pictures[i].get();
     auto [w, h] = sizes[i];
-    Place at = best[i];
+    auto [atX, atY] = layout.places[i];
     for (int y = 0; y < h; ++y)
-      std::memcpy(Pixel(sheet.get(), at.x, at.y + y), Pixel(picture, 0, y), w * 4);
+      std::memcpy(Pixel(sheet.get(), atX, atY + y), Pixel(picture, 0, y), w * 4);
     if (w == 0 || h == 0) continue;
     for (int y = -extrude; y < h + extrude; ++y) {
       for (int x = -extrude; x < w + extrude; ++x) {
         if (x >= 0 && x < w && y >= 0 && y < h) continue;
         int sx = std::clamp(x, 0, w - 1);
         int sy = std::clamp(y, 0, h - 1);
-        *Pixel(sheet.get(), at.x + x, at.y + y) = *Pixel(picture, sx, sy);
+        *Pixel(sheet.get(), atX + x, atY + y) = *Pixel(picture, sx, sy);
       }
     }
   }
 
   Result result;
-  result.width = bestWidth;
-  result.height = bestHeight;
+  result.width = layout.width;
+  result.height = layout.height;
   SDL_RWops* sink = VectorSink::Create(&result.png);
   if (!sink || IMG_SavePNG_RW(sheet.get(), sink, 1) != 0) {
     errors.push_back(std::string("cannot encode the sheet: ") + IMG_GetError());
     return std::nullopt;
   }
 
-  // One sprite per line keeps the descriptor readable and its diffs small.
-  std::string text = "{\n  \"texture\": " + Json(textureName).dump() + ",\n  \"sprites\": [";
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    const Sprite& s = sprites[i];
-    Json sprite = Json::object();
-    sprite["name"] = s.name;
-    sprite["rect"] = {best[i].x, best[i].y, sizes[i].first, sizes[i].second};
-    sprite["border"] = {s.border[0], s.border[1], s.border[2], s.border[3]};
-    text += (i ? ",\n    " : "\n    ") + sprite.dump();
-  }
-  text += sprites.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  result.descriptor = std::move(text);
+  result.descriptor = atlas::Descriptor(textureName, boxes, layout);
   return result;
 }
 

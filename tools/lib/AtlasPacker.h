@@ -1,27 +1,21 @@
 #pragma once
-// Packs single pictures into one sprite atlas: the sheet (PNG) and its descriptor, in the format
-// ui::Atlas reads:
-//
-//   {"texture": "<Name>.png",
-//    "sprites": [{"name": "button", "rect": [x, y, w, h], "border": [left, bottom, right, top]}]}
-//
-// Rectangles are in pixels of the sheet with the origin at its top-left corner. Sprites go onto
-// shelves, tallest first, with `padding` pixels between them and around the edge; each sprite's
-// edge pixels are repeated halfway into the padding so that filtering never picks up a
-// neighbour. The sheet is the smallest power-of-two rectangle that holds them (at most
-// 4096 x 4096). The same pictures always give the same bytes; the descriptor lists the sprites in
-// the order given.
+// Packs single pictures (PNG files) into one sprite atlas: the sheet (PNG) and its descriptor,
+// laid out by AtlasLayout.h; each sprite's edge pixels are repeated halfway into the padding so
+// that filtering never picks up a neighbour. The same pictures always give the same bytes; the
+// descriptor lists the sprites in the order given.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lib/AtlasLayout.h"
+
 namespace platform {
 
 class AtlasPacker {
  public:
-  static constexpr int kMaxSheetSize = 4096;
+  static constexpr int kMaxSheetSize = atlas::kMaxSheetSize;
 
   struct Sprite {
     std::string name;
