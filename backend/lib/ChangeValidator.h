@@ -12,6 +12,7 @@
 
 #include "GameTables.h"
 #include "Json.h"
+#include "Mailbox.h"
 
 namespace backend {
 
@@ -88,8 +89,9 @@ struct ValidatedChange {
   std::string transactionProduct;
   // The same transaction was granted to this player before: answered, nothing applied.
   bool alreadyGranted = false;
-  // The delivery mail the server built for a purchase (null when none).
-  Json mail;
+  // The delivery mail the server built for a purchase, and its id (0 when none).
+  MailContent mail;
+  int64_t mailId = 0;
 };
 
 class ChangeValidator {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Mailbox.h"
 #include "PlayerRecord.h"
 #include "Refusal.h"
 #include "StoreReceipt.h"
@@ -11,7 +12,6 @@ namespace backend {
 namespace {
 
 constexpr int kRuby = 5001;
-constexpr int kInAppMail = 1;
 constexpr int kPayCash = 1;
 constexpr int kPayRuby = 2;
 constexpr int kPayTwitter = 3;
@@ -154,22 +154,21 @@ void CheckMail(const Json& p, const ShopRow& row, const PurchaseEntry& e, const 
     Invalid("\"MAIL\" must hold the purchase's one mail under the purchase time");
   const Json& m = mail.begin().value();
   if (!m.contains("MAIL_ID") || AsInt64(m["MAIL_ID"]) != e.time || !m.contains("TYPE") ||
-      AsInt64(m["TYPE"]) != kInAppMail)
+      AsInt64(m["TYPE"]) != kMailInApp)
     Invalid("the purchase mail has the purchase time as id and type 1");
   auto tx = m.find("TRANSACTION_ID");
   if (tx == m.end() || !tx->is_string() || tx->get<std::string>() != e.transactionId)
     Invalid("the purchase mail names another transaction");
   std::vector<std::pair<int64_t, int64_t>> expected;
-  Json reward = Json::array();
-  for (const ItemQty& item : row.items) {
-    expected.emplace_back(item.code, item.qty);
-    reward.push_back(Json{{"ITEM_CODE", item.code}, {"QTY", item.qty}});
-  }
+  for (const ItemQty& item : row.items) expected.emplace_back(item.code, item.qty);
   if (RewardOf(m) != expected)
     Invalid("the purchase mail's reward is not what product " + e.pid + " gives");
+  // The id is the client's copy's: it must be free, so the mail lands under it.
   if (PlayerRecord::MapHasKey(c.record, "MAIL", key)) NotNow("the mail id is taken");
-  out.mail = PlayerRecord::NewMail(e.time, kInAppMail, reward);
-  out.mail["TRANSACTION_ID"] = e.transactionId;
+  out.mail.type = kMailInApp;
+  out.mail.reward = row.items;
+  out.mail.transactionId = e.transactionId;
+  out.mailId = e.time;
 }
 
 // A subscription row also starts its daily rewards: until the purchase day plus UNTIL_DAYS + 1.
@@ -375,10 +374,8 @@ bool ApplyStoreKey(const std::string& key, const Json& value, const ValidatedCha
     }
     return true;
   }
-  if (key == "MAIL" && !change.mail.is_null()) {
-    Json& mailbox = record[key];
-    if (!mailbox.is_object()) mailbox = Json::object();
-    mailbox[std::to_string(*AsInt64(change.mail["MAIL_ID"]))] = change.mail;
+  if (key == "MAIL" && change.mailId != 0) {
+    PutMail(record, change.mail, change.mailId);
     return true;
   }
   if (key == "DAILY_REWARD") {

@@ -1,12 +1,15 @@
 // The store's part of the tour: the currency bar's ruby button opens the shop on its ruby tab,
 // a ruby pack is bought in the sandbox store, the package tab and the probabilities are
 // looked at; in the wardrobe a costume is opened and bought (or, short of rubies, the ruby
-// tab offered); the daily pass is bought as its in-app offer does, and its reward shown.
+// tab offered); the daily pass is bought as its in-app offer does, and its reward shown; a
+// chapter is bought.
 #include "app/DemoDriver.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UICostumePopup.h"
+#include "lobby/UIDLC.h"
+#include "lobby/UIDLCTab.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIWardrobe.h"
 #include "lobby/UIWardrobeSlot.h"
@@ -171,6 +174,21 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                                                                 : std::string();
                    },
                    "tour-daily-reward", back});
+  stops.push_back({"the chapters", [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DLC); },
+                   [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                   "tour-chapters", {}});
+  stops.push_back({"buying the chapter",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && TapNode(dlc->GetNode()->Find("Frame/Payment"));
+                   },
+                   [] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->m_Selected && UIDLC::IsOwned(dlc->m_Selected->m_Data)
+                                ? std::string("UIDLC")
+                                : std::string();
+                   },
+                   "tour-chapter-bought", back});
   return stops;
 }
 
