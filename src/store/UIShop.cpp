@@ -84,7 +84,7 @@ bool UIShop::IsListed(const SHOP_DATA& row, int64_t now) {
   // Ruby rows have no store number: their purchases count under their code.
   const std::string id = row.AOS_ID != 0 ? std::to_string(row.AOS_ID) : std::to_string(row.CODE);
   if (IAPManager::Exists() &&
-      !IAPManager::Instance().IsValidProduct(id, row.MAX_PURCHASE, row.DAILY_MAX_PURCHASE, now))
+      !IAPManager::Instance().IsValidProduct(id, row.MAX_PURCHASE, 0, now))
     return false;
   const auto way = static_cast<kPAY_WAY>(row.PAY_WAY);
   if (way != kPAY_WAY::Twitter && way != kPAY_WAY::Facebook) return true;

@@ -40,8 +40,6 @@ struct SHOP_DATA {
   int32_t PRICE = 0;
   // Lifetime purchase limit; 0 = none.
   int32_t MAX_PURCHASE = 0;
-  // Purchases allowed on one calendar day; 0 = none (absent from most rows).
-  int32_t DAILY_MAX_PURCHASE = 0;
   // 1 = shown as a package banner.
   int32_t PACKAGE = 0;
   SHOP_BONUS BONUS;
@@ -51,8 +49,7 @@ struct SHOP_DATA {
   std::vector<Tirvex::ITEM_DATA> ITEM;
 };
 TX_RECORD(SHOP_DATA, CODE, SPRITE_NAME, TAB, PAY_WAY, ACTIVE, AOS_ID, IOS_ID, NONCONSUMABLES, TYPE,
-          SORT_ORDER, PRICE, MAX_PURCHASE, PACKAGE, BONUS, UNTIL_DAYS, DAILY_REWARD, ITEM,
-          DAILY_MAX_PURCHASE)
+          SORT_ORDER, PRICE, MAX_PURCHASE, PACKAGE, BONUS, UNTIL_DAYS, DAILY_REWARD, ITEM)
 
 // One possible content of a random box, drawn by weight.
 struct GachaRewardTableData {
