@@ -305,8 +305,26 @@ struct Backend::Impl {
     MoveRewards("", uid);
   }
 
-  // A record replaced by another's (restore) or by a new one (target of a restore) takes the
-  // story rewards of what replaced it.
+  // --- store transactions, unique across all players
+
+  TransactionOwner TransactionOwnerOf(const std::string& uid, const std::string& txid) {
+    auto q = db->Prepare("SELECT uid FROM transactions WHERE txid = ?1");
+    q.Bind(1, txid);
+    if (!q.Step()) return TransactionOwner::None;
+    return q.Text(0) == uid ? TransactionOwner::Self : TransactionOwner::Other;
+  }
+
+  void RecordTransaction(const std::string& uid, const ValidatedChange& change, int64_t now) {
+    db->Prepare("INSERT INTO transactions(txid, uid, pid, server_utc) VALUES(?1, ?2, ?3, ?4)")
+        .Bind(1, change.transactionId)
+        .Bind(2, uid)
+        .Bind(3, change.transactionProduct)
+        .Bind(4, now)
+        .Run();
+  }
+
+  // A record replaced by another's (restore) or by a new one (drop, target of a restore) takes
+  // the story rewards of what replaced it.
   void MoveRewards(const std::string& from, const std::string& to) {
     db->Prepare("DELETE FROM story_rewards WHERE uid = ?1").Bind(1, to).Run();
     db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, to).Run();
@@ -383,6 +401,10 @@ struct Backend::Impl {
     ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
     context.adBonusStory = AdBonusStory(uid);
     context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
+    context.storePublicKey = config.storePublicKey;
+    context.transactionOwner = [&](const std::string& txid) {
+      return TransactionOwnerOf(uid, txid);
+    };
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     if (change.operation == Operation::AdCounter ||
         change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward ||
@@ -409,7 +431,13 @@ struct Backend::Impl {
         DeleteAccount(uid);
         return Json{{"IS_BAN", a.banned}}.dump();
       default:
+        if (change.alreadyGranted) {
+          // The same receipt again (its answer was lost): granted once, answered again.
+          AppendLog(uid, now, fn, "PurchaseRepeated", nullptr);
+          break;
+        }
         ChangeApplier::Apply(packet, change, a.record);
+        if (!change.transactionId.empty()) RecordTransaction(uid, change, now);
         AppendLog(
             uid, now, fn,
             log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),

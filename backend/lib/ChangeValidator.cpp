@@ -14,6 +14,7 @@
 #include "QuestValidation.h"
 #include "Refusal.h"
 #include "RewardValidation.h"
+#include "StoreValidation.h"
 
 namespace backend {
 namespace {
@@ -51,6 +52,7 @@ const std::map<std::string, unsigned>& Catalogue() {
       {"MAIL", kObject | kNull},
       {"DAILY_REWARD", kObject},
       {"PAYLOAD", kText},
+      {"RECEIPT", kObject},
       {"EQUIP_CLOTHES_CODE", kInt},
       {"EQUIP_ACC_CODE", kInt},
       {"ATTENDANCE_DT", kInt | kNull},
@@ -862,6 +864,11 @@ const OperationRule kLoggedRules[] = {
     {Operation::ReductionQuestByRuby, "ReductionQuestByRuby", "QuestReduction", nullptr,
      CheckReductionQuestByRuby},
     {Operation::EndQuest, "EndQuest", "QuestComplete", nullptr, CheckEndQuest},
+    {Operation::StorePurchase, "StorePurchase", "BuyPurchaseInApp", nullptr, CheckStorePurchase},
+    {Operation::RubyPurchase, "RubyPurchase", "BuyPurchase", nullptr, CheckRubyPurchase},
+    {Operation::PurchaseDLC, "PurchaseDLC", "BuyDLC", nullptr, CheckPurchaseDLC},
+    {Operation::BuyCostume, "BuyCostume", "BuyCloths", nullptr, CheckBuyCostume},
+    {Operation::DailyReward, "DailyReward", "ObtainDailyReward", nullptr, CheckDailyReward},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -885,6 +892,11 @@ const OperationRule kKeyedRules[] = {
      [](const Json& p) { return OnlyKey(p, "IS_REVIEW"); }, Plain<CheckNothing>},
     {Operation::EquipClothes, "EquipClothes", nullptr,
      [](const Json& p) { return OnlyKey(p, "EQUIP_CLOTHES_CODE"); }, Plain<CheckEquipClothes>},
+    {Operation::EquipAcc, "EquipAcc", nullptr,
+     [](const Json& p) { return OnlyKey(p, "EQUIP_ACC_CODE"); }, CheckEquipAcc},
+    {Operation::SNSReward, "SNSReward", nullptr,
+     [](const Json& p) { return p.contains("TWITTER_FOLLOW") != p.contains("FACEBOOK_LIKE"); },
+     CheckSNSReward},
     {Operation::PushToken, "PushToken", nullptr,
      [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
      Plain<CheckPushToken>},
@@ -969,9 +981,12 @@ ValidatedChange ChangeValidator::Validate(const Json& p, const ChangeContext& c)
 }
 
 void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& record) {
-  if (change.operation == Operation::Drop || change.operation == Operation::Ban) return;
+  if (change.operation == Operation::Drop || change.operation == Operation::Ban ||
+      change.alreadyGranted)
+    return;
   for (const auto& [key, value] : p.items()) {
     if (key == "LOG" || key == "IS_BAN") continue;
+    if (ApplyStoreKey(key, value, change, record)) continue;
     if (value.is_null()) {
       record.erase(key);
     } else if (key == "DM") {

@@ -6,13 +6,13 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// purchases, the advertisement rewards beyond the hint and the shop, shares) are refused for
-// now.
+// the advertisement rewards beyond the hint and the shop, shares) are refused for now.
 #include <functional>
 #include <string>
 
 #include "GameTables.h"
 #include "Json.h"
+#include "Mailbox.h"
 
 namespace backend {
 
@@ -55,8 +55,18 @@ enum class Operation {
   ReductionQuestByRuby,
   ReductionQuestByAd,
   EndQuest,
+  StorePurchase,
+  RubyPurchase,
+  PurchaseDLC,
+  BuyCostume,
+  EquipAcc,
+  DailyReward,
+  SNSReward,
   Drop,
 };
+
+// Who a store transaction id was granted to already.
+enum class TransactionOwner { None, Self, Other };
 
 // The rewards a story gives once for the life of a record, whatever resets come between.
 enum class StoryReward : int { AdBonus = 1, StoryItem = 2 };
@@ -71,6 +81,10 @@ struct ChangeContext {
   int adBonusStory = 0;
   // Whether the story already gave that kind of reward in the life of the record.
   std::function<bool(int story, StoryReward kind)> rewarded;
+  // The store's public key (PEM) that receipts are checked with; empty refuses purchases.
+  std::string storePublicKey;
+  // Whether a store transaction id was granted, and to whom.
+  std::function<TransactionOwner(const std::string& transactionId)> transactionOwner;
 };
 
 struct ValidatedChange {
@@ -87,6 +101,14 @@ struct ValidatedChange {
   bool clearsAdBonus = false;  // the offered bonus was taken
   // The change pays for something with a watched advertisement (the advertisement limit).
   bool watchedAd = false;
+  // A store transaction this change grants (recorded as seen), with its product.
+  std::string transactionId;
+  std::string transactionProduct;
+  // The same transaction was granted to this player before: answered, nothing applied.
+  bool alreadyGranted = false;
+  // The delivery mail the server built for a purchase, and its id (0 when none).
+  MailContent mail;
+  int64_t mailId = 0;
 };
 
 class ChangeValidator {

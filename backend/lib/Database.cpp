@@ -8,8 +8,8 @@
 namespace backend {
 namespace {
 
-// Version 2 of the schema (version 1 lacked story_rewards and ad_bonus). Later versions add
-// tables and bump user_version.
+// Version 3 of the schema (version 1 lacked story_rewards and ad_bonus, version 2 the store
+// transactions). Later versions add tables and bump user_version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
   uid TEXT PRIMARY KEY,
@@ -65,7 +65,12 @@ CREATE TABLE IF NOT EXISTS story_rewards(
 CREATE TABLE IF NOT EXISTS ad_bonus(
   uid TEXT PRIMARY KEY,
   story INTEGER NOT NULL) WITHOUT ROWID;
-PRAGMA user_version = 2;
+CREATE TABLE IF NOT EXISTS transactions(
+  txid TEXT PRIMARY KEY,
+  uid TEXT NOT NULL,
+  pid TEXT NOT NULL,
+  server_utc INTEGER NOT NULL) WITHOUT ROWID;
+PRAGMA user_version = 3;
 )sql";
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {

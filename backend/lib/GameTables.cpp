@@ -49,6 +49,13 @@ class TableFile {
     if (!it->is_object()) Fail(row, std::string("\"") + key + "\" must be an object");
     return &*it;
   }
+  // A nested list; null when absent.
+  const Json* Array(size_t row, const char* key) const {
+    auto it = m_Root[row].find(key);
+    if (it == m_Root[row].end() || it->is_null()) return nullptr;
+    if (!it->is_array()) Fail(row, std::string("\"") + key + "\" must be a list");
+    return &*it;
+  }
   std::string Text(size_t row, const char* key) const {
     auto it = m_Root[row].find(key);
     if (it == m_Root[row].end() || it->is_null()) return {};
@@ -93,6 +100,28 @@ bool IsSafeRelativePath(const std::string& path) {
   return true;
 }
 
+ItemQty ReadItemQty(const TableFile& f, size_t row, const Json* item, const std::string& where) {
+  if (!item) return {};
+  auto field = [&](const char* key) {
+    auto v = item->contains(key) ? AsInt64((*item)[key]) : std::optional<int64_t>(0);
+    if (!v || *v < 0 || *v > std::numeric_limits<int32_t>::max())
+      f.Fail(row, "\"" + where + "." + key + "\" must be a whole number");
+    return int(*v);
+  };
+  return {field("ITEM_CODE"), field("QTY")};
+}
+
+std::vector<ItemQty> ReadItemList(const TableFile& f, size_t row, const char* key) {
+  std::vector<ItemQty> items;
+  const Json* list = f.Array(row, key);
+  if (!list) return items;
+  for (const Json& entry : *list) {
+    if (!entry.is_object()) f.Fail(row, std::string("\"") + key + "\" must list objects");
+    items.push_back(ReadItemQty(f, row, &entry, key));
+  }
+  return items;
+}
+
 }  // namespace
 
 TableReader GameTables::FolderReader(const std::string& folder) {
@@ -130,14 +159,29 @@ GameTables GameTables::Load(const TableReader& read) {
   }
   if (auto f = Open(read, "Scripts/COSTUME.json", false)) {
     for (size_t i = 0; i < f->Size(); ++i) {
-      t.m_OtherCodes.insert(f->Int(i, "ITEM_CODE"));
-      t.m_Costumes.insert(f->Int(i, "ITEM_CODE"));
-      if (const Json* pay = f->Object(i, "PAY"); pay && pay->contains("QTY")) {
-        auto price = AsInt64((*pay)["QTY"]);
-        if (!price || *price < 0 || *price > std::numeric_limits<int32_t>::max())
-          f->Fail(i, "\"PAY.QTY\" must be a whole number");
-        t.m_CostumePrices.emplace(f->Int(i, "ITEM_CODE"), int(*price));
-      }
+      const int code = f->Int(i, "ITEM_CODE");
+      t.m_OtherCodes.insert(code);
+      t.m_Costumes.insert(code);
+      CostumeRow row{code, f->Bool(i, "ACCESSORY"), ReadItemQty(*f, i, f->Object(i, "PAY"), "PAY")};
+      t.m_CostumeRows.emplace(code, row);
+    }
+  }
+  if (auto f = Open(read, "Scripts/SHOP.json", false)) {
+    for (size_t i = 0; i < f->Size(); ++i) {
+      ShopRow row;
+      row.code = f->Int(i, "CODE");
+      row.payWay = f->Int(i, "PAY_WAY");
+      row.aosId = f->Int(i, "AOS_ID");
+      row.type = f->Int(i, "TYPE");
+      row.price = f->Int(i, "PRICE");
+      row.maxPurchase = f->Int(i, "MAX_PURCHASE");
+      row.dailyMaxPurchase = f->Int(i, "DAILY_MAX_PURCHASE");
+      row.untilDays = f->Int(i, "UNTIL_DAYS");
+      row.dailyReward = ReadItemList(*f, i, "DAILY_REWARD");
+      row.items = ReadItemList(*f, i, "ITEM");
+      if (row.price < 0 || row.maxPurchase < 0 || row.dailyMaxPurchase < 0 || row.untilDays < 0)
+        f->Fail(i, "prices, limits and days are never negative");
+      t.m_Shop.push_back(std::move(row));
     }
   }
   if (auto f = Open(read, "Scripts/Card/CARD_INFO.json", false)) {
@@ -173,7 +217,10 @@ GameTables GameTables::Load(const TableReader& read) {
         }
         item = item * 10 + (ch - '0');
       }
-      if (item != 0) t.m_ChapterItems.emplace(f->Int(i, "STRING_TITLE"), item);
+      if (item != 0) {
+        t.m_ChapterItems.emplace(f->Int(i, "STRING_TITLE"), item);
+        t.m_OtherCodes.insert(item);
+      }
     }
   }
 
@@ -318,6 +365,36 @@ bool GameTables::IsKnownItemCode(int64_t code) const {
          m_OtherCodes.count(c);
 }
 
+const CostumeRow* GameTables::Costume(int code) const {
+  auto it = m_CostumeRows.find(code);
+  return it == m_CostumeRows.end() ? nullptr : &it->second;
+}
+
+const ShopRow* GameTables::ShopByCode(int code) const {
+  for (const ShopRow& row : m_Shop)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
+const ShopRow* GameTables::ShopByAosId(int aosId) const {
+  if (aosId == 0) return nullptr;
+  for (const ShopRow& row : m_Shop)
+    if (row.aosId == aosId) return &row;
+  return nullptr;
+}
+
+const ShopRow* GameTables::ShopByPayWay(int payWay) const {
+  for (const ShopRow& row : m_Shop)
+    if (row.payWay == payWay) return &row;
+  return nullptr;
+}
+
+bool GameTables::IsChapterItem(int item) const {
+  for (const auto& [title, code] : m_ChapterItems)
+    if (code == item) return true;
+  return false;
+}
+
 std::vector<ItemQty> GameTables::GachaRows(int boxCode) const {
   std::vector<ItemQty> rows;
   for (const auto& g : m_Gacha) {
@@ -327,8 +404,8 @@ std::vector<ItemQty> GameTables::GachaRows(int boxCode) const {
 }
 
 int GameTables::CostumePrice(int code) const {
-  auto it = m_CostumePrices.find(code);
-  return it == m_CostumePrices.end() ? 0 : it->second;
+  const CostumeRow* row = Costume(code);
+  return row ? row->pay.qty : 0;
 }
 
 int GameTables::GiftItemOf(int charCode) const {

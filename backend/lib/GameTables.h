@@ -73,6 +73,27 @@ struct ItemQty {
   int qty = 0;
 };
 
+// A shop row as the server sells it (the shop table's fields it checks and grants).
+struct ShopRow {
+  int code = 0;
+  int payWay = 0;  // 1 store, 2 rubies, 3 and 4 the social rewards
+  int aosId = 0;   // the store's product number; 0 = not sold through the store
+  int type = 0;    // 0 goods, 1 chapter, 2 cards
+  int price = 0;   // in rubies, for payWay 2
+  int maxPurchase = 0;
+  int dailyMaxPurchase = 0;
+  int untilDays = 0;
+  std::vector<ItemQty> dailyReward;
+  std::vector<ItemQty> items;
+};
+
+// A costume and what it costs (PAY: the currency item and the quantity).
+struct CostumeRow {
+  int code = 0;
+  bool accessory = false;
+  ItemQty pay;
+};
+
 class GameTables {
  public:
   enum ItemType : int { kGiftItem = 1, kPuzzlePiece = 9, kRandomPuzzleBox = 10, kCardItem = 14 };
@@ -101,6 +122,13 @@ class GameTables {
   bool IsCard(int code) const { return m_CardCodes.count(code) > 0; }
   // The gift item of a character: the first item whose gift targets it; 0 when none.
   int GiftItemOf(int charCode) const;
+  const CostumeRow* Costume(int code) const;
+  // The first shop row with that CODE / with that store product number.
+  const ShopRow* ShopByCode(int code) const;
+  const ShopRow* ShopByAosId(int aosId) const;
+  const ShopRow* ShopByPayWay(int payWay) const;
+  // Whether some chapter is sold under that store item code.
+  bool IsChapterItem(int item) const;
   // Codes that may appear in a player's item maps.
   bool IsKnownItemCode(int64_t code) const;
   std::vector<ItemQty> GachaRows(int boxCode) const;
@@ -124,8 +152,9 @@ class GameTables {
   std::vector<int> m_ItemOrder;
   std::set<int> m_OtherCodes;  // costumes and cards
   std::set<int> m_Costumes;
-  std::map<int, int> m_CostumePrices;
   std::set<int> m_CardCodes;  // card items and CARD_INFO rows
+  std::map<int, CostumeRow> m_CostumeRows;
+  std::vector<ShopRow> m_Shop;
   std::map<int, int> m_Values;
   struct GachaRow {
     int box = 0;

@@ -91,6 +91,12 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
           fail("\"BACKEND.SANDBOX_PROVIDER_SECRET\" must be text of at least 16 characters");
         }
         config.providerSecret = value.get<std::string>();
+      } else if (key == "STORE_PUBLIC_KEY") {
+        if (!value.is_string() || value.get_ref<const std::string&>().find(
+                                      "-----BEGIN PUBLIC KEY-----") == std::string::npos) {
+          fail("\"BACKEND.STORE_PUBLIC_KEY\" must be a public key in PEM text");
+        }
+        config.storePublicKey = value.get<std::string>();
       } else if (key == "SESSION_TTL_SECONDS") {
         auto seconds = AsInt64(value);
         if (!seconds || *seconds < 60 || *seconds > 365LL * 24 * 3600) {

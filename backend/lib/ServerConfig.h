@@ -5,6 +5,8 @@
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
 //               "SESSION_TTL_SECONDS": 2592000,
+//               "STORE_PUBLIC_KEY": "<the store's Ed25519 public key, PEM; receipts are
+//                                    checked with it, purchases are refused without it>",
 //               "HTTP": {the server's HTTP and per-address limits, see HttpSettings.h}}
 // and an optional "PLAYERS" section, also server-only, for what concerns each player record:
 //   "PLAYERS": {"STARTING_ITEMS": {"<item code>": <count>, ...},
@@ -27,6 +29,7 @@ struct ServerConfig {
   Json publicConfig;           // what clients receive, without "DT"
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
+  std::string storePublicKey;  // empty: store purchases are refused
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
   HttpSettings http;  // read by the HTTP server only
   // What a new player record holds from the start: item code -> count.

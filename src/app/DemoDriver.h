@@ -148,6 +148,9 @@ class DemoDriver {
   // The hallway's stops (DemoDriverHallway.cpp): its screen with the reward list, the place
   // exchange, and a quest under way; `button` is the lobby's quest button.
   void AddHallwayStops(std::vector<TourStop>& stops, const std::string& button);
+  // The store's stops (DemoDriverTourStore.cpp): the shop's tabs and a purchase, the
+  // probabilities, the wardrobe's costume, the daily pass and its reward.
+  std::vector<TourStop> StoreTourStops();
   // The class of the top screen ("" when none).
   static std::string TopScreen();
   // The name when it is the top screen, else "".

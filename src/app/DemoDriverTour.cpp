@@ -143,6 +143,7 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                    top("UIConfig"), "tour-settings", {}});
   stops.push_back({"the settings' privacy page", configPart("Frame/TabPrivacy"), top("UIConfig"),
                    "tour-settings-privacy", [configPart] { configPart("Frame/Close")(); }});
+  for (auto& stop : StoreTourStops()) stops.push_back(std::move(stop));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())

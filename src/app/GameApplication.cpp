@@ -20,6 +20,7 @@
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
 #endif
+#include "lobby/UIDLC.h"
 #include "localization/RestartHook.h"
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
@@ -34,6 +35,9 @@
 #include "services/AchievementManager.h"
 #include "services/AppEventManager.h"
 #include "services/PushManager.h"
+#include "store/StoreScreens.h"
+#include "store/UIDailyRewardPopup.h"
+#include "store/UIShop.h"
 #include "story/SoundManager.h"
 
 namespace app {
@@ -72,10 +76,14 @@ GameApplication::~GameApplication() {
 void GameApplication::Disconnect() {
   if (Tirvex::SoundManager::Exists()) Tirvex::SoundManager::Instance().SetAudio(nullptr);
   lobby::Disconnect();
+  store::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
   lobby::DisconnectCollections();
   DisconnectServices();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, {});
+  for (auto kind : {lobby::kFEATURE::Shop, lobby::kFEATURE::ShopItemTab, lobby::kFEATURE::DLC,
+                    lobby::kFEATURE::DailyReward})
+    lobby::LobbyFeatures::Set(kind, {});
   Tirvex::RestartHook::Set({});
   Tirvex::SetTemplateBuiltHook({});
   Tirvex::ContentAddress::SetLocalContent({});
@@ -100,6 +108,15 @@ void GameApplication::OnStart(platform::Host& host) {
   lobby::RegisterCollectionTemplateClasses();
   lobby::ConnectCollections();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, &UIHallWay::Open);
+  store::Connect();
+  // The lobby's buttons of the features this game has.
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::Shop,
+                            [] { UIShop::Open(UIShop::kNOTIFY::ShowRubyTab); });
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::ShopItemTab,
+                            [] { UIShop::Open(UIShop::kNOTIFY::ShowItemTab); });
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DLC, &UIDLC::Open);
+  lobby::LobbyFeatures::Set(lobby::kFEATURE::DailyReward, &UIDailyRewardPopup::Open);
   m_Audio = host.IsHeadless() ? std::unique_ptr<platform::Audio>(platform::CreateNullAudio())
                               : platform::CreateSdlAudio();
   Tirvex::SoundManager::Instance().SetAudio(m_Audio.get());

@@ -33,6 +33,7 @@
 #include "content/records/EventData.h"
 #include "content/records/ItemTableData.h"
 #include "content/records/LobbyBannerData.h"
+#include "content/records/ProductData.h"
 #include "content/records/QuestData.h"
 #include "content/records/ShopData.h"
 #include "content/records/ValueTableData.h"
@@ -128,6 +129,30 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // The first shop row with that CODE.
   SHOP_DATA* GetIndexShopData(int32_t code);
   const SHOP_DATA* GetIndexShopData(int32_t code) const;
+
+  // --- the shop (TableManagerShop.cpp); now is the client clock
+  // Active rows (not the ad removal 7050 once item 6000 is owned; no iOS-only rows), by
+  // SORT_ORDER. Copies: a screen keeps them while the table is read again.
+  std::vector<SHOP_DATA> GetShopSaleData() const;
+  // The store catalogue: one entry per row with a store product number, in table order.
+  std::vector<ProductData> GetShopProduct() const;
+  // The first row whose AOS_ID in decimal is `pid`.
+  const SHOP_DATA* GetPidShopData(const std::string& pid) const;
+  std::vector<SHOP_DATA> GetTabShopData(kSHOP_TAB tab) const;
+  std::vector<GachaRewardTableData> GetGachaRewardData(int32_t code) const;
+  // One row of the box drawn by weight with `draw(n)` giving a number in [1, n]; none when the
+  // box has no row of weight above 0.
+  std::optional<GachaRewardTableData> PickGachaRewardData(
+      int32_t code, const std::function<int32_t(int32_t n)>& draw) const;
+  bool IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const;
+  std::vector<Ombrelune::EventData> GetValidEventDatas(
+      Ombrelune::EventActionData::kTYPE type) const;
+  // The first event whose ACTION.VALUE is the integer `pid`.
+  const Ombrelune::EventData* GetEventData(int32_t pid) const;
+  // The sale entry that names the row (by SaleIndex) among the Shop events running now (every
+  // Shop event in the review version).
+  const Ombrelune::EventShopData* TryGetShopSaleData(const SHOP_DATA& row) const;
+  bool IsSaleShopData(const SHOP_DATA& row) const;
 
   // --- direct messages
   int32_t GetDMCharacterCount() const { return int32_t(m_ListOfDMCharacterData.size()); }

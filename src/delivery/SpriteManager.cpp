@@ -140,6 +140,47 @@ void SpriteManager::UpdateLobbyBanner(ui::Texture* texture, int32_t /*type*/,
   SetBundleTexture(texture, kBUNDLE_NAME::Textures, LobbyBannerPath(CurrentLanguage(), imageName));
 }
 
+namespace {
+bool SetShopPicture(ui::Texture* texture, const std::string& path) {
+  if (!texture) return false;
+  auto image = ResourceManager::Instance().LoadBundleResource<ResourceManager::ImagePtr>(
+      kBUNDLE_NAME::Shop, path);
+  if (!image) return false;
+  texture->SetImage(std::move(image));
+  texture->MakePixelPerfect();
+  return true;
+}
+
+std::string ShopFolder(Language language, std::initializer_list<Language> own) {
+  for (Language l : own)
+    if (l == language) return localization::LanguageName(language);
+  return localization::LanguageName(Language::English);
+}
+}  // namespace
+
+std::string SpriteManager::ShopIconPath(Language language, const std::string& spriteName) {
+  using L = Language;
+  return "Shop/Icon/" +
+         ShopFolder(language, {L::French, L::German, L::Portuguese, L::Russian, L::Spanish}) + "/" +
+         spriteName + ".png";
+}
+
+std::string SpriteManager::ShopBannerPath(Language language, const std::string& spriteName) {
+  using L = Language;
+  return "Shop/Banner/" +
+         ShopFolder(language, {L::French, L::German, L::Japanese, L::Korean, L::Portuguese,
+                               L::Russian, L::Spanish}) +
+         "/" + spriteName + ".png";
+}
+
+bool SpriteManager::UpdateShopIcon(ui::Texture* texture, const std::string& spriteName) {
+  return SetShopPicture(texture, ShopIconPath(CurrentLanguage(), spriteName));
+}
+
+bool SpriteManager::UpdateShopBanner(ui::Texture* texture, const std::string& spriteName) {
+  return SetShopPicture(texture, ShopBannerPath(CurrentLanguage(), spriteName));
+}
+
 void SpriteManager::UpdateLobbyScene(ui::Texture* texture, const std::string& name) {
   SetBundleTexture(texture, kBUNDLE_NAME::Textures, "Textures/Lobby/" + name + ".png");
 }

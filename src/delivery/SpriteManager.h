@@ -37,6 +37,11 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   static std::string DLCIllustThumbnailPath(int32_t index, bool cleared);
   static std::string DLCIllustPath(int32_t index);
   static std::string LobbyBannerPath(Language language, const std::string& imageName);
+  // Shop pictures of bundle Shop: "Shop/Icon/{language}/{sprite}.png" (item rows; French,
+  // German, Portuguese, Russian and Spanish have their own, others English) and
+  // "Shop/Banner/{language}/{sprite}.png" (packages; also Japanese and Korean).
+  static std::string ShopIconPath(Language language, const std::string& spriteName);
+  static std::string ShopBannerPath(Language language, const std::string& spriteName);
   static std::string TitleLogoPath(Language language) {
     return "Texture/" + TitleLogoFolder(language);
   }
@@ -60,6 +65,9 @@ class SpriteManager : public NewSingletonSceneObject<SpriteManager> {
   void UpdateDLCIllustThumbnail(ui::Texture* texture, int32_t index, bool cleared);
   void UpdateDLCIllust(ui::Texture* texture, int32_t index);
   void UpdateLobbyBanner(ui::Texture* texture, int32_t type, const std::string& imageName);
+  // Shown at the picture's own pixel size; false when the picture is missing.
+  bool UpdateShopIcon(ui::Texture* texture, const std::string& spriteName);
+  bool UpdateShopBanner(ui::Texture* texture, const std::string& spriteName);
   // A picture of the lobby strip: "Textures/Lobby/<name>.png" of bundle Textures.
   void UpdateLobbyScene(ui::Texture* texture, const std::string& name);
   // An event popup's picture "Event/{Korean|English}/<imageName>.png" of bundle Event.

@@ -10,6 +10,7 @@ struct UILobbyNotify {
     ShowCriticalWardrobe = 7,
     UpdateMapParticle = 12,
     CheckMail = 15,
+    CheckDailyReward = 17,
     CheckLobby = 19,
     CheckWardrobe = 20,
     CheckMap = 21,

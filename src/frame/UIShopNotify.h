@@ -5,6 +5,12 @@ class UIShop;
 
 struct UIShopNotify {
   enum kNOTIFY {
+    ShowItemTab = 0,
     ShowRubyTab = 1,
+    ShowOfferwall = 2,
+    ShowTapjoy = 3,
+    RefreshProduct = 4,
+    FacebookLike = 5,
+    TwitterFollow = 6,
   };
 };

@@ -4,6 +4,9 @@
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "lobby/LobbyFeatures.h"
+#include "lobby/UICostumePopup.h"
+#include "lobby/UIDLC.h"
+#include "lobby/UIDLCTab.h"
 #include "lobby/UIGift.h"
 #include "lobby/UIGiftList.h"
 #include "lobby/UIHallWay.h"
@@ -19,6 +22,8 @@
 #include "lobby/UIQuestReward.h"
 #include "lobby/UITitle.h"
 #include "lobby/UITutorial.h"
+#include "lobby/UIWardrobe.h"
+#include "lobby/UIWardrobeSlot.h"
 #include "platform/ui/Template.h"
 #include "server/DataManager.h"
 #include "store/StoreScreens.h"
@@ -65,6 +70,8 @@ bool OpenEventTarget(UIBaseEventPopup::kACTION action) {
   }
   return LobbyFeatures::Open(kind);
 }
+// Wardrobe slots made up front: one per costume of the sample content.
+constexpr int kWARDROBE_SLOT_POOL = 10;
 
 void ShowLobbyAfterStory() {
   auto& gm = GameManager::Instance();
@@ -89,6 +96,11 @@ void RegisterLobbyTemplateClasses() {
   ui::Factory::Bind<UIQuestProgress>("UIQuestProgress");
   ui::Factory::Bind<UIQuestReward>("UIQuestReward");
   ui::Factory::Bind<UIQuestRewadItemSlot>("UIQuestRewadItemSlot");
+  ui::Factory::Bind<UIWardrobe>("UIWardrobe");
+  ui::Factory::Bind<UIWardrobeSlot>("UIWardrobeSlot");
+  ui::Factory::Bind<UICostumePopup>("UICostumePopup");
+  ui::Factory::Bind<UIDLC>("UIDLC");
+  ui::Factory::Bind<UIDLCTab>("UIDLCTab");
 }
 
 void RegisterLobbyScreens() {
@@ -104,6 +116,8 @@ void RegisterLobbyScreens() {
     pools.Create<UIQuestProgress>(UIQuestProgress::kPREFAB, kQUEST_PROGRESS_POOL);
   if (!pools.HasType<UIQuestRewadItemSlot>())
     pools.Create<UIQuestRewadItemSlot>(UIQuestRewadItemSlot::kPREFAB, kQUEST_REWARD_SLOT_POOL);
+  if (!pools.HasType<UIWardrobeSlot>())
+    pools.Create<UIWardrobeSlot>(UIWardrobeSlot::kPREFAB, kWARDROBE_SLOT_POOL);
   auto& gm = GameManager::Instance();
   if (!gm.HasKey<UILobby>()) gm.Push<UILobby>(UILobby::kPREFAB);
 }

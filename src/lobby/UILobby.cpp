@@ -18,6 +18,7 @@
 #include "lobby/UIMap.h"
 #include "lobby/UIQuestProgress.h"
 #include "lobby/UITutorial.h"
+#include "lobby/UIWardrobe.h"
 #include "localization/TextManager.h"
 #include "platform/Device.h"
 #include "platform/Host.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
 #include "services/AppEventManager.h"
+#include "store/UIDailyRewardPopup.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
@@ -156,6 +158,8 @@ void UILobby::Initialization() {
 
   auto& gm = GameManager::Instance();
   gm.Push<UILobbyCharacter>(UILobbyCharacter::kPREFAB, {}, m_RootOfCharacter);
+  if (ui::Node* wardrobe = FindPart("Strip/WardrobeAnchor"))
+    gm.Push<UIWardrobe>(UIWardrobe::kPREFAB, {}, wardrobe);
   if (m_RootOfProgress) {
     gm.Push<UIEpisodeProgress>(UIEpisodeProgress::kPREFAB, {}, m_RootOfProgress);
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
@@ -182,6 +186,7 @@ void UILobby::Initialization() {
 void UILobby::DisposeObject() {
   auto& gm = GameManager::Instance();
   gm.Pop<UILobbyCharacter>();
+  gm.Pop<UIWardrobe>();
   gm.Pop<UIEpisodeProgress>();
   if (m_QuestProgress && Tirvex::PoolManager::Exists())
     Tirvex::PoolManager::Instance().Push(m_QuestProgress);
@@ -625,6 +630,13 @@ void UILobby::UpdateFeatureButtons() {
   for (const auto& button : kFEATURE_BUTTONS)
     if (ui::Node* node = m_RootOfFeatures->Find(button.node))
       node->SetActive(LobbyFeatures::Has(button.kind));
+  // The daily reward shows only on a paid day of a subscription; its badge while today's
+  // reward waits.
+  if (ui::Node* daily = m_RootOfFeatures->Find("DailyReward")) {
+    daily->SetActive(LobbyFeatures::Has(kFEATURE::DailyReward) && UIDailyRewardPopup::IsShown());
+    if (ui::Node* badge = daily->Find("Badge"))
+      badge->SetActive(DataManager::Instance().IsAvailableTodayDailyReward());
+  }
   // The banner opens the screen of its type; without one it only shows.
   if (m_RootOfBanner)
     if (auto* collider = m_RootOfBanner->GetComponent<ui::Collider>())

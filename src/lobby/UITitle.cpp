@@ -33,6 +33,7 @@
 #include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
+#include "store/StoreScreens.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreens.h"
@@ -335,7 +336,7 @@ void UITitle::InitAchievement() {
 }
 
 void UITitle::InitIAP() {
-  // needs IAPManager: NetworkManager's purchase handlers are registered here, once.
+  store::InitIAP();
 }
 
 void UITitle::MoveToLobby() {

@@ -238,6 +238,10 @@ class DataManager : public Tirvex::SingletonObject<DataManager> {
   bool TryGetQuestRemainTime(float& remaining) const;
   bool IsAvailableTodayDailyReward() const;
   int32_t GetRemainDailyRewardDays(int32_t pid) const;
+  // Whether today is a paid day of the subscription `pid`: it was bought before today and its
+  // end (DAILY_REWARD.EDDT) falls today or later, by calendar date of the client clock (a
+  // subscription bought on 5 January for 30 days still pays on 5 February).
+  bool IsDailyRewardDay(int32_t pid) const;
 
   // --- direct messages
   int32_t GetUserDMAffection(int32_t charCode) const;

@@ -258,6 +258,16 @@ int32_t DataManager::GetRemainDailyRewardDays(int32_t pid) const {
   return util.GetDifferentDays(m_GameData.DAILY_REWARD.EDDT, now);
 }
 
+bool DataManager::IsDailyRewardDay(int32_t pid) const {
+  auto times = Receipts().PurchaseTimes(std::to_string(pid));
+  if (times.empty() || m_GameData.DAILY_REWARD.PID != pid) return false;
+  const auto today = Tirvex::DateTime::FromReading(Now()).Date();
+  const auto bought =
+      Tirvex::DateTime::FromReading(*std::max_element(times.begin(), times.end())).Date();
+  const auto end = Tirvex::DateTime::FromReading(m_GameData.DAILY_REWARD.EDDT).Date();
+  return bought < today && today <= end;
+}
+
 // ==== direct messages
 
 UserDMCharacterData* DataManager::GetUserDMCharacter(int32_t charCode) {

@@ -37,9 +37,14 @@
 #include "platform/BackendPlatform.h"
 #include "platform/Json.h"
 
+struct CostumeTableData;
 struct ItemTableData;
 struct MAIL_DATA;
 struct RecordFindings;
+struct SHOP_DATA;
+namespace platform {
+struct StoreReceipt;
+}
 
 class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
  public:
@@ -56,6 +61,7 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // Text codes of the two popups.
   static constexpr int kTEXT_BAN = 600309;            // bundle text
   static constexpr int kTEXT_NETWORK_ERROR = 600223;  // local text
+  static constexpr int kTEXT_PURCHASE_DONE = 600114;  // bundle text
 
   // --- state
   int m_LoginType = 0;
@@ -235,6 +241,26 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // The day's attendance: qty rubies; ATTENDANCE_DT and LIMITED_AD_VIEW are the caller's to
   // record. onFailure runs when the claim does not go through.
   void ReqGetAttendanceReward(int32_t qty, Action callback, Action onFailure = {});
+  // --- store operations (NetworkManagerStore.cpp)
+  // Delivers a shop row into the mailbox: bought in the store (its transaction and signed
+  // receipt, which the server checks) or, with an empty transaction id, paid with the row's
+  // PRICE in rubies. A subscription row also starts its daily rewards. callback(the mail).
+  void ReqPurchase(std::function<void(const MAIL_DATA&)> callback, const std::string& pid,
+                   const SHOP_DATA& data, const std::string& transactionId,
+                   const platform::StoreReceipt* receipt);
+  // A chapter bought in the store: its item (the product number) is owned.
+  void ReqPurchaseDLC(const std::string& pid, const std::string& transactionId,
+                      const platform::StoreReceipt* receipt, Action callback);
+  // A costume bought in the currency its row names and worn at once (an accessory in the
+  // accessory slot).
+  void ReqBuyCostume(const CostumeTableData& data, Action callback);
+  // Wears an owned accessory (0 takes it off); the caller records it.
+  void ReqEquipAcc(int32_t code, Action callback);
+  // Today's items of the subscription row.
+  void ReqObtainDailyReward(const SHOP_DATA& data, Action callback);
+  // The follow (payWay Twitter) or like (Facebook) reward: the row's items, once; the time is
+  // recorded locally too.
+  void ReqSNSReward(const SHOP_DATA& data, int32_t payWay, Action callback);
 
   // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
   // the server now holds; the continuations add only what it does not (items, the reset of

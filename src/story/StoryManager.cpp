@@ -98,6 +98,10 @@ std::string StoryManager::ScriptFolder(kEPISODE_TYPE type, const std::string& la
   return languageName;
 }
 
+bool StoryManager::IsChapterLanguage(const LanguageBoolData& offered, Language language) {
+  return Supports(offered, language);
+}
+
 std::string StoryManager::ChapterScriptFolder(const LanguageBoolData& offered, Language language) {
   return Supports(offered, language) ? localization::LanguageName(language)
                                      : std::string("English");

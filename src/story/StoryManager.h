@@ -174,6 +174,8 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   // The language folder of a chapter's (a DLC's) script files: the language when the chapter
   // offers it, otherwise English.
   static std::string ChapterScriptFolder(const LanguageBoolData& offered, Language language);
+  // Whether a chapter is offered in the language.
+  static bool IsChapterLanguage(const LanguageBoolData& offered, Language language);
 
   // --- playback
   // Advances to and plays the next line; false at the end of the story.

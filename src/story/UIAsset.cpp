@@ -132,16 +132,19 @@ void UIAsset::OnTouchRuby() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarRuby);
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(true);
 }
 void UIAsset::OnTouchHint() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarHint);
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(false);
 }
 void UIAsset::OnTouchTicket() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));
   AppEventManager::Instance().AppEventButton(AppEventManager::kBUTTON::TopBarTicket);
   if (s_BeforeShop) s_BeforeShop();
+  OpenShop(false);
 }
 void UIAsset::OnTouchSetting() {
   FrameSounds::Play(static_cast<int>(kSOUND_EFFECT::Touch_01));

@@ -53,6 +53,14 @@ class UIAsset : public TxLayer {
   // Runs before a button opens the shop (a higher layer sets it: the chat engine pauses a
   // running chat).
   static void SetBeforeShopHook(std::function<void()> hook) { s_BeforeShop = std::move(hook); }
+  // How the shop opens, on the ruby tab or the item tab (set by the store); unset, the buttons
+  // open nothing.
+  static void SetShopOpener(std::function<void(bool rubyTab)> opener) {
+    s_OpenShop = std::move(opener);
+  }
+  static void OpenShop(bool rubyTab) {
+    if (s_OpenShop) s_OpenShop(rubyTab);
+  }
   void OnTouchRuby();
   void OnTouchHint();
   void OnTouchTicket();
@@ -65,6 +73,7 @@ class UIAsset : public TxLayer {
 
   bool m_bBound = false;
   static inline std::function<void()> s_BeforeShop;
+  static inline std::function<void(bool)> s_OpenShop;
 };
 
 }  // namespace Tirvex

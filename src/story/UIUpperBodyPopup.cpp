@@ -169,7 +169,7 @@ void UIUpperBodyPopup::OnBtnConfirm() {
     Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::Touch_01);
     Hide();
     Tirvex::GameManager::Instance().Notify<Tirvex::UIAsset>(Tirvex::UIAsset::ApplyDepthForShop);
-    // needs UIShop: open the shop on its first tab
+    Tirvex::UIAsset::OpenShop(false);
     return;
   }
   NetworkManager::Instance().ReqRegistReview([this] {

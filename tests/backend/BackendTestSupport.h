@@ -188,6 +188,8 @@ struct BackendSetup {
   // Changes a test makes to the tables before the backend reads them.
   std::function<void(const fs::path& tables)> editTables;
   Json players;  // the configuration's "PLAYERS" section, when not null
+  // "BACKEND.STORE_PUBLIC_KEY", when not empty.
+  std::string storePublicKey;
 };
 
 // Opens a backend in process on a fresh store in `dir` (store.db), with a server configuration
@@ -199,8 +201,10 @@ inline std::unique_ptr<backend::Backend> OpenBackend(const TempDir& dir, const B
     WriteGameTables(dir.Path() / "tables");
     if (setup.editTables) setup.editTables(dir.Path() / "tables");
   }
-  WriteFile(dir.Path() / "config.json", ServerConfigText(setup.tables ? "tables" : "", setup.secret,
-                                                         setup.ttlSeconds, setup.players));
+  Json config = Json::parse(ServerConfigText(setup.tables ? "tables" : "", setup.secret,
+                                             setup.ttlSeconds, setup.players));
+  if (!setup.storePublicKey.empty()) config["BACKEND"]["STORE_PUBLIC_KEY"] = setup.storePublicKey;
+  WriteFile(dir.Path() / "config.json", config.dump(2));
   backend::BackendOptions o;
   o.databasePath = dir / "store.db";
   o.serverConfigPath = dir / "config.json";
@@ -296,7 +300,8 @@ class PlayerChanges : public ::testing::Test {
     b = OpenBackend(dir,
                     {.clock = clock.Function(),
                      .editTables = [this](const fs::path& tables) { AddTables(tables); },
-                     .players = Players()},
+                     .players = Players(),
+                     .storePublicKey = StorePublicKey()},
                     &error);
     ASSERT_TRUE(b) << error;
     store = std::make_unique<Store>(dir / "store.db");
@@ -307,6 +312,8 @@ class PlayerChanges : public ::testing::Test {
   virtual void AddTables(const fs::path& /*tables*/) {}
   // The configuration's "PLAYERS" section of a suite.
   virtual Json Players() const { return nullptr; }
+  // The store's public key a suite configures.
+  virtual std::string StorePublicKey() const { return {}; }
 
   // The player's local time.
   int64_t L() const { return clock.Get() + kUtcPlus9; }

@@ -170,9 +170,10 @@ TEST_F(LobbyScreen, AVisitOwnedOrBoughtStartsAndWithoutATicketTheShopIsOffered) 
     fields["ITEM_LIST"] = c.items;
     fields["SPINOFF"] = c.spinOffs;
     int shop = 0;
-    LobbyFeatures::Set(kFEATURE::ShopItemTab, [&] { ++shop; });
     auto s = EnterLobby(fields);
     ASSERT_TRUE(s);
+    // In place of the game's shop, which the start registered.
+    LobbyFeatures::Set(kFEATURE::ShopItemTab, [&] { ++shop; });
     UIDistractor* menu = OpenVisit(*s);
     ASSERT_NO_FATAL_FAILURE(Choose(*s, menu, 0));
     s->StepUntil([] { return StoryManager::Instance().IsPlay() || Showing<UIPopup>(); }, 20);

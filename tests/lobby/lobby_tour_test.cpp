@@ -37,7 +37,8 @@ TEST_F(LobbyTour, ListsEveryScreenWithItsPicture) {
   const std::string log = Tour(app::DemoDriver::Result::Done);
   for (const char* screen :
        {"UITutorial", "UILobby", "UIMap", "UIMemoryPopup", "UIDistractor", "UIDMList",
-        "UIDMChatRoom", "UIDMAffection", "UIHallWay", "UIHallwayChange"}) {
+        "UIDMChatRoom", "UIDMAffection", "UIHallWay", "UIHallwayChange", "UIShop", "UIViewChance",
+        "UIWardrobe", "UICostumePopup", "UIDailyRewardPopup", "UIDLC"}) {
     const std::string line = std::string("tour: ") + screen + " ";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << screen << "\n" << log;

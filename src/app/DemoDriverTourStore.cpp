@@ -1,0 +1,195 @@
+// The store's part of the tour: the currency bar's ruby button opens the shop on its ruby tab,
+// a ruby pack is bought in the sandbox store, the package tab and the probabilities are
+// looked at; in the wardrobe a costume is opened and bought (or, short of rubies, the ruby
+// tab offered); the daily pass is bought as its in-app offer does, and its reward shown; a
+// chapter is bought.
+#include "app/DemoDriver.h"
+#include "frame/GameManager.h"
+#include "frame/UIPopup.h"
+#include "lobby/LobbyFeatures.h"
+#include "lobby/UICostumePopup.h"
+#include "lobby/UIDLC.h"
+#include "lobby/UIDLCTab.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIWardrobe.h"
+#include "lobby/UIWardrobeSlot.h"
+#include "platform/Host.h"
+#include "platform/Input.h"
+#include "platform/ui/Node.h"
+#include "server/DataManager.h"
+#include "store/IAPManager.h"
+#include "store/UIShop.h"
+#include "store/UIShopSlot.h"
+#include "story/UIAsset.h"
+
+namespace app {
+
+namespace {
+
+using Tirvex::GameManager;
+using kSCENE = UILobby::kSCENE_TYPE;
+
+// The daily pass of the sample content (its in-app offer's product).
+constexpr const char* kDAILY_PASS = "17081";
+
+ui::Node* Part(Tirvex::TxObject* screen, const std::string& path) {
+  return screen ? screen->GetNode()->Find(path) : nullptr;
+}
+UIShop* Shop() {
+  auto* shop = GameManager::Instance().GetObject<UIShop>();
+  return shop && shop->IsActive() ? shop : nullptr;
+}
+ui::Node* LobbyNode(const std::string& path) {
+  return Part(GameManager::Instance().GetObject<UILobby>(), path);
+}
+
+}  // namespace
+
+std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
+  auto back = [this] {
+    m_Host.GetInput().QueueKey(platform::Key::Back, true);
+    m_Host.GetInput().QueueKey(platform::Key::Back, false);
+  };
+  auto shopTab = [](kSHOP_TAB tab, std::string name) {
+    return [tab, name] {
+      UIShop* shop = Shop();
+      return shop && shop->m_Tab == tab && TopScreen() == "UIShop" ? name : std::string();
+    };
+  };
+  auto lobbyScene = [](kSCENE want) {
+    return [want] {
+      auto* lobby = GameManager::Instance().GetObject<UILobby>();
+      return lobby && lobby->SceneType() == want && TopScreen() == "UILobby"
+                 ? std::string("UILobby")
+                 : std::string();
+    };
+  };
+  std::vector<TourStop> stops;
+  stops.push_back({"the ruby button",
+                   [this] {
+                     return TapNode(
+                         Part(GameManager::Instance().GetObject<Tirvex::UIAsset>(), "Bar/Ruby"));
+                   },
+                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   "tour-shop-rubies",
+                   {}});
+  stops.push_back({"a ruby pack",
+                   [this] {
+                     UIShop* shop = Shop();
+                     return shop && !shop->m_ListShopSlot.empty() &&
+                            TapNode(shop->m_ListShopSlot.front()->GetNode());
+                   },
+                   [] { return TopScreen() == "UIPopup" ? std::string("UIPopup") : std::string(); },
+                   "tour-shop-confirm",
+                   [this] {
+                     if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
+                       TapNode(popup->GetNode()->Find("Frame/Confirm"));
+                   }});
+  stops.push_back({"the package tab",
+                   [this] { return Shop() && TapNode(Part(Shop(), "Tabs/Package")); },
+                   shopTab(kSHOP_TAB::Packacge, "UIShop"),
+                   "tour-shop-packages",
+                   {}});
+  stops.push_back(
+      {"the probabilities", [this] { return Shop() && TapNode(Part(Shop(), "Chance")); },
+       [] { return TopScreen() == "UIViewChance" ? std::string("UIViewChance") : std::string(); },
+       "tour-shop-chance", back});
+  stops.push_back({"the shop's close button",
+                   [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-after-shop",
+                   {}});
+  stops.push_back({"the wardrobe with its costumes",
+                   [this] { return TapNode(LobbyNode("Bottom/Left")); },
+                   [] {
+                     auto* wardrobe = GameManager::Instance().GetObject<UIWardrobe>();
+                     return wardrobe && !wardrobe->m_ListSlot.empty() ? std::string("UIWardrobe")
+                                                                      : std::string();
+                   },
+                   "tour-wardrobe-costumes",
+                   {}});
+  stops.push_back({"a costume",
+                   [this] {
+                     auto* wardrobe = GameManager::Instance().GetObject<UIWardrobe>();
+                     if (!wardrobe) return false;
+                     for (UIWardrobeSlot* slot : wardrobe->m_ListSlot)
+                       if (!DataManager::Instance().HasItem(slot->m_Data.ITEM_CODE, 1))
+                         return TapNode(slot->GetNode());
+                     return false;
+                   },
+                   [] {
+                     auto* popup = GameManager::Instance().GetObject<UICostumePopup>();
+                     return popup && popup->IsActive() ? std::string("UICostumePopup")
+                                                       : std::string();
+                   },
+                   "tour-costume",
+                   [this] {
+                     if (auto* popup = GameManager::Instance().GetObject<UICostumePopup>())
+                       TapNode(popup->GetNode()->Find("Frame/Button"));
+                   }});
+  stops.push_back({"buying the costume", [] { return true; },
+                   [] {
+                     // Short of rubies the shortage popup asks; with them the costume is worn.
+                     const std::string top = TopScreen();
+                     return top.empty() ? std::string("UILobby") : top;
+                   },
+                   "tour-costume-bought",
+                   [this] {
+                     if (TopScreen() != "UIPopup") return;
+                     if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
+                       TapNode(popup->GetNode()->Find("Frame/Confirm"));
+                   }});
+  stops.push_back({"the ruby tab for a ruby shortage",
+                   [] { return Shop() != nullptr; },
+                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   "tour-shortage-ruby-tab",
+                   {}});
+  stops.push_back({"the shop's close button, back to the wardrobe",
+                   [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
+                   lobbyScene(kSCENE::Wardrobe),
+                   "tour-wardrobe-again",
+                   {}});
+  stops.push_back({"the way back from the wardrobe",
+                   [this] { return TapNode(LobbyNode("Bottom/Right")); },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-lobby-from-wardrobe",
+                   {}});
+  stops.push_back({"the daily pass (its in-app offer)",
+                   [] {
+                     if (!IAPManager::Instance().IsInitialized()) return false;
+                     IAPManager::Instance().ReqPurchase(kDAILY_PASS);
+                     return true;
+                   },
+                   [] {
+                     return DataManager::Instance().m_GameData.DAILY_REWARD.PID != 0
+                                ? std::string("UILobby")
+                                : std::string();
+                   },
+                   "tour-daily-pass",
+                   {}});
+  stops.push_back({"the daily reward",
+                   [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DailyReward); },
+                   [] {
+                     return TopScreen() == "UIDailyRewardPopup" ? std::string("UIDailyRewardPopup")
+                                                                : std::string();
+                   },
+                   "tour-daily-reward", back});
+  stops.push_back({"the chapters", [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DLC); },
+                   [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                   "tour-chapters", {}});
+  stops.push_back({"buying the chapter",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && TapNode(dlc->GetNode()->Find("Frame/Payment"));
+                   },
+                   [] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->m_Selected && UIDLC::IsOwned(dlc->m_Selected->m_Data)
+                                ? std::string("UIDLC")
+                                : std::string();
+                   },
+                   "tour-chapter-bought", back});
+  return stops;
+}
+
+}  // namespace app
