@@ -126,6 +126,9 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // One row drawn by weight: r uniform in 1..(sum of PROB), the first row where the running
   // sum reaches r. None when the box has no row of positive weight.
   std::optional<GachaRewardTableData> PickGachaRewardData(int32_t code, std::mt19937& random) const;
+  // The same pick with `draw(n)` giving r in [1, n].
+  std::optional<GachaRewardTableData> PickGachaRewardData(
+      int32_t code, const std::function<int32_t(int32_t n)>& draw) const;
   // The first shop row with that CODE.
   SHOP_DATA* GetIndexShopData(int32_t code);
   const SHOP_DATA* GetIndexShopData(int32_t code) const;
@@ -139,12 +142,6 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // The first row whose AOS_ID in decimal is `pid`.
   const SHOP_DATA* GetPidShopData(const std::string& pid) const;
   std::vector<SHOP_DATA> GetTabShopData(kSHOP_TAB tab) const;
-  std::vector<GachaRewardTableData> GetGachaRewardData(int32_t code) const;
-  // One row of the box drawn by weight with `draw(n)` giving a number in [1, n]; none when the
-  // box has no row of weight above 0.
-  std::optional<GachaRewardTableData> PickGachaRewardData(
-      int32_t code, const std::function<int32_t(int32_t n)>& draw) const;
-  bool IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const;
   std::vector<Ombrelune::EventData> GetValidEventDatas(
       Ombrelune::EventActionData::kTYPE type) const;
   // The first event whose ACTION.VALUE is the integer `pid`.

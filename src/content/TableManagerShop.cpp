@@ -58,34 +58,6 @@ std::vector<SHOP_DATA> TableManager::GetTabShopData(kSHOP_TAB tab) const {
   return rows;
 }
 
-std::vector<GachaRewardTableData> TableManager::GetGachaRewardData(int32_t code) const {
-  std::vector<GachaRewardTableData> rows;
-  for (const auto& row : m_ListOfGachaRewardData)
-    if (row.GACHA_ITEM_CODE == code) rows.push_back(row);
-  return rows;
-}
-
-std::optional<GachaRewardTableData> TableManager::PickGachaRewardData(
-    int32_t code, const std::function<int32_t(int32_t n)>& draw) const {
-  auto rows = GetGachaRewardData(code);
-  int64_t sum = 0;
-  for (const auto& row : rows) sum += std::max(row.PROB, 0);
-  if (sum <= 0 || sum > INT32_MAX) return std::nullopt;
-  int64_t r = draw(int32_t(sum));
-  for (const auto& row : rows) {
-    r -= std::max(row.PROB, 0);
-    if (row.PROB > 0 && r <= 0) return row;
-  }
-  return std::nullopt;
-}
-
-bool TableManager::IsPossibleEvent(EventActionData::kTYPE type) const {
-  const int64_t now = Now();
-  return std::any_of(m_ListOfEventData.begin(), m_ListOfEventData.end(), [&](const EventData& e) {
-    return e.ACTION.TYPE == type && e.IsValidTime(now);
-  });
-}
-
 std::vector<EventData> TableManager::GetValidEventDatas(EventActionData::kTYPE type) const {
   const int64_t now = Now();
   std::vector<EventData> events;
