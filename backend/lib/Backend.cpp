@@ -297,10 +297,10 @@ struct Backend::Impl {
   }
 
   void DeleteAccount(const std::string& uid) {
-    for (const char* sql : {"DELETE FROM accounts WHERE uid = ?1",
-                            "DELETE FROM identities WHERE uid = ?1",
-                            "DELETE FROM sessions WHERE uid = ?1",
-                            "DELETE FROM restore_grants WHERE target_uid = ?1 OR caller_uid = ?1"})
+    for (const char* sql :
+         {"DELETE FROM accounts WHERE uid = ?1", "DELETE FROM identities WHERE uid = ?1",
+          "DELETE FROM sessions WHERE uid = ?1",
+          "DELETE FROM restore_grants WHERE target_uid = ?1 OR caller_uid = ?1"})
       db->Prepare(sql).Bind(1, uid).Run();
     MoveRewards("", uid);
   }
@@ -850,9 +850,9 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
   MailContent mail;
   try {
     std::string why;
-    auto spec = ParseLimited(mailJson, kMaxPacketBytes, kMaxDepth, &why);
-    if (!spec) return say("the mail is not valid JSON: " + why, -1);
-    mail = ReadMailContent(*spec, m.tables ? &*m.tables : nullptr);
+    auto parsed = ParseLimited(mailJson, kMaxPacketBytes, kMaxDepth, &why);
+    if (!parsed) return say("the mail is not valid JSON: " + why, -1);
+    mail = ReadMailContent(*parsed, m.tables ? &*m.tables : nullptr);
   } catch (const std::runtime_error& e) {
     return say(e.what(), -1);
   }

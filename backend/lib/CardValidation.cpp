@@ -6,6 +6,7 @@
 
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -15,20 +16,8 @@ constexpr int kCardStoryRewardValue = 81;  // rubies a cleared card story pays
 constexpr int kPuzzleNeedValue = 42;       // duplicates one exchange takes
 constexpr int kPuzzleRewardValue = 43;     // rubies one exchange pays
 
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
 std::string Text(int64_t v) {
   return std::to_string(v);
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
 }
 
 void OnlyKeys(const Json& object, std::initializer_list<const char*> allowed, const char* what) {

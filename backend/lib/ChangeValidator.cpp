@@ -15,6 +15,7 @@
 #include "Refusal.h"
 #include "RewardValidation.h"
 #include "StoreValidation.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -147,18 +148,6 @@ constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
 
 constexpr int kTicket = 4000;
 constexpr int kRuby = 5001;
-
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
-}
 
 void RequireKeys(const Json& p, std::initializer_list<const char*> required,
                  std::initializer_list<const char*> optional, const char* operation) {

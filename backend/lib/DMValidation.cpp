@@ -5,19 +5,13 @@
 
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
 
 constexpr int kRuby = 5001;
 constexpr int kTutorialRewardValue = 70;  // the value-table row naming the tutorial's reward
-
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
 
 std::string Text(int64_t v) {
   return std::to_string(v);
@@ -31,7 +25,7 @@ const Json& Member(const Json& object, const char* key) {
   return it == object.end() ? none : *it;
 }
 
-const DMTables& Tables(const ChangeContext& c) {
+const DMTables& ChatTables(const ChangeContext& c) {
   if (!c.tables) NotNow("the server has no game tables to check this change against");
   return c.tables->DM();
 }
@@ -148,7 +142,7 @@ std::pair<int64_t, const Json*> ReadCharacter(const Json& dm, const char* what) 
 // An ending chat finished: the character's chain starts over; the first time (with "STORY")
 // the chat is recorded and its rewards granted.
 void CheckDMStory(const Json& p, const ChangeContext& c) {
-  const DMTables& t = Tables(c);
+  const DMTables& t = ChatTables(c);
   OnlyKeys(p, {"LOG", "ITEM_LIST", "DM"}, "an ending chat");
   const Json& dm = Member(p, "DM");
   OnlyKeys(dm, {"CHARACTER", "STORY"}, "an ending chat's \"DM\"");
@@ -201,7 +195,7 @@ void CheckDMStory(const Json& p, const ChangeContext& c) {
 
 // A chat of the chain finished: the next one is the one after the player's current place.
 void CheckDMFinish(const Json& p, const ChangeContext& c) {
-  const DMTables& t = Tables(c);
+  const DMTables& t = ChatTables(c);
   OnlyKeys(p, {"DM"}, "a finished chat");
   OnlyKeys(Member(p, "DM"), {"CHARACTER"}, "a finished chat's \"DM\"");
   auto [m, entry] = ReadCharacter(Member(p, "DM"), "a finished chat");
@@ -218,7 +212,7 @@ void CheckDMFinish(const Json& p, const ChangeContext& c) {
 
 // A reply with a target: its affection, once per option, never above the cap.
 void CheckDMSelect(const Json& p, const ChangeContext& c) {
-  const DMTables& t = Tables(c);
+  const DMTables& t = ChatTables(c);
   OnlyKeys(p, {"DM"}, "a reply");
   OnlyKeys(Member(p, "DM"), {"CHARACTER"}, "a reply's \"DM\"");
   auto [target, entry] = ReadCharacter(Member(p, "DM"), "a reply");
@@ -243,7 +237,7 @@ void CheckDMSelect(const Json& p, const ChangeContext& c) {
 
 // A chat opened early: its price in rubies, once.
 void CheckDMPurchase(const Json& p, const ChangeContext& c) {
-  const DMTables& t = Tables(c);
+  const DMTables& t = ChatTables(c);
   OnlyKeys(p, {"LOG", "ITEM_LIST", "DM"}, "a chat opened early");
   OnlyKeys(Member(p, "DM"), {"PURCHASE"}, "a chat opened early's \"DM\"");
   const int64_t index =

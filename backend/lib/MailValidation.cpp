@@ -8,6 +8,7 @@
 
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -18,18 +19,6 @@ constexpr int kGiftBox = 9111;
 constexpr int kGiftSelectBox = 9112;
 // A draw check needs one step per unit of the amount; an amount beyond this is refused.
 constexpr int64_t kMaxDrawnAmount = 1000000;
-
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
-}
 
 // "<id>" or "<id>/<field>": the id and the field ("" when none).
 std::pair<int64_t, std::string> MailPath(const std::string& key) {

@@ -17,9 +17,9 @@ constexpr int64_t kMaxValidDays = 3650;
   throw std::runtime_error("mail: " + what);
 }
 
-std::string Text(const Json& spec, const char* key, bool multiline) {
-  auto it = spec.find(key);
-  if (it == spec.end() || it->is_null()) return "";
+std::string Text(const Json& source, const char* key, bool multiline) {
+  auto it = source.find(key);
+  if (it == source.end() || it->is_null()) return "";
   if (!it->is_string()) Bad(std::string("\"") + key + "\" must be text");
   std::string s = it->get<std::string>();
   if (s.size() > kMaxTextBytes) Bad(std::string("\"") + key + "\" is too long");
@@ -33,16 +33,16 @@ std::string Text(const Json& spec, const char* key, bool multiline) {
   return s;
 }
 
-int64_t Time(const Json& spec, const char* key) {
-  auto it = spec.find(key);
-  if (it == spec.end()) return 0;
+int64_t Time(const Json& source, const char* key) {
+  auto it = source.find(key);
+  if (it == source.end()) return 0;
   auto t = AsInt64(*it);
   if (!t || *t < 0) Bad(std::string("\"") + key + "\" must be a time in milliseconds");
   return *t;
 }
 
-void CheckKeys(const Json& spec, std::initializer_list<const char*> keys, const char* what) {
-  for (const auto& [key, value] : spec.items()) {
+void CheckKeys(const Json& source, std::initializer_list<const char*> keys, const char* what) {
+  for (const auto& [key, value] : source.items()) {
     bool known = false;
     for (const char* k : keys) known = known || key == k;
     if (!known) Bad(std::string("unknown key \"") + key + "\" in " + what);
@@ -77,24 +77,24 @@ int64_t PutMail(Json& record, const MailContent& mail, int64_t localNowMs) {
   return id;
 }
 
-MailContent ReadMailContent(const Json& spec, const GameTables* tables) {
-  if (!spec.is_object()) Bad("a mail is an object");
-  CheckKeys(spec,
+MailContent ReadMailContent(const Json& source, const GameTables* tables) {
+  if (!source.is_object()) Bad("a mail is an object");
+  CheckKeys(source,
             {"TYPE", "TITLE", "MESSAGE", "OPEN_URL", "LOCALIZATION", "REWARD", "STDT", "EDDT",
              "VALID_DAYS"},
             "a mail");
   MailContent mail;
-  if (auto it = spec.find("TYPE"); it != spec.end()) {
+  if (auto it = source.find("TYPE"); it != source.end()) {
     auto type = AsInt64(*it);
     // Purchase and puzzle mails are the server's own; the operator sends the other kinds.
     if (!type || (*type != kMailBase && *type != kMailCoupon && *type != kMailUnpaid))
       Bad("\"TYPE\" must be 0, 3 or 4");
     mail.type = static_cast<int>(*type);
   }
-  mail.title = Text(spec, "TITLE", false);
-  mail.message = Text(spec, "MESSAGE", true);
-  mail.openUrl = Text(spec, "OPEN_URL", false);
-  if (auto it = spec.find("LOCALIZATION"); it != spec.end()) {
+  mail.title = Text(source, "TITLE", false);
+  mail.message = Text(source, "MESSAGE", true);
+  mail.openUrl = Text(source, "OPEN_URL", false);
+  if (auto it = source.find("LOCALIZATION"); it != source.end()) {
     if (!it->is_array() || it->size() > kMaxLanguages)
       Bad("\"LOCALIZATION\" must be a list of at most 32 languages");
     for (const Json& entry : *it) {
@@ -109,7 +109,7 @@ MailContent ReadMailContent(const Json& spec, const GameTables* tables) {
     }
   }
   if (mail.title.empty() && mail.texts.empty()) Bad("a mail needs a \"TITLE\" or \"LOCALIZATION\"");
-  if (auto it = spec.find("REWARD"); it != spec.end()) {
+  if (auto it = source.find("REWARD"); it != source.end()) {
     if (!it->is_array() || it->size() > kMaxRewards)
       Bad("\"REWARD\" must be a list of at most 32 items");
     for (const Json& entry : *it) {
@@ -124,11 +124,11 @@ MailContent ReadMailContent(const Json& spec, const GameTables* tables) {
       mail.reward.push_back(ItemQty{static_cast<int>(*code), static_cast<int>(*qty)});
     }
   }
-  mail.startDt = Time(spec, "STDT");
-  mail.endDt = Time(spec, "EDDT");
+  mail.startDt = Time(source, "STDT");
+  mail.endDt = Time(source, "EDDT");
   if (mail.startDt != 0 && mail.endDt != 0 && mail.endDt < mail.startDt)
     Bad("\"EDDT\" lies before \"STDT\"");
-  if (auto it = spec.find("VALID_DAYS"); it != spec.end()) {
+  if (auto it = source.find("VALID_DAYS"); it != source.end()) {
     auto days = AsInt64(*it);
     if (!days || *days < 1 || *days > kMaxValidDays) Bad("\"VALID_DAYS\" must be 1 to 3650");
     if (mail.startDt != 0 || mail.endDt != 0) Bad("\"VALID_DAYS\" replaces \"STDT\" and \"EDDT\"");

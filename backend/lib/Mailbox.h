@@ -58,6 +58,6 @@ int64_t PutMail(Json& record, const MailContent& mail, int64_t localNowMs);
 // or, in place of STDT and EDDT, "VALID_DAYS": n (1 to 3650).
 // Every key is optional except that a mail needs a title or a text. Reward codes are checked
 // against the tables when given. Throws std::runtime_error saying what is wrong.
-MailContent ReadMailContent(const Json& spec, const GameTables* tables);
+MailContent ReadMailContent(const Json& source, const GameTables* tables);
 
 }  // namespace backend

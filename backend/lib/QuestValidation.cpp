@@ -6,6 +6,7 @@
 
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -20,13 +21,6 @@ constexpr int kChangePrice = 25;
 constexpr int kChangeAdDelaySec = 26;
 constexpr int kAdDelaySec = 50;
 
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
 std::string Text(int64_t v) {
   return std::to_string(v);
 }
@@ -36,11 +30,6 @@ const Json& Member(const Json& object, const char* key) {
   if (!object.is_object()) return none;
   auto it = object.find(key);
   return it == object.end() ? none : *it;
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
 }
 
 int64_t Value(const ChangeContext& c, int key) {

@@ -4,6 +4,7 @@
 
 #include "PlayerRecord.h"
 #include "Refusal.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -19,18 +20,6 @@ constexpr int kAdAttendance = 4;
 constexpr int kAdsRewardRuby = 10;
 constexpr int kDailyAdsCount = 11;
 constexpr int kAdDelay = 50;
-
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
-}
 
 void OnlyKeys(const Json& p, std::initializer_list<const char*> required,
               std::initializer_list<const char*> optional, const char* what) {

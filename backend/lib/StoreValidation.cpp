@@ -7,6 +7,7 @@
 #include "PlayerRecord.h"
 #include "Refusal.h"
 #include "StoreReceipt.h"
+#include "ValidationSupport.h"
 
 namespace backend {
 namespace {
@@ -18,18 +19,6 @@ constexpr int kPayTwitter = 3;
 constexpr int kPayFacebook = 4;
 constexpr int kShopDlc = 1;
 constexpr int64_t kDayMs = 86400000;
-
-[[noreturn]] void Invalid(const std::string& message) {
-  Refuse(Status::InvalidArgument, message);
-}
-[[noreturn]] void NotNow(const std::string& message) {
-  Refuse(Status::FailedPrecondition, message);
-}
-
-const GameTables& Tables(const ChangeContext& c) {
-  if (!c.tables) NotNow("the server has no game tables to check this change against");
-  return *c.tables;
-}
 
 void OnlyKeys(const Json& p, std::initializer_list<const char*> required,
               std::initializer_list<const char*> optional, const char* operation) {
