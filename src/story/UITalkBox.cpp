@@ -117,7 +117,11 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   UITalkLog::AddLog(nameCode, text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
-  if (m_LabelTalk) m_LabelTalk->SetText("");
+  m_nRevealed = 0;
+  if (m_LabelTalk) {
+    m_LabelTalk->SetText(text);
+    m_LabelTalk->SetMaxVisibleCharacters(0);
+  }
   for (std::string& piece : SplitPieces(text)) m_QueueOfPieces.push_back(std::move(piece));
   StartTyping();
 
@@ -161,8 +165,11 @@ void UITalkBox::Update(const platform::FrameTime& time) {
     m_fTypingTime += speed * time.deltaTime;
     if (m_fTypingTime >= kTYPING_DELAY) {
       m_fTypingTime -= kTYPING_DELAY;
-      if (m_LabelTalk) m_LabelTalk->SetText(m_LabelTalk->Text() + m_QueueOfPieces.front());
+      const std::string& piece = m_QueueOfPieces.front();
+      if (ui::MarkupTagLength(piece, 0) != piece.size()) ++m_nRevealed;
       m_QueueOfPieces.pop_front();
+      if (m_LabelTalk)
+        m_LabelTalk->SetMaxVisibleCharacters(m_QueueOfPieces.empty() ? -1 : m_nRevealed);
     }
     if (!m_QueueOfPieces.empty()) return;
     m_bEndDelay = m_IsEndTypingDelay;
@@ -188,10 +195,8 @@ void UITalkBox::Notify(int value) {
     case kNOTIFY::EndEffect: {
       if (StoryManager::Exists() && StoryManager::Instance().Auto() != StoryManager::kAUTO::None)
         return;
-      std::string whole = m_LabelTalk ? m_LabelTalk->Text() : std::string();
-      for (const std::string& piece : m_QueueOfPieces) whole += piece;
       StopTalk();
-      if (m_LabelTalk) m_LabelTalk->SetText(whole);
+      if (m_LabelTalk) m_LabelTalk->SetMaxVisibleCharacters(-1);
       if (!m_bWaitInputNick) NotifyStory(StoryManager::kNOTIFY::EndTalkEffect);
       break;
     }
