@@ -18,7 +18,9 @@
 
 namespace {
 
-void NotifyStory(StoryManager::kNOTIFY value) { StoryManager::Instance().Notify(value); }
+void NotifyStory(StoryManager::kNOTIFY value) {
+  StoryManager::Instance().Notify(value);
+}
 
 }  // namespace
 

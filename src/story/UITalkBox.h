@@ -5,8 +5,8 @@
 // The label holds the whole text from the start and shows only its first characters, so the
 // lines are broken as they will be when the text is complete and never move while it types.
 // A piece is one character, or one whole inline style tag ("[b]", "[/i]", "[-]", a colour tag
-// "[RRGGBB]"), which shows nothing and takes its turn. One piece appears every kTYPING_DELAY seconds
-// (at most one per frame; twice the value-table speed in Fast2X auto-play). When the last
+// "[RRGGBB]"), which shows nothing and takes its turn. One piece appears every kTYPING_DELAY
+// seconds (at most one per frame; twice the value-table speed in Fast2X auto-play). When the last
 // piece is out, the box tells the story engine that the talk effect ended: at once on a tap,
 // after kTYPING_END_DELAY in auto-play. A tap while the text is still being revealed (the
 // engine's EndEffect) shows the whole text at once.

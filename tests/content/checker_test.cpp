@@ -39,8 +39,8 @@ class CheckerTest : public ::testing::Test {
     // texts of the sample content): a test adds the templates it checks.
     const fs::path resources = fs::path(OMBRELUNE_SOURCE_DIR) / "resources";
     fs::create_directories(Resources() / "Scripts");
-    for (const char* file : {"LocalizationSettings.json", "PombleText.json",
-                             "Scripts/STRING_LOCAL.json"})
+    for (const char* file :
+         {"LocalizationSettings.json", "PombleText.json", "Scripts/STRING_LOCAL.json"})
       fs::copy(resources / file, Resources() / file);
     m_ResourceDir = Resources();
   }
@@ -142,8 +142,7 @@ TEST_F(CheckerTest, EachBrokenVariantIsCaughtWithItsFileAndLine) {
          t.Edit(t.Scripts() / "VALUE.json", [](platform::Json& j) { j[1]["VALUES"] = 3; });
        },
        "scripts/Scripts/VALUE.json: line 9: unknown key \"VALUES\""},
-      {"a missing script file",
-       [](CheckerTest& t) { fs::remove(t.Scripts() / "Korean/END.json"); },
+      {"a missing script file", [](CheckerTest& t) { fs::remove(t.Scripts() / "Korean/END.json"); },
        "scripts/Scripts/Korean/END.json: missing (named by DIRECTION_SEQ row 40)"},
   };
   for (const Broken& c : cases) {
@@ -173,9 +172,7 @@ TEST_F(CheckerTest, NumbersAtTheEdgesAreReportedNotOverflowed) {
        "line 2147483647 follows line 6: the story ends after line 6 (lines 7-2147483646 are "
        "missing)"},
       {"a number beyond a double",
-       [](CheckerTest& t) {
-         std::ofstream(t.Scripts() / "VALUE.json") << "[1e400]";
-       },
+       [](CheckerTest& t) { std::ofstream(t.Scripts() / "VALUE.json") << "[1e400]"; },
        "scripts/Scripts/VALUE.json: not valid JSON (number overflow parsing '1e400')"},
       {"a choice worth the most a preference can change",
        [](CheckerTest& t) {
@@ -218,8 +215,7 @@ TEST_F(CheckerTest, ScreenTemplatesShowTextsOfTheTablesInEveryLanguage) {
   fs::create_directories(Resources() / "Prefabs/UI/Test");
   auto write = [&](const std::string& labels) {
     std::ofstream(Resources() / "Prefabs/UI/Test/UITest.json")
-        << R"({"screen": "UITest", "root": {"name": "UITest", "children": [)" << labels
-        << "]}}";
+        << R"({"screen": "UITest", "root": {"name": "UITest", "children": [)" << labels << "]}}";
   };
   // A text of the built-in table, one its screen sets, and one from the content's table.
   const std::string good =
@@ -241,16 +237,18 @@ TEST_F(CheckerTest, ScreenTemplatesShowTextsOfTheTablesInEveryLanguage) {
     std::string error;
   } cases[] = {
       {"a literal text",
-       good + R"(,{"name": "Frame", "children": [{"name": "Hint", "label": {"text": "Need a hint?"}}]})",
-       "label \"UITest/Frame/Hint\": has no text code: \"Need a hint?\" would read the same in every "
+       good +
+           R"(,{"name": "Frame", "children": [{"name": "Hint", "label": {"text": "Need a hint?"}}]})",
+       "label \"UITest/Frame/Hint\": has no text code: \"Need a hint?\" would read the same in "
+       "every "
        "language"},
       {"an empty label that no one says is set",
-       good + R"(,{"name": "Empty", "label": {"size": 20}})", "label \"UITest/Empty\": has no text code"},
+       good + R"(,{"name": "Empty", "label": {"size": 20}})",
+       "label \"UITest/Empty\": has no text code"},
       {"a code the built-in table lacks",
        good + R"(,{"name": "Gone", "label": {"textCode": 699999, "source": "local"}})",
        "label \"UITest/Gone\": text 699999 is not in "},
-      {"a code the content's table lacks",
-       good + R"(,{"name": "Gone", "label": {"textCode": 77}})",
+      {"a code the content's table lacks", good + R"(,{"name": "Gone", "label": {"textCode": 77}})",
        "label \"UITest/Gone\": text 77 is not in Scripts/STRING_SERVER.json"},
       {"a code and the screen's text at once",
        good + R"(,{"name": "Both", "label": {"textCode": 101, "source": "code"}})",

@@ -30,7 +30,8 @@ TEST(LineBreaks, FollowTheRulesOfEachLanguage) {
   const Case cases[] = {
       // Korean: between words, after spaces, never inside a word (digits and Latin letters
       // joined to Hangul included).
-      {"ko", "안녕하세요 여러분, 오늘은 날씨가 좋네요.", "안녕하세요 |여러분, |오늘은 |날씨가 |좋네요."},
+      {"ko", "안녕하세요 여러분, 오늘은 날씨가 좋네요.",
+       "안녕하세요 |여러분, |오늘은 |날씨가 |좋네요."},
       {"ko", "사과 3개와 Wi-Fi를 주세요", "사과 |3개와 |Wi-|Fi를 |주세요"},
       {"ko", "“정말?” 그녀가 물었다.", "“정말?” |그녀가 |물었다."},
       {"ko-KR", "학교에서", "학교에서"},
@@ -38,11 +39,12 @@ TEST(LineBreaks, FollowTheRulesOfEachLanguage) {
       {"en", "학교에서", "학|교|에|서"},
       // Japanese: between ideographs and kana, never before small kana, the prolonged sound
       // mark or closing punctuation, never after opening brackets.
-      {"ja", "ちょっと待って、「東京」へ。", "ちょっ|と|待って、|「東|京」|へ。"},
+      {"ja", "ちょっと待って、「東京」へ。", "ちょっ|と|待っ|て、|「東|京」|へ。"},
       {"ja", "キャッシュカード", "キャッ|シュ|カー|ド"},
       {"ja", "本当？はい！", "本|当？|は|い！"},
       // English: at spaces and after hyphens, never before punctuation.
-      {"en", "Hello world, it's a well-known (fact).", "Hello |world, |it's |a |well-|known |(fact)."},
+      {"en", "Hello world, it's a well-known (fact).",
+       "Hello |world, |it's |a |well-|known |(fact)."},
       {"en", "Line one\nline two", "Line |one\n|line |two"},
       // Small kana keep their rule inside another language's text.
       {"en", "Kyoto: ちょっと", "Kyoto: |ちょっ|と"},

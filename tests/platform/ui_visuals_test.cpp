@@ -108,9 +108,11 @@ TEST(TextMarkup, DecodesOnlyWellFormedUtf8) {
   };
   const char32_t R = ui::kReplacementCharacter;
   const Case cases[] = {
-      {"ascii and the longest forms", "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80",
+      {"ascii and the longest forms",
+       "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80",
        {'a', 0xe9, 0x65e5, 0x1f600}},
-      {"the edges of each length", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xf4\x8f\xbf\xbf",
+      {"the edges of each length",
+       "\xc2\x80\xdf\xbf\xe0\xa0\x80\xf4\x8f\xbf\xbf",
        {0x80, 0x7ff, 0x800, 0x10ffff}},
       {"overlong '/' in two bytes", "\xc0\xaf", {R, R}},
       {"overlong NUL in three bytes", "\xe0\x80\x80", {R, R, R}},

@@ -85,8 +85,7 @@ void ContentChecker::CheckTemplates() {
             problem(at, "is filled by its screen (\"source\": \"code\") but also names text " +
                             std::to_string(code));
         } else if (code == 0) {
-          problem(at, "has no text code" +
-                          (shown.empty() ? std::string() : ": \"" + shown + "\"") +
+          problem(at, "has no text code" + (shown.empty() ? std::string() : ": \"" + shown + "\"") +
                           " would read the same in every language (give it a \"textCode\", or "
                           "\"source\": \"code\" when its screen sets the text)");
         } else if (TakesCrossPromotionText(node)) {

@@ -59,15 +59,8 @@ void Label::Tokenize(Fonts& fonts, int px) const {
         ++prev->chars;
         continue;
       }
-      Atom a{ri,
-             static_cast<uint32_t>(start),
-             static_cast<uint32_t>(pos),
-             index,
-             1,
-             0,
-             family,
-             kind,
-             false};
+      const auto begin = static_cast<uint32_t>(start), end = static_cast<uint32_t>(pos);
+      Atom a{ri, begin, end, index, 1, 0, family, kind, false};
       if (kind == Atom::Word && prev && prev->kind == Atom::Word) a.glue = !breakBefore;
       m_Atoms.push_back(a);
     }

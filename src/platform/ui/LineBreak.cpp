@@ -18,11 +18,41 @@ std::string& CurrentLineBreakLanguage() {
 // Small kana and the prolonged sound mark (the conditional Japanese starters).
 bool IsConditionalJapaneseStarter(char32_t c) {
   switch (c) {
-    case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ':
-    case U'ゅ': case U'ょ': case U'ゎ': case U'ゕ': case U'ゖ': case U'ァ': case U'ィ':
-    case U'ゥ': case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ': case U'ョ':
-    case U'ヮ': case U'ヵ': case U'ヶ': case U'ー': case U'ｧ': case U'ｨ': case U'ｩ':
-    case U'ｪ': case U'ｫ': case U'ｬ': case U'ｭ': case U'ｮ': case U'ｯ': case U'ｰ':
+    case U'ぁ':
+    case U'ぃ':
+    case U'ぅ':
+    case U'ぇ':
+    case U'ぉ':
+    case U'っ':
+    case U'ゃ':
+    case U'ゅ':
+    case U'ょ':
+    case U'ゎ':
+    case U'ゕ':
+    case U'ゖ':
+    case U'ァ':
+    case U'ィ':
+    case U'ゥ':
+    case U'ェ':
+    case U'ォ':
+    case U'ッ':
+    case U'ャ':
+    case U'ュ':
+    case U'ョ':
+    case U'ヮ':
+    case U'ヵ':
+    case U'ヶ':
+    case U'ー':
+    case U'ｧ':
+    case U'ｨ':
+    case U'ｩ':
+    case U'ｪ':
+    case U'ｫ':
+    case U'ｬ':
+    case U'ｭ':
+    case U'ｮ':
+    case U'ｯ':
+    case U'ｰ':
       return true;
     default:
       return c >= 0x31f0 && c <= 0x31ff;  // katakana phonetic extensions (small Ainu kana)
@@ -35,8 +65,8 @@ bool IsKoreanWordLetter(char32_t c) {
   return (c >= 0xac00 && c <= 0xd7af) || (c >= 0x1100 && c <= 0x11ff) ||
          (c >= 0x3130 && c <= 0x318f) || (c >= 0xa960 && c <= 0xa97f) ||
          (c >= 0xd7b0 && c <= 0xd7ff) || (c >= 0x4e00 && c <= 0x9fff) ||
-         (c >= 0x3400 && c <= 0x4dbf) || (c >= 0xf900 && c <= 0xfaff) ||
-         (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+         (c >= 0x3400 && c <= 0x4dbf) || (c >= 0xf900 && c <= 0xfaff) || (c >= '0' && c <= '9') ||
+         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool IsKorean(std::string_view language) {
@@ -82,6 +112,8 @@ void SetLineBreakLanguage(std::string language) {
   CurrentLineBreakLanguage() = std::move(language);
 }
 
-const std::string& LineBreakLanguage() { return CurrentLineBreakLanguage(); }
+const std::string& LineBreakLanguage() {
+  return CurrentLineBreakLanguage();
+}
 
 }  // namespace ui
