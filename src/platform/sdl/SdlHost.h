@@ -20,8 +20,8 @@ struct SdlHostOptions {
   Vec2 reference{720, 1280};
   uint64_t frames = 0;         // 0 = until the window closes
   std::string screenshotPath;  // written after the last frame
-  // Written when the loop ends: each frame's start (steady-clock seconds), its length and
-  // whether it presented, for benchmarks.
+  // Written when the loop ends: each frame's start (steady-clock seconds), its length, whether
+  // it presented and how long it drew, for benchmarks.
   std::string frameStatsPath;
 };
 
@@ -49,6 +49,7 @@ class SdlHost : public Host {
     double start;
     float seconds;
     bool presented;
+    float drawSeconds;
   };
 
   SdlHostOptions m_Options;
