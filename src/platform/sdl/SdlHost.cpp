@@ -275,12 +275,11 @@ int SdlHost::Run(Application& app) {
       wasFocused = HasFocus();
       last = t - 1.0 / TargetFrameRate();
     }
-    const double steady = SteadySeconds();
+    const bool stats = !m_Options.frameStatsPath.empty();
+    if (stats) m_FrameStats.Begin(SteadySeconds());
     RunFrame(app, t, static_cast<float>(t - last));
     last = t;
-    if (!m_Options.frameStatsPath.empty())
-      m_FrameStats.push_back(
-          {steady, static_cast<float>(now() - t), FramePresented(), FrameDrawSeconds()});
+    if (stats) m_FrameStats.End(now() - t, FramePresented(), FrameDrawSeconds());
     if (m_Options.frames && frame >= m_Options.frames) break;
     double budget = 1.0 / TargetFrameRate();
     double spent = now() - t;
@@ -288,23 +287,12 @@ int SdlHost::Run(Application& app) {
   }
   if (!m_Options.screenshotPath.empty() && !SaveScreenshot(m_Options.screenshotPath))
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
-  if (!m_Options.frameStatsPath.empty() && !WriteFrameStats()) {
+  if (!m_Options.frameStatsPath.empty() && !m_FrameStats.Write(m_Options.frameStatsPath)) {
     LogError("cannot write frame statistics " + m_Options.frameStatsPath);
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
   }
   app.OnQuit();
   return m_ExitCode;
-}
-
-bool SdlHost::WriteFrameStats() const {
-  // One line a frame: start (steady-clock seconds), length (ms), presented (0 or 1), drawing and
-  // presenting (ms).
-  std::FILE* f = std::fopen(m_Options.frameStatsPath.c_str(), "w");
-  if (!f) return false;
-  for (const FrameStat& s : m_FrameStats)
-    std::fprintf(f, "%.6f %.3f %d %.3f\n", s.start, s.seconds * 1000.0, s.presented ? 1 : 0,
-                 s.drawSeconds * 1000.0);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace platform

@@ -343,8 +343,9 @@ void Renderer::DrawImageNow(Image& image, PixelRect src, Rect dst, Color tint, f
   if (!texture) return;
   SDL_SetTextureColorMod(texture, To8(tint.r), To8(tint.g), To8(tint.b));
   SDL_SetTextureAlphaMod(texture, alpha);
-  // Blending an opaque picture drawn opaque changes nothing but the time it takes.
-  bool plain = m_Software && rotationDeg == 0 && !flip && alpha == 255 && Opaque(image);
+  // Blending an opaque picture drawn opaque changes nothing but the time it takes (SDL's software
+  // drawing turns and mirrors through a copy with transparent corners, which needs the blend).
+  bool plain = alpha == 255 && (!m_Software || (rotationDeg == 0 && !flip)) && Opaque(image);
   SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // UI angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(m_Renderer, texture, &s, &d, -rotationDeg, nullptr,
@@ -420,6 +421,7 @@ SDL_Texture* Renderer::TextureOf(Image& image) {
   image.m_Owner = m_Renderer;
   Uploaded().insert(&image);
   if (m_FreePixels) {
+    Opaque(image);  // asked of the pixels while there are any
     SDL_FreeSurface(image.m_Surface);
     image.m_Surface = nullptr;
   }
