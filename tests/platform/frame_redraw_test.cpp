@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -178,8 +179,11 @@ TEST_F(Frames, AWindowShownOnlyThePresentedBoxesShowsEveryFrame) {
   long long shown = 0;
   kept.renderer->SetPresenter([&](const std::vector<ui::PixelBox>& boxes) {
     for (const ui::PixelBox& b : boxes) {
-      SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-      SDL_BlitSurface(kept.surface, &r, window, &r);
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(window->pixels) + y * window->pitch + b.x0 * 4,
+                    static_cast<const uint8_t*>(kept.surface->pixels) + y * kept.surface->pitch +
+                        b.x0 * 4,
+                    static_cast<size_t>(b.x1 - b.x0) * 4);
       shown += b.Area();
     }
   });
