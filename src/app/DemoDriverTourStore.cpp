@@ -159,11 +159,21 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                      if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
                        TapNode(popup->GetNode()->Find("Frame/Confirm"));
                    }});
+  // The ruby tab opens under the in-app offer while the offer runs.
   stops.push_back({"the ruby tab for a ruby shortage",
                    [] { return Shop() != nullptr; },
-                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   [] {
+                     UIShop* shop = Shop();
+                     const std::string top = TopScreen();
+                     return shop && shop->m_Tab == kSHOP_TAB::Cash &&
+                                    (top == "UIShop" || top == "UIEventPopup")
+                                ? std::string("UIShop")
+                                : std::string();
+                   },
                    "tour-shortage-ruby-tab",
-                   {}});
+                   [this, back] {
+                     if (TopScreen() == "UIEventPopup") back();
+                   }});
   stops.push_back({"the shop's close button, back to the wardrobe",
                    [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
                    lobbyScene(kSCENE::Wardrobe),
@@ -251,6 +261,25 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                    lobbyScene(kSCENE::Lobby),
                    "tour-after-chapter",
                    {}});
+  // The cleared chapter's illustration, in the diary's viewer.
+  stops.push_back({"the chapters again",
+                   [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DLC); },
+                   [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                   "tour-chapter-cleared", {}});
+  stops.push_back({"the chapter's illustration",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->IsActive() && TapNode(dlc->GetNode()->Find("Frame/Illust"));
+                   },
+                   [] {
+                     return TopScreen() == "UIDiaryIllust" ? std::string("UIDiaryIllust")
+                                                           : std::string();
+                   },
+                   "tour-chapter-illust",
+                   [this, back] {
+                     back();                    // the viewer
+                     m_Host.Invoke(0.5, back);  // the chapters
+                   }});
   return stops;
 }
 

@@ -7,6 +7,7 @@
 #include "delivery/BasedPacket.h"
 #include "delivery/PacketManager.h"
 #include "platform/Device.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"

@@ -18,6 +18,7 @@
 namespace lobby_test {
 namespace {
 
+namespace fs = std::filesystem;
 using kSCENE = UILobby::kSCENE_TYPE;
 
 UICustomBanner* Banner() {
@@ -44,9 +45,7 @@ class CustomBanner : public LobbyFixture {
     config["CUSTOM_BANNER"] = banners;
     const auto path = work_ / "server-config.json";
     std::ofstream(path) << config.dump();
-    const fs::path data = platform::Resources::Instance().DataDir();
     UseBackend(path.string());
-    platform::Resources::Instance().SetDataDir(data);
   }
   std::set<std::string> SeenFor(Session& s, double seconds) {
     std::set<std::string> seen;

@@ -52,10 +52,18 @@ class SettingsRestart : public LobbyFixture {
     if (Showing<UINotice>()) s.CloseNotices();
     return s.StepUntil([] { return title_test::Title() && title_test::Title()->IsReady(); }, 30);
   }
-  std::string PromptText() {
-    ui::Node* prompt = title_test::Title()->GetNode()->Find("Prompt");
-    auto* label = prompt ? prompt->GetComponent<ui::Label>() : nullptr;
-    return label ? label->Text() : std::string();
+  // Touch to start, up to the lobby with the running events looked through.
+  void TouchToStart(Session& s) {
+    s.Settle();
+    const platform::Vec2 start = s.host.Scene().UiToPixel({0, -300});
+    s.host.GetInput().QueuePointer({0, platform::PointerPhase::Began, start});
+    s.host.GetInput().QueuePointer({0, platform::PointerPhase::Ended, start});
+    ASSERT_TRUE(s.StepUntil([] { return Showing<UILobby>() != nullptr; }, 30));
+    s.Settle(60);
+    for (int i = 0; i < 16 && Showing<UIEventPopup>(); ++i) {
+      Showing<UIEventPopup>()->OnEscapeEvent();
+      s.Settle(5);
+    }
   }
 };
 
@@ -78,12 +86,16 @@ TEST_F(SettingsRestart, TheLanguageScreenRestartsTheGameInKorean) {
   ASSERT_TRUE(ReachTitleAgain(*s)) << "the game did not start again";
   EXPECT_TRUE(LocalizationSettings::Instance().IsCurrentLanguage(Language::Korean));
   EXPECT_EQ(LocalizationSettings::Instance().GetSaveData(), "Korean");
-  const std::string prompt = PromptText();
-  EXPECT_TRUE(HasHangul(prompt)) << prompt;
   // The bundle texts were read again in Korean.
   const std::string koreanMail = TextManager::Instance().GetBundleText(911005);
   EXPECT_NE(koreanMail, englishMail);
   EXPECT_TRUE(HasHangul(koreanMail)) << koreanMail;
+  // Touch to start: the lobby's own labels speak Korean.
+  ASSERT_NO_FATAL_FAILURE(TouchToStart(*s));
+  ui::Node* wardrobe = Part("Bottom/Left/Label");
+  ASSERT_NE(wardrobe, nullptr);
+  const std::string label = wardrobe->GetComponent<ui::Label>()->Text();
+  EXPECT_TRUE(HasHangul(label)) << label;
 }
 
 TEST_F(SettingsRestart, AResetStartsTheMainLineAgain) {
@@ -106,16 +118,7 @@ TEST_F(SettingsRestart, AResetStartsTheMainLineAgain) {
   EXPECT_EQ(Stored()["LAST_EPISODE_INDEX"], first - 1) << "the record";
   EXPECT_EQ(DataManager::Instance().GetNextEpisodeIndex(), first);
   // Touch to start: the lobby, whose episode button plays the main line's first episode.
-  s->Settle();
-  const platform::Vec2 start = s->host.Scene().UiToPixel({0, -300});
-  s->host.GetInput().QueuePointer({0, platform::PointerPhase::Began, start});
-  s->host.GetInput().QueuePointer({0, platform::PointerPhase::Ended, start});
-  ASSERT_TRUE(s->StepUntil([] { return Showing<UILobby>() != nullptr; }, 30));
-  s->Settle(60);
-  for (int i = 0; i < 16 && Showing<UIEventPopup>(); ++i) {
-    Showing<UIEventPopup>()->OnEscapeEvent();
-    s->Settle(5);
-  }
+  ASSERT_NO_FATAL_FAILURE(TouchToStart(*s));
   s->Tap(Part("Strip/Lobby/Episode"));
   ASSERT_TRUE(s->StepUntil([] { return StoryManager::Instance().IsPlay(); }, 30));
   EXPECT_EQ(StoryManager::Instance().GetCurrentIndex(), first);

@@ -174,8 +174,8 @@ Canvas DrawPromotionBanner(const std::string& name, const std::string& language)
       it != titles.end() ? it->second : Words{"Ombrelune", "Ombrelune", "Ombrelune"};
   const bool tower = name == "BellTower";
   Canvas picture = Backdrop(tower ? "BG_BellTower_Top_Dawn" : "BG_Courtyard_Dusk",
-                            tower ? std::vector<int>{102} : std::vector<int>{101, 103}, 360, 120);
-  return Banner(360, 120, picture, Say(title, language), "", language,
+                            tower ? std::vector<int>{102} : std::vector<int>{101, 103}, 340, 110);
+  return Banner(340, 110, picture, Say(title, language), "", language,
                 tower ? pal::GoldLight() : pal::Gold());
 }
 
