@@ -19,13 +19,6 @@ Json Rows(const TableReader& read, const std::string& path) {
   return root;
 }
 
-const Json& Member(const Json& row, const char* key) {
-  static const Json none;
-  if (!row.is_object()) return none;
-  auto it = row.find(key);
-  return it == row.end() ? none : *it;
-}
-
 int64_t Int(const Json& row, const char* key, const std::string& where, int64_t lo, int64_t hi) {
   const Json& v = Member(row, key);
   if (v.is_null()) return 0;
