@@ -275,11 +275,13 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                      return TopScreen() == "UIDiaryIllust" ? std::string("UIDiaryIllust")
                                                            : std::string();
                    },
-                   "tour-chapter-illust",
-                   [this, back] {
-                     back();                    // the viewer
-                     m_Host.Invoke(0.5, back);  // the chapters
-                   }});
+                   "tour-chapter-illust", back});
+  stops.push_back({"the chapters' close button",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->IsActive() && TapNode(dlc->GetNode()->Find("Close"));
+                   },
+                   lobbyScene(kSCENE::Lobby), "tour-after-chapters", {}});
   return stops;
 }
 

@@ -136,7 +136,7 @@ TEST_F(CheckerTest, EachBrokenVariantIsCaughtWithItsFileAndLine) {
        [](CheckerTest& t) {
          t.Edit(t.Scripts() / "TUTORIAL.json", [](platform::Json& j) { j[1]["SCRIPT"] = 610099; });
        },
-       "scripts/Scripts/TUTORIAL.json: line 13: text 610099 (a lobby tutorial page) is not in "
+       "scripts/Scripts/TUTORIAL.json: line 14: text 610099 (a lobby tutorial page) is not in "
        "Scripts/STRING_SERVER.json"},
       {"a lobby tutorial page without its text code",
        [](CheckerTest& t) {

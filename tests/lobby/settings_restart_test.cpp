@@ -13,6 +13,7 @@
 #include "localization/TextManager.h"
 #include "localization/UILanguage.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
 #include "story/StoryManager.h"
 #include "story/UIConfig.h"
@@ -100,7 +101,7 @@ TEST_F(SettingsRestart, TheLanguageScreenRestartsTheGameInKorean) {
 
 TEST_F(SettingsRestart, AResetStartsTheMainLineAgain) {
   // Well into the main line.
-  auto s = EnterLobby(Json{{"LAST_EPISODE_INDEX", 6}});
+  auto s = EnterLobby(Json{{"LAST_EPISODE_INDEX", 3}});
   ASSERT_TRUE(s);
   // The main line's first episode: the first story after the prologue.
   int32_t first = 1;
@@ -109,8 +110,17 @@ TEST_F(SettingsRestart, AResetStartsTheMainLineAgain) {
   ASSERT_EQ(StoryManager::Instance().GetEpisodeType(first - 1), kEPISODE_TYPE::Prologue);
   UIConfig* config = OpenSettings(*s);
   ASSERT_NE(config, nullptr);
+  ASSERT_EQ(config->GetNode()
+                ->Find("Frame/Default/Buttons/Reset")
+                ->GetComponent<ui::Sprite>()
+                ->SpriteName(),
+            "button_accent")
+      << "reset is offered once signed in";
   s->Tap(config->GetNode()->Find("Frame/Default/Buttons/Reset"));
-  ASSERT_TRUE(s->StepUntil([] { return Showing<UIPopup>() != nullptr; }, 10));
+  ASSERT_TRUE(s->StepUntil([] { return Showing<UIPopup>() != nullptr; }, 10))
+      << "top: " << (Tirvex::GameManager::Instance().GetTopLayer()
+                         ? Tirvex::GameManager::Instance().GetTopLayer()->GetNode()->Name()
+                         : std::string("none"));
   s->Settle(5);
   s->Tap(Showing<UIPopup>()->GetNode()->Find("Frame/Confirm"));
 
