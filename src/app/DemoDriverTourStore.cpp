@@ -276,6 +276,14 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                                                            : std::string();
                    },
                    "tour-chapter-illust", back});
+  // The viewer fades out before the chapters take touches again.
+  TourStop chapters{"the chapters after the viewer",
+                    [] { return true; },
+                    [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                    "tour-chapters-after-illust",
+                    {}};
+  chapters.ready = [] { return TopScreen() == "UIDLC"; };
+  stops.push_back(std::move(chapters));
   stops.push_back({"the chapters' close button",
                    [this] {
                      auto* dlc = GameManager::Instance().GetObject<UIDLC>();
