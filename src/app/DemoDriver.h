@@ -136,13 +136,18 @@ class DemoDriver {
     std::function<std::string()> opened;  // the screen that opened; empty: nothing did
     std::string picture;
     std::function<void()> back;  // the way back, when the next stop needs it
+    // When set, the stop is judged once this holds (a restart, say), or after kREADY_FRAMES.
+    std::function<bool()> ready = {};
   };
+  static constexpr uint64_t kREADY_FRAMES = 7200;
   void BeginTour();
   std::vector<TourStop> TourStops();
   // The stops of the card list (from the lobby's card button at `path`) and of the diary (from
   // the map), in DemoDriverCards.cpp.
   std::vector<TourStop> CardTourStops(const std::string& path);
   std::vector<TourStop> DiaryTourStops();
+  // The language screen from the settings, Korean chosen: the game starts again in Korean.
+  std::vector<TourStop> LanguageTourStops();
   // The mailbox's stops (from its lobby button), then the attendance and the event popup.
   void AddMailStops(std::vector<TourStop>& stops, const std::string& button);
   // The hallway's stops (DemoDriverHallway.cpp): its screen with the reward list, the place
@@ -208,6 +213,7 @@ class DemoDriver {
   std::vector<TourStop> m_TourStops;
   size_t m_TourStop = 0;
   bool m_TourTapped = false;
+  uint64_t m_TourReadyWait = 0;
   int m_TourSeen = 0;
   // A stop started a story (a card story): the steps below the tour play it to its end.
   bool m_TourStory = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/Collider.h"
 #include "platform/ui/Node.h"
 #include "server/NetworkManager.h"
+#include "server/UICustomBanner.h"
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
 #include "story/UIConfig.h"
@@ -143,6 +144,16 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                    top("UIConfig"), "tour-settings", {}});
   stops.push_back({"the settings' privacy page", configPart("Frame/TabPrivacy"), top("UIConfig"),
                    "tour-settings-privacy", [configPart] { configPart("Frame/Close")(); }});
+  // The promotion banner beside the episode button, once its pictures are in.
+  stops.push_back(
+      {"the promotion banner",
+       [] {
+         auto* banner = GameManager::Instance().GetObject<UICustomBanner>();
+         return banner && banner->IsActive() && banner->Shown();
+       },
+       [] { return TopScreen() == "UILobby" ? std::string("UICustomBanner") : std::string(); },
+       "tour-promotion-banner",
+       {}});
   for (auto& stop : StoreTourStops()) stops.push_back(std::move(stop));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
@@ -228,6 +239,7 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                    },
                    "tour-someone-else",
                    {}});
+  for (auto& stop : LanguageTourStops()) stops.push_back(std::move(stop));
   return stops;
 }
 
@@ -265,6 +277,9 @@ bool DemoDriver::StepTour() {
     Wait(1);
     return true;
   }
+  // Meanwhile the other steps answer what comes (a restart's download question, say).
+  if (stop.ready && !stop.ready() && ++m_TourReadyWait < kREADY_FRAMES) return false;
+  m_TourReadyWait = 0;
   m_TourTapped = false;
   ++m_TourStop;
   const std::string opened = stop.opened();

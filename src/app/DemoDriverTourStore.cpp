@@ -1,8 +1,8 @@
-// The store's part of the tour: the currency bar's ruby button opens the shop on its ruby tab,
-// a ruby pack is bought in the sandbox store, the package tab and the probabilities are
-// looked at; in the wardrobe a costume is opened and bought (or, short of rubies, the ruby
-// tab offered); the daily pass is bought as its in-app offer does, and its reward shown; a
-// chapter is bought.
+// The store's part of the tour: the currency bar's ruby button opens the shop on its ruby tab
+// under the running in-app offer; a ruby pack is bought in the sandbox store and its mail
+// claimed; the package tab and the probabilities are looked at; in the wardrobe a costume is
+// opened and bought (or, short of rubies, the ruby tab offered); the daily pass is bought from
+// its in-app offer, its mail claimed, and its reward shown; a chapter is bought and played.
 #include "app/DemoDriver.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
@@ -18,8 +18,11 @@
 #include "platform/ui/Node.h"
 #include "server/DataManager.h"
 #include "store/IAPManager.h"
+#include "store/UIEventPopup.h"
+#include "store/UIMailPopup.h"
 #include "store/UIShop.h"
 #include "store/UIShopSlot.h"
+#include "story/StoryManager.h"
 #include "story/UIAsset.h"
 
 namespace app {
@@ -64,12 +67,24 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                  : std::string();
     };
   };
+  auto mailPopup = [] {
+    return TopScreen() == "UIMailPopup" ? std::string("UIMailPopup") : std::string();
+  };
+  auto tapMailButton = [this] {
+    if (auto* popup = GameManager::Instance().GetObject<UIMailPopup>())
+      TapNode(popup->GetNode()->Find("Frame/Confirm"));
+  };
   std::vector<TourStop> stops;
-  stops.push_back({"the ruby button",
-                   [this] {
-                     return TapNode(
-                         Part(GameManager::Instance().GetObject<Tirvex::UIAsset>(), "Bar/Ruby"));
-                   },
+  // The shop opens with the running in-app offers above it.
+  stops.push_back(
+      {"the ruby button",
+       [this] {
+         return TapNode(Part(GameManager::Instance().GetObject<Tirvex::UIAsset>(), "Bar/Ruby"));
+       },
+       [] { return TopScreen() == "UIEventPopup" ? std::string("UIEventPopup") : std::string(); },
+       "tour-shop-inapp-offer", back});
+  stops.push_back({"the ruby tab under the offer",
+                   [] { return Shop() != nullptr; },
                    shopTab(kSHOP_TAB::Cash, "UIShop"),
                    "tour-shop-rubies",
                    {}});
@@ -85,6 +100,11 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                      if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
                        TapNode(popup->GetNode()->Find("Frame/Confirm"));
                    }});
+  // The store's answer delivers the pack by mail: its popup opens, its rubies are claimed.
+  stops.push_back({"the ruby pack's mail", [] { return true; }, mailPopup, "tour-purchase-mail",
+                   tapMailButton});
+  stops.push_back(
+      {"the ruby pack claimed", [] { return true; }, mailPopup, "tour-purchase-claimed", back});
   stops.push_back({"the package tab",
                    [this] { return Shop() && TapNode(Part(Shop(), "Tabs/Package")); },
                    shopTab(kSHOP_TAB::Packacge, "UIShop"),
@@ -139,11 +159,21 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                      if (auto* popup = GameManager::Instance().GetObject<UIPopup>())
                        TapNode(popup->GetNode()->Find("Frame/Confirm"));
                    }});
+  // The ruby tab opens under the in-app offer while the offer runs.
   stops.push_back({"the ruby tab for a ruby shortage",
                    [] { return Shop() != nullptr; },
-                   shopTab(kSHOP_TAB::Cash, "UIShop"),
+                   [] {
+                     UIShop* shop = Shop();
+                     const std::string top = TopScreen();
+                     return shop && shop->m_Tab == kSHOP_TAB::Cash &&
+                                    (top == "UIShop" || top == "UIEventPopup")
+                                ? std::string("UIShop")
+                                : std::string();
+                   },
                    "tour-shortage-ruby-tab",
-                   {}});
+                   [this, back] {
+                     if (TopScreen() == "UIEventPopup") back();
+                   }});
   stops.push_back({"the shop's close button, back to the wardrobe",
                    [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
                    lobbyScene(kSCENE::Wardrobe),
@@ -154,18 +184,43 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                    lobbyScene(kSCENE::Lobby),
                    "tour-lobby-from-wardrobe",
                    {}});
-  stops.push_back({"the daily pass (its in-app offer)",
+  // The daily pass, bought from its in-app offer (the event popup over the package tab).
+  stops.push_back({"the daily pass's offer",
                    [] {
                      if (!IAPManager::Instance().IsInitialized()) return false;
-                     IAPManager::Instance().ReqPurchase(kDAILY_PASS);
+                     UIShop::Open(UIShop::kNOTIFY::ShowItemTab);
                      return true;
                    },
                    [] {
-                     return DataManager::Instance().m_GameData.DAILY_REWARD.PID != 0
-                                ? std::string("UILobby")
+                     auto* popup = GameManager::Instance().GetObject<UIEventPopup>();
+                     return popup && TopScreen() == "UIEventPopup" && popup->m_CurrentData &&
+                                    popup->m_CurrentData->ACTION.VALUE == kDAILY_PASS
+                                ? std::string("UIEventPopup")
                                 : std::string();
                    },
-                   "tour-daily-pass",
+                   "tour-daily-pass-offer",
+                   [this] {
+                     if (auto* popup = GameManager::Instance().GetObject<UIEventPopup>())
+                       TapNode(popup->GetNode()->Find("Frame/Button"));
+                   }});
+  stops.push_back({"the daily pass's mail", [] { return true; },
+                   [] {
+                     return DataManager::Instance().m_GameData.DAILY_REWARD.PID != 0 &&
+                                    TopScreen() == "UIMailPopup"
+                                ? std::string("UIMailPopup")
+                                : std::string();
+                   },
+                   "tour-daily-pass", tapMailButton});
+  stops.push_back(
+      {"the pass's mail claimed", [] { return true; }, mailPopup, "tour-daily-pass-claimed", back});
+  stops.push_back(
+      {"the offer again, under the mail", [] { return true; },
+       [] { return TopScreen() == "UIEventPopup" ? std::string("UIEventPopup") : std::string(); },
+       "tour-daily-pass-offer-bought", back});
+  stops.push_back({"the shop's close button, after the pass",
+                   [this] { return Shop() && TapNode(Part(Shop(), "Close")); },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-after-daily-pass",
                    {}});
   stops.push_back({"the daily reward",
                    [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DailyReward); },
@@ -188,7 +243,53 @@ std::vector<DemoDriver::TourStop> DemoDriver::StoreTourStops() {
                                 ? std::string("UIDLC")
                                 : std::string();
                    },
-                   "tour-chapter-bought", back});
+                   "tour-chapter-bought",
+                   {}});
+  // The bought chapter plays through and the game comes back to the lobby.
+  stops.push_back(
+      {"playing the chapter",
+       [this] {
+         auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+         return dlc && dlc->IsActive() && TapNode(dlc->GetNode()->Find("Frame/Play"));
+       },
+       [] {
+         return StoryManager::Instance().IsPlay() ? std::string("StoryManager") : std::string();
+       },
+       "tour-chapter-story", [this] { m_TourStory = StoryManager::Instance().IsPlay(); }});
+  stops.push_back({"the lobby after the chapter",
+                   [] { return true; },
+                   lobbyScene(kSCENE::Lobby),
+                   "tour-after-chapter",
+                   {}});
+  // The cleared chapter's illustration, in the diary's viewer.
+  stops.push_back({"the chapters again",
+                   [] { return lobby::LobbyFeatures::Open(lobby::kFEATURE::DLC); },
+                   [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                   "tour-chapter-cleared", {}});
+  stops.push_back({"the chapter's illustration",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->IsActive() && TapNode(dlc->GetNode()->Find("Frame/Illust"));
+                   },
+                   [] {
+                     return TopScreen() == "UIDiaryIllust" ? std::string("UIDiaryIllust")
+                                                           : std::string();
+                   },
+                   "tour-chapter-illust", back});
+  // The viewer fades out before the chapters take touches again.
+  TourStop chapters{"the chapters after the viewer",
+                    [] { return true; },
+                    [] { return TopScreen() == "UIDLC" ? std::string("UIDLC") : std::string(); },
+                    "tour-chapters-after-illust",
+                    {}};
+  chapters.ready = [] { return TopScreen() == "UIDLC"; };
+  stops.push_back(std::move(chapters));
+  stops.push_back({"the chapters' close button",
+                   [this] {
+                     auto* dlc = GameManager::Instance().GetObject<UIDLC>();
+                     return dlc && dlc->IsActive() && TapNode(dlc->GetNode()->Find("Close"));
+                   },
+                   lobbyScene(kSCENE::Lobby), "tour-after-chapters", {}});
   return stops;
 }
 

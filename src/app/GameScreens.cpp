@@ -8,6 +8,7 @@
 #include "lobby/UITitle.h"
 #include "localization/LocalizationScreens.h"
 #include "platform/ui/Template.h"
+#include "server/UICustomBanner.h"
 #include "server/UIGuestLoginPopup.h"
 #include "server/UINotice.h"
 #include "server/UINoticeSlot.h"
@@ -30,6 +31,7 @@ void RegisterGameScreens() {
   ui::Factory::Bind<UISubTitlePopup>("UISubTitlePopup");
   ui::Factory::Bind<UINoticeSlot>("UINoticeSlot");
   ui::Factory::Bind<UINotice>("UINotice");
+  ui::Factory::Bind<UICustomBanner>("UICustomBanner");
   ui::Factory::Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
   ui::Factory::Bind<UIRestoreAccount>("UIRestoreAccount");
   ui::Factory::Bind<UIConfig>("UIConfig");

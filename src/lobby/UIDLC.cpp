@@ -11,6 +11,7 @@
 #include "frame/UIToast.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/UIDLCTab.h"
+#include "lobby/UIDiaryIllust.h"
 #include "localization/LocalizationSettings.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
@@ -179,5 +180,5 @@ void UIDLC::OnTouchIllust() {
   if (!m_Selected || !IsOwned(m_Selected->m_Data) ||
       !DataManager::Instance().HasClearDLC(m_Selected->m_Data.STRING_TITLE))
     return;
-  // needs UIDiary: the chapter's illustration opens in the diary viewer here.
+  UIDiaryIllust::OpenChapter(m_Selected->m_Data.STRING_TITLE);
 }

@@ -2,9 +2,11 @@
 
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
+#include "delivery/SpriteManager.h"
 #include "content/TableManager.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "frame/LayerDepth.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/UIDiary.h"
 #include "lobby/UILobby.h"
@@ -54,8 +56,13 @@ void OpenWith(Show show) {
     screens.Show<UIDiaryIllust>();
     return;
   }
-  screens.Push<UIDiaryIllust>([show](UIDiaryIllust* viewer) { show(viewer); },
-                              UIDiaryIllust::kPREFAB);
+  Tirvex::TxLayer* under = screens.GetTopLayer();
+  screens.Push<UIDiaryIllust>(
+      [show, under](UIDiaryIllust* viewer) {
+        Tirvex::RaiseAbove(*viewer, under);
+        show(viewer);
+      },
+      UIDiaryIllust::kPREFAB);
 }
 }  // namespace
 
@@ -104,8 +111,8 @@ void UIDiaryIllust::LayPuzzle(ui::Node& picture, const std::vector<int32_t>& pie
   }
 }
 
-void UIDiaryIllust::OpenChapter(int32_t index, const std::string& picturePath) {
-  OpenWith([index, picturePath](UIDiaryIllust* v) { v->ShowChapter(index, picturePath); });
+void UIDiaryIllust::OpenChapter(int32_t index) {
+  OpenWith([index](UIDiaryIllust* v) { v->ShowChapter(index); });
 }
 
 void UIDiaryIllust::Initialization() {
@@ -156,7 +163,7 @@ void UIDiaryIllust::ShowPuzzle(const std::vector<int32_t>& pieces) {
   RefreshReward();
 }
 
-void UIDiaryIllust::ShowChapter(int32_t index, const std::string& picturePath) {
+void UIDiaryIllust::ShowChapter(int32_t index) {
   m_Mode = kMODE::Chapter;
   m_RootOfButtons->SetActive(true);
   m_RootOfReplay->SetActive(false);
@@ -165,9 +172,7 @@ void UIDiaryIllust::ShowChapter(int32_t index, const std::string& picturePath) {
   m_LabelTitle->SetText(BundleText(index));
   m_RootOfPuzzlePicture->SetActive(false);
   m_TexturePicture->GetNode()->SetActive(true);
-  m_TexturePicture->SetImage(
-      Tirvex::ResourceManager::Instance().LoadBundleResource<Tirvex::ResourceManager::ImagePtr>(
-          kBUNDLE_NAME::Textures, picturePath));
+  Tirvex::SpriteManager::Instance().UpdateDLCIllust(m_TexturePicture, index);
   RefreshReward();
 }
 

@@ -59,7 +59,8 @@ class UIDiaryIllust : public Tirvex::TxLayer {
   static void OpenPuzzle(const std::vector<int32_t>& pieces);
   // Sets the sprites of a finished picture's children (one per piece, in order).
   static void LayPuzzle(ui::Node& picture, const std::vector<int32_t>& pieces);
-  static void OpenChapter(int32_t index, const std::string& picturePath);
+  // A cleared chapter's illustration (bundle DLC), titled with the chapter's title text.
+  static void OpenChapter(int32_t index);
 
   void Initialization() override;
   void OnEscapeEvent() override;
@@ -67,7 +68,7 @@ class UIDiaryIllust : public Tirvex::TxLayer {
 
   void ShowIllust(int32_t code, kEPISODE_TYPE type);
   void ShowPuzzle(const std::vector<int32_t>& pieces);
-  void ShowChapter(int32_t index, const std::string& picturePath);
+  void ShowChapter(int32_t index);
   void OnTouchView();
   void OnTouchShare();
   void OnTouchReplay();

@@ -30,6 +30,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
+#include "server/UICustomBanner.h"
 #include "services/AppEventManager.h"
 #include "store/UIDailyRewardPopup.h"
 #include "story/SoundManager.h"
@@ -164,6 +165,11 @@ void UILobby::Initialization() {
     gm.Push<UIEpisodeProgress>(UIEpisodeProgress::kPREFAB, {}, m_RootOfProgress);
     m_EpisodeProgress = gm.GetObject<UIEpisodeProgress>();
   }
+  if (ui::Node* anchor = FindPart("CustomBanner")) {
+    gm.Push<UICustomBanner>(UICustomBanner::kPREFAB, {}, anchor);
+    m_CustomBanner = gm.GetObject<UICustomBanner>();
+    if (m_CustomBanner) m_CustomBanner->Hide();
+  }
   if (ui::Node* anchor = FindPart("Features/Quest/ProgressAnchor")) {
     m_QuestProgress = Tirvex::PoolManager::Instance().Pop<UIQuestProgress>(anchor);
     if (m_QuestProgress) m_QuestProgress->SetDepth(Depth);
@@ -188,6 +194,8 @@ void UILobby::DisposeObject() {
   gm.Pop<UILobbyCharacter>();
   gm.Pop<UIWardrobe>();
   gm.Pop<UIEpisodeProgress>();
+  gm.Pop<UICustomBanner>();
+  m_CustomBanner = nullptr;
   if (m_QuestProgress && Tirvex::PoolManager::Exists())
     Tirvex::PoolManager::Instance().Push(m_QuestProgress);
   m_QuestProgress = nullptr;
@@ -208,6 +216,7 @@ void UILobby::Show() {
   UpdateFeatureButtons();
   UpdateQuestProgress();
   UpdateBanner();
+  ShowCustomBanner(m_SceneType == kSCENE_TYPE::Lobby);
   if (m_Map) m_Map->UpdatePreferenceDegree();
   if (m_EpisodeProgress) m_EpisodeProgress->UpdateUI();
   gm.Notify<UILobbyCharacter>(UILobbyCharacter::kNOTIFY::UpdateClothes);
@@ -220,7 +229,16 @@ void UILobby::Hide() {
   m_bGhostRunning = false;
   m_bBannerRunning = false;
   m_bDragging = false;
+  ShowCustomBanner(false);
   TxLayer::Hide();
+}
+
+void UILobby::ShowCustomBanner(bool show) {
+  if (!m_CustomBanner) return;
+  if (show)
+    m_CustomBanner->Show();
+  else
+    m_CustomBanner->Hide();
 }
 
 void UILobby::RunFirstRunChain() {
@@ -465,6 +483,7 @@ void UILobby::UpdateBottomBar(kSCENE_TYPE type) {
     if (m_RootOfBanner) m_RootOfBanner->SetActive(lobby && m_nBannerPos >= 0);
     if (m_RootOfProgress) m_RootOfProgress->SetActive(lobby);
     if (m_RootOfFeatures) m_RootOfFeatures->SetActive(lobby);
+    if (IsActive()) ShowCustomBanner(lobby);
     if (lobby) story.ResetPrepared();
   }
   if ((type == kSCENE_TYPE::Lobby || type == kSCENE_TYPE::Wardrobe) && !story.IsPlay()) {

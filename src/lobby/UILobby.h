@@ -15,7 +15,8 @@
 // "Ghost_1", "Ghost_2"), "CharacterAnchor", "Map" (UIMap); "Banner" (texture, button
 // OnTouchLobbyBanner); "Progress" (where the episode progress sits); "Features/<kind>" (buttons,
 // each with a "Badge"); "Bottom/Left", "Bottom/Right" (buttons with a "Label");
-// "GoBackCritical" (button); "Loading" (overlay).
+// "GoBackCritical" (button); "Loading" (overlay); "CustomBanner" (where the promotion banner
+// UICustomBanner sits).
 #include <array>
 #include <cstdint>
 #include <random>
@@ -37,6 +38,7 @@ class Animator;
 class UIMap;
 class UIEpisodeProgress;
 class UIQuestProgress;
+class UICustomBanner;
 
 class UILobby : public Tirvex::TxLayer {
  public:
@@ -118,6 +120,8 @@ class UILobby : public Tirvex::TxLayer {
   UIEpisodeProgress* m_EpisodeProgress = nullptr;
   // The quest widget, from the pool, in place of the quest button's icon while a quest runs.
   UIQuestProgress* m_QuestProgress = nullptr;
+  // The promotion banner beside the episode button (shown with the lobby scene).
+  UICustomBanner* m_CustomBanner = nullptr;
 
   // --- the strip
   kSCENE_TYPE m_SceneType = kSCENE_TYPE::None;
@@ -198,6 +202,7 @@ class UILobby : public Tirvex::TxLayer {
   void UpdateBannerRotation(float deltaTime);
   void UpdateGhost(float deltaTime);
   void ShowBannerAt(int position);
+  void ShowCustomBanner(bool show);
   void ShowMonologue(int textCode);
   void HideMonologue();
   void ClearSpinOffState();

@@ -11,6 +11,8 @@
 #include "server/MAIL_DATA.h"
 #include "server/NetworkManager.h"
 #include "store/IAPManager.h"
+#include "store/UIMail.h"
+#include "store/UIMailPopup.h"
 #include "story/SoundManager.h"
 
 namespace store {
@@ -40,11 +42,23 @@ void Delivered(const SHOP_DATA& row) {
   Tirvex::SoundManager::Instance().PlayEffect(kSOUND_EFFECT::Purchase);
   gm.Notify<UIWardrobe>(UIWardrobeNotify::UpdateSlot);
   if (row.MAX_PURCHASE != 0) gm.Notify<UIShop>(UIShopNotify::RefreshProduct);
-  // needs the mailbox (UIMailPopup, ReqOpenMail): the purchase mail opens here.
-  gm.Notify<UILobby>(UILobbyNotify::CheckMail);
 }
 
 }  // namespace
+
+void ShowPurchaseMail(const MAIL_DATA& mail) {
+  auto& gm = Tirvex::GameManager::Instance();
+  // A mail popup left open shows another mail: the purchase's replaces it.
+  if (gm.HasKey<UIMailPopup>()) gm.Pop<UIMailPopup>();
+  NetworkManager::Instance().ReqOpenMail(mail, [mail] {
+    MAIL_DATA opened = mail;
+    if (opened.OPEN_DT == 0) opened.OPEN_DT = 1;
+    UIMailPopup::Open(opened, false);
+    auto& manager = Tirvex::GameManager::Instance();
+    manager.Notify<UIMail>(UIMail::kNOTIFY::Refresh);
+    manager.Notify<UILobby>(UILobbyNotify::CheckMail);
+  });
+}
 
 void OnPurchase(const std::string& pid, const std::string& transactionId, int64_t,
                 const platform::StoreReceipt& receipt, std::function<void()> confirmPurchase) {
@@ -70,6 +84,7 @@ void OnPurchase(const std::string& pid, const std::string& transactionId, int64_
         IAPManager::Instance().AddReceipt(pid, transactionId, mail.MAIL_ID);
         if (confirmPurchase) confirmPurchase();
         Delivered(row);
+        ShowPurchaseMail(mail);
       },
       pid, row, transactionId, &receipt);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Texture.h"
 #include "server/DataManager.h"
+#include "store/IAPManager.h"
 
 using Ombrelune::EventData;
 using Tirvex::GameManager;
@@ -55,6 +56,14 @@ bool SupportsCurrentLanguage(const LanguageBoolData& flags) {
 
 bool IsBought(const std::string& pid) {
   return !DataManager::Instance().Receipts().PurchaseTimes(pid).empty();
+}
+
+// An in-app event names its product by its decimal code.
+bool IsProductCode(const std::string& value) {
+  if (value.empty() || value.size() > 9) return false;
+  for (char c : value)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -152,8 +161,9 @@ void UIBaseEventPopup::ShowNext() {
   std::string button;
   switch (e.ACTION.TYPE) {
     case kACTION::InApp:
-      // needs IAPManager: the store's price of the product shows here when it has one.
-      button = BundleText(kTEXT_BUY);
+      button = IAPManager::Exists() ? IAPManager::Instance().GetProductPriceString(e.ACTION.VALUE)
+                                    : std::string();
+      if (button.empty()) button = BundleText(kTEXT_BUY);
       break;
     case kACTION::Offerwall:
       button = BundleText(kTEXT_OFFERWALL);
@@ -246,7 +256,8 @@ void UIBaseEventPopup::OnTouch() {
         Tirvex::UIToast::Toast(kTEXT_ALREADY_BOUGHT);
         return;
       }
-      // needs IAPManager: the purchase of the product starts here (IAPManager.ReqPurchase).
+      if (!IsProductCode(e.ACTION.VALUE) || !IAPManager::Exists()) return;
+      IAPManager::Instance().ReqPurchase(e.ACTION.VALUE);
       return;
     case kACTION::Offerwall:
       if (e.ACTION.VALUE == "TAPJOY" && Opener()) Opener()(e.ACTION.TYPE);

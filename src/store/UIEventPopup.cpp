@@ -2,6 +2,7 @@
 
 #include "content/TableManager.h"
 #include "frame/GameManager.h"
+#include "frame/LayerDepth.h"
 #include "server/NetworkManager.h"
 
 void UIEventPopup::OpenForLobby() {
@@ -12,8 +13,12 @@ void UIEventPopup::OpenForLobby() {
 void UIEventPopup::Open(const std::vector<Ombrelune::EventData>& list, int64_t serverDT) {
   auto& gm = Tirvex::GameManager::Instance();
   if (gm.HasKey<UIEventPopup>()) return;
+  Tirvex::TxLayer* under = gm.GetTopLayer();
   gm.Push<UIEventPopup>(kPREFAB);
-  if (auto* popup = gm.GetObject<UIEventPopup>()) popup->UpdateUI(list, serverDT);
+  if (auto* popup = gm.GetObject<UIEventPopup>()) {
+    Tirvex::RaiseAbove(*popup, under);
+    popup->UpdateUI(list, serverDT);
+  }
 }
 
 void UIEventPopup::Initialization() {

@@ -9,6 +9,7 @@
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "frame/LayerDepth.h"
 #include "frame/PoolManager.h"
 #include "frame/UILobbyNotify.h"
 #include "localization/TextManager.h"
@@ -41,8 +42,12 @@ std::string UtcText(int64_t ms) {
 
 void UIMailPopup::Open(const MAIL_DATA& mail, bool isHideBtnExit) {
   auto& gm = GameManager::Instance();
+  Tirvex::TxLayer* under = gm.GetTopLayer();
   if (!gm.HasKey<UIMailPopup>()) gm.Push<UIMailPopup>(kPREFAB);
-  if (auto* popup = gm.GetObject<UIMailPopup>()) popup->UpdateUI(mail, isHideBtnExit);
+  if (auto* popup = gm.GetObject<UIMailPopup>()) {
+    Tirvex::RaiseAbove(*popup, under);
+    popup->UpdateUI(mail, isHideBtnExit);
+  }
 }
 
 void UIMailPopup::Initialization() {

@@ -4,6 +4,7 @@
 
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "frame/LayerDepth.h"
 #include "platform/Settings.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
@@ -33,7 +34,10 @@ platform::Color UIMailSelect::kCOLOR_DISABLE_FACE() {
 }
 
 void UIMailSelect::Open() {
-  GameManager::Instance().Push<UIMailSelect>(kPREFAB);
+  auto& gm = GameManager::Instance();
+  Tirvex::TxLayer* under = gm.GetTopLayer();
+  gm.Push<UIMailSelect>(kPREFAB);
+  if (auto* select = gm.GetObject<UIMailSelect>()) Tirvex::RaiseAbove(*select, under);
 }
 
 void UIMailSelect::Initialization() {

@@ -27,6 +27,8 @@
 #include "services/TxFacebook.h"
 #include "services/TxTwitter.h"
 #include "store/IAPManager.h"
+#include "store/StorePurchases.h"
+#include "store/UIEventPopup.h"
 #include "store/UIShopSlot.h"
 #include "store/UIViewChance.h"
 #include "story/StoryManager.h"
@@ -164,14 +166,21 @@ void UIShop::OnEscapeEvent() {
   gm.Pop<UIShop>();
 }
 
+void UIShop::ShowInAppEvents() {
+  UIEventPopup::Open(
+      TableManager::Instance().GetValidEventDatas(Ombrelune::EventActionData::kTYPE::InApp),
+      NetworkManager::Instance().GetCurrentUTCTime());
+}
+
 void UIShop::Notify(int value) {
   auto& gm = GameManager::Instance();
   switch (static_cast<kNOTIFY>(value)) {
     case kNOTIFY::ShowItemTab:
-      // needs UIEventPopup: the running in-app events show first.
+      ShowInAppEvents();
       UpdateSlot(kSHOP_TAB::Packacge, true);
       break;
     case kNOTIFY::ShowRubyTab:
+      ShowInAppEvents();
       UpdateSlot(kSHOP_TAB::Cash, true);
       break;
     case kNOTIFY::ShowOfferwall:
@@ -281,7 +290,7 @@ void UIShop::OnTouchPurcase(const SHOP_DATA& row) {
     }
     if (!RubyShortagePrompt::HasRuby(row.PRICE, true)) return;
     NetworkManager::Instance().ReqPurchase(
-        [row](const MAIL_DATA&) {
+        [row](const MAIL_DATA& mail) {
           auto& gm = GameManager::Instance();
           gm.Hide<UINetworkProgress>();
           gm.Notify<UIWardrobe>(UIWardrobeNotify::UpdateSlot);
@@ -292,8 +301,7 @@ void UIShop::OnTouchPurcase(const SHOP_DATA& row) {
             if (tables.IsSaleShopData(row)) tables.RefreshShopData();
             gm.Notify<UIShop>(kNOTIFY::RefreshProduct);
           }
-          // needs the mailbox (UIMailPopup, ReqOpenMail): the purchase mail opens here.
-          gm.Notify<UILobby>(UILobbyNotify::CheckMail);
+          store::ShowPurchaseMail(mail);
         },
         std::to_string(row.CODE), row, "", nullptr);
   });

@@ -73,6 +73,8 @@ class UIShop : public Tirvex::TxLayer {
   static bool IsListed(const SHOP_DATA& row, int64_t now);
 
  private:
+  // The running in-app offers, in the event popup above the shop.
+  void ShowInAppEvents();
   void ShowAdCount();
   void RecomputeAdDelay();
   void GrantAdReward();

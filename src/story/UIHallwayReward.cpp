@@ -10,6 +10,7 @@
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "frame/LayerDepth.h"
 #include "frame/PoolManager.h"
 #include "frame/UIToast.h"
 #include "platform/ui/Animator.h"
@@ -38,8 +39,11 @@ void UIHallwayReward::RegisterTemplateClasses() {
 
 UIHallwayReward* UIHallwayReward::Open() {
   auto& gm = GameManager::Instance();
+  Tirvex::TxLayer* under = gm.GetTopLayer();
   gm.Push<UIHallwayReward>(kPREFAB);
-  return gm.GetObject<UIHallwayReward>();
+  auto* reward = gm.GetObject<UIHallwayReward>();
+  if (reward) Tirvex::RaiseAbove(*reward, under);
+  return reward;
 }
 
 void UIHallwayReward::Initialization() {

@@ -142,6 +142,17 @@ TEST_F(CheckerTest, EachBrokenVariantIsCaughtWithItsFileAndLine) {
          t.Edit(t.Scripts() / "VALUE.json", [](platform::Json& j) { j[1]["VALUES"] = 3; });
        },
        "scripts/Scripts/VALUE.json: line 9: unknown key \"VALUES\""},
+      {"a lobby tutorial page with a text the table lacks",
+       [](CheckerTest& t) {
+         t.Edit(t.Scripts() / "TUTORIAL.json", [](platform::Json& j) { j[1]["SCRIPT"] = 610099; });
+       },
+       "scripts/Scripts/TUTORIAL.json: line 14: text 610099 (a lobby tutorial page) is not in "
+       "Scripts/STRING_SERVER.json"},
+      {"a lobby tutorial page without its text code",
+       [](CheckerTest& t) {
+         t.Edit(t.Scripts() / "TUTORIAL.json", [](platform::Json& j) { j[0].erase("SCRIPT"); });
+       },
+       "scripts/Scripts/TUTORIAL.json: line 2: missing key \"SCRIPT\""},
       {"a missing script file", [](CheckerTest& t) { fs::remove(t.Scripts() / "Korean/END.json"); },
        "scripts/Scripts/Korean/END.json: missing (named by DIRECTION_SEQ row 40)"},
   };

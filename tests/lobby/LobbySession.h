@@ -46,6 +46,12 @@ class LobbyFixture : public title_test::TitleFixture {
       backend_test::Store store(DatabasePath());
       store.Patch(uid_, patched);
     }
+    return StartAgain(tutorialDone);
+  }
+
+  // The same device started again: it signs in by itself, touches to start and stands in the
+  // lobby, the running events looked through.
+  std::unique_ptr<Session> StartAgain(bool tutorialDone = true) {
     Restart();
     auto s = std::make_unique<Session>();
     if (!s->StepUntil([] {

@@ -38,7 +38,8 @@ TEST_F(LobbyTour, ListsEveryScreenWithItsPicture) {
   for (const char* screen :
        {"UITutorial", "UILobby", "UIMap", "UIMemoryPopup", "UIDistractor", "UIDMList",
         "UIDMChatRoom", "UIDMAffection", "UIHallWay", "UIHallwayChange", "UIShop", "UIViewChance",
-        "UIWardrobe", "UICostumePopup", "UIDailyRewardPopup", "UIDLC"}) {
+        "UIWardrobe", "UICostumePopup", "UIDailyRewardPopup", "UIDLC", "UICustomBanner",
+        "UIEventPopup", "UIMailPopup"}) {
     const std::string line = std::string("tour: ") + screen + " ";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << screen << "\n" << log;

@@ -41,6 +41,7 @@
 #include "content/records/MEMORY_DATA.h"
 #include "content/records/QuestData.h"
 #include "content/records/ShopData.h"
+#include "content/records/TUTORIAL_DATA.h"
 #include "content/records/ValueTableData.h"
 #include "platform/Json.h"
 #include "story/StoryData.h"
@@ -165,6 +166,7 @@ class ContentChecker {
   std::vector<CardMaterialData> m_CardMaterials;
   std::vector<CardStorySeqData> m_CardStories;
   std::vector<CardTutorialData> m_CardTutorial;
+  std::vector<TUTORIAL_DATA> m_Tutorial;
   std::vector<Tirvex::MEMORY_DATA> m_Memory;
   // The text tables: code -> column -> text, and where each code is written.
   struct TextTable {

@@ -15,8 +15,7 @@ const char* kScripts = "scripts";
 
 // The files that no record of the game reads through a field list; they only have to be
 // valid JSON, which Open checks.
-const char* kUnboundFiles[] = {"Scripts/ACHIEVEMENT.json", "Scripts/TUTORIAL.json",
-                               "Scripts/EVENT_REWARD.json"};
+const char* kUnboundFiles[] = {"Scripts/ACHIEVEMENT.json", "Scripts/EVENT_REWARD.json"};
 
 }  // namespace
 
@@ -174,6 +173,8 @@ void ContentChecker::CheckTables() {
       "Scripts/Card/CARD_STORY_SEQ.json", {"INDEX", "STORY_NAME", "SCRIPT_NAME", "GROUP"});
   m_CardTutorial = ReadTable<CardTutorialData>("Scripts/Card/CARD_TUTORIAL.json", {"INDEX"}, false);
   m_Memory = ReadTable<Tirvex::MEMORY_DATA>("Scripts/MEMORY.json", {"CHAR_CODE"});
+  // Without the lobby tutorial's file the tutorial ends at once.
+  m_Tutorial = ReadTable<TUTORIAL_DATA>("Scripts/TUTORIAL.json", {"DIRECTION", "SCRIPT"}, false);
   m_Catalogue = ReadTable<Tirvex::DIRECTION_SEQ_DATA>(
       "Scripts/DIRECTION_SEQ.json", {"INDEX", "DIRECTION_FILE", "SCRIPT_FILE", "EP_TYPE"});
   m_Selects = ReadTable<Tirvex::SELECT_DATA>("Scripts/SELECT.json",
@@ -213,12 +214,12 @@ void ContentChecker::CheckTables() {
 
   size_t rows = m_Events.size() + m_Quests.size() + m_Shop.size() + m_Values.size() +
                 m_Gacha.size() + m_Items.size() + m_Costumes.size() + m_DLC.size() +
-                m_Banners.size() + m_DMCharacters.size() + m_DMStories.size() +
-                m_DMSelects.size() + m_DMAffection.size() + m_DMTutorial.size() +
-                m_CardCharacters.size() + m_CardInfo.size() + m_CardMaterials.size() +
-                m_CardStories.size() + m_CardTutorial.size() + m_Memory.size() +
-                m_Catalogue.size() + m_Selects.size() + m_Criticals.size();
-  m_Report.summary.push_back("tables: 23 bound with the game's records, " + std::to_string(rows) +
+                m_Banners.size() + m_DMCharacters.size() + m_DMStories.size() + m_DMSelects.size() +
+                m_DMAffection.size() + m_DMTutorial.size() + m_CardCharacters.size() +
+                m_CardInfo.size() + m_CardMaterials.size() + m_CardStories.size() +
+                m_CardTutorial.size() + m_Memory.size() + m_Tutorial.size() + m_Catalogue.size() +
+                m_Selects.size() + m_Criticals.size();
+  m_Report.summary.push_back("tables: 24 bound with the game's records, " + std::to_string(rows) +
                              " rows; texts: " + std::to_string(m_BundleTexts.texts.size()) +
                              " bundle codes, " + std::to_string(m_LocalTexts.texts.size()) +
                              " built-in codes");

@@ -114,6 +114,8 @@ void ContentChecker::CheckTexts() {
           oneText(&DMTutorialData::SCRIPT, "SCRIPT", "a tutorial page"));
   eachRow("Scripts/Card/CARD_TUTORIAL.json", m_CardTutorial,
           oneText(&CardTutorialData::SCRIPT, "SCRIPT", "a tutorial page"));
+  eachRow("Scripts/TUTORIAL.json", m_Tutorial,
+          oneText(&TUTORIAL_DATA::SCRIPT, "SCRIPT", "a lobby tutorial page"));
   eachRow("Scripts/Card/CARD_STORY_SEQ.json", m_CardStories,
           oneText(&CardStorySeqData::INDEX, "INDEX", "a card story's title"));
   eachRow("Scripts/Card/CARD_INFO.json", m_CardInfo,

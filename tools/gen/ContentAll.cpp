@@ -384,6 +384,10 @@ std::vector<SoundFile> BuildInterfaceEffects() {
 void WriteBuiltInPictures(Output& out) {
   for (const char* language : {"English", "Korean", "Japanese"})
     out.WritePng(std::string("Texture/") + language + ".png", DrawTitleLogo(language));
+  for (const char* language : {"English", "Korean", "Japanese"})
+    for (const char* name : {"Ombrelune", "BellTower"})
+      out.WritePng(std::string("Texture/Promo_") + name + "_" + language + ".png",
+                   DrawPromotionBanner(name, language));
   AtlasSheet controls = BuildAtlas("Controls.png", ControlSprites());
   if (controls.ok) {
     out.WritePng("Atlas/Controls.png", controls.picture);

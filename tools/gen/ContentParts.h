@@ -149,6 +149,8 @@ Canvas DrawPuzzlePiece(const Canvas& picture, int index, int columns, int rows);
 // (540 x 960) and chat pictures (480 x 360; tutorial pages 560 x 560; endings 720 x 1280).
 Canvas DrawTitleLogo(const std::string& language);
 Canvas DrawLobbyBanner(const std::string& name, const std::string& language);
+// A promotion banner of the server configuration (340 x 110).
+Canvas DrawPromotionBanner(const std::string& name, const std::string& language);
 Canvas DrawShopBanner(const std::string& name, const std::string& language);
 Canvas DrawShopIcon(const std::string& name);
 Canvas DrawEventPicture(const std::string& name, const std::string& language);

@@ -165,6 +165,20 @@ Canvas DrawLobbyBanner(const std::string& name, const std::string& language) {
   return Banner(640, 220, picture, Say(title, language), Say(sub, language), language, pal::Gold());
 }
 
+Canvas DrawPromotionBanner(const std::string& name, const std::string& language) {
+  static const std::map<std::string, Words> titles = {
+      {"Ombrelune", {"Invite a friend", "친구 초대", "友だちを招待"}},
+      {"BellTower", {"The Bell Tower Letters", "종탑의 편지", "鐘楼の手紙"}}};
+  auto it = titles.find(name);
+  const Words title =
+      it != titles.end() ? it->second : Words{"Ombrelune", "Ombrelune", "Ombrelune"};
+  const bool tower = name == "BellTower";
+  Canvas picture = Backdrop(tower ? "BG_BellTower_Top_Dawn" : "BG_Courtyard_Dusk",
+                            tower ? std::vector<int>{102} : std::vector<int>{101, 103}, 340, 110);
+  return Banner(340, 110, picture, Say(title, language), "", language,
+                tower ? pal::GoldLight() : pal::Gold());
+}
+
 Canvas DrawShopBanner(const std::string& name, const std::string& language) {
   Words title{"Ombrelune", "Ombrelune", "Ombrelune"};
   Words sub{"", "", ""};
