@@ -1,7 +1,6 @@
 # Run by the test program's build (cmake -P): lists the program's test suites and writes a
 # CTest file with one test per suite, running that suite's tests in one process.
-#   -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DENVIRONMENT=NAME=VALUE,... -DTIMEOUT=SECONDS
-string(REPLACE "," ";" ENVIRONMENT "${ENVIRONMENT}")
+#   -DTEST_EXECUTABLE=... -DCTEST_FILE=... -DENVIRONMENT=... -DTIMEOUT=...
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
