@@ -34,3 +34,57 @@ if(OMBRELUNE_PCH)
     target_precompile_headers(ombrelune_tests PRIVATE ${OMBRELUNE_PCH_HEADERS} <gtest/gtest.h>)
   endif()
 endif()
+
+# Every program and library of the build, in this folder and those below it.
+function(ombrelune_build_targets out directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    ombrelune_build_targets(more ${folder})
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+ombrelune_build_targets(OMBRELUNE_BUILD_TARGETS ${CMAKE_SOURCE_DIR})
+
+# The linker. A clean test build links the sanitized game several times (the game, the content
+# tool, the tests, the benchmarks, the fuzz smoke program), each some hundreds of megabytes
+# with its debug information; mold links such a program in a fraction of GNU ld's time, lld
+# in about a third. The first of them installed is taken, unless OMBRELUNE_LINKER names one
+# (mold, lld, gold, bfd; "default": the compiler's own choice).
+set(OMBRELUNE_LINKER "" CACHE STRING "The linker (mold, lld, gold, bfd, default); empty: mold or lld when installed")
+set(linker "${OMBRELUNE_LINKER}")
+if(linker STREQUAL "")
+  find_program(OMBRELUNE_MOLD mold)
+  find_program(OMBRELUNE_LLD ld.lld)
+  if(OMBRELUNE_MOLD)
+    set(linker mold)
+  elseif(OMBRELUNE_LLD)
+    set(linker lld)
+  endif()
+endif()
+if(linker AND NOT linker STREQUAL "default")
+  message(STATUS "Linker: ${linker}")
+  foreach(target IN LISTS OMBRELUNE_BUILD_TARGETS)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      target_link_options(${target} PRIVATE -fuse-ld=${linker})
+    endif()
+  endforeach()
+endif()
+
+# Debug information of the sanitized debug build (the test build): line tables only (-g1).
+# That is all a sanitizer report or a backtrace reads (functions, files and lines), and it
+# takes about a fifth less compile time than full information (-g) and makes objects and
+# programs a quarter smaller. -DOMBRELUNE_FULL_DEBUG_INFO=ON keeps full information, for a
+# debugger's view of variables.
+option(OMBRELUNE_FULL_DEBUG_INFO "Full debug information in the sanitized debug build" OFF)
+if((OMBRELUNE_SANITIZE OR OMBRELUNE_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "Debug"
+    AND NOT OMBRELUNE_FULL_DEBUG_INFO)
+  foreach(target IN LISTS OMBRELUNE_BUILD_TARGETS)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+      target_compile_options(${target} PRIVATE -g1)
+    endif()
+  endforeach()
+endif()

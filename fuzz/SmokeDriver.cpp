@@ -2,10 +2,11 @@
 // for a few seconds, inputs made from the seeds by small random edits (flip a bit, insert or
 // erase bytes, copy a piece of another seed, put in a dictionary word). The sanitizers of the
 // test build catch what goes wrong; before the process dies the input that did it is written
-// to the findings folder, so that it can be replayed (`<harness> FILE`) or minimised with the
-// libFuzzer build of scripts/fuzz.
+// to the findings folder, so that it can be replayed (`ombrelune_fuzz_smoke <harness> FILE`) or
+// minimised with the libFuzzer build of scripts/fuzz.
 //
-//   <harness> [--seconds N] [--seed N] [--dict FILE] [--findings DIR] SEED_DIR_OR_FILE...
+//   ombrelune_fuzz_smoke HARNESS [--seconds N] [--seed N] [--dict FILE] [--findings DIR]
+//                        SEED_DIR_OR_FILE...
 //
 // The number of seconds defaults to OMBRELUNE_FUZZ_SMOKE_SECONDS (3 when unset; 0 runs the
 // seeds only).
@@ -26,13 +27,15 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "SmokeHarnesses.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr size_t kMaxLength = 65536;
 
+// The harness under test.
+int (*g_testOneInput)(const uint8_t* data, size_t size) = nullptr;
 // The input being run, for the crash handler (which may only use what is safe in a signal).
 const Bytes* g_current = nullptr;
 char g_findingPath[4096] = {};
@@ -108,7 +111,9 @@ class Mutator {
   }
 
  private:
-  size_t Pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(m_Random); }
+  size_t Pick(size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(m_Random);
+  }
 
   void Edit(Bytes& input) {
     size_t at = Pick(input.size() + 1);
@@ -118,8 +123,8 @@ class Mutator {
         break;
       case 1:  // an interesting byte
       {
-        static const uint8_t kBytes[] = {0, 0x7f, 0x80, 0xff, '"', '{', '}', '[', ']', '<', '>',
-                                         '\\', '-', '9', 'e', 0xc0, 0xed, 0xf4};
+        static const uint8_t kBytes[] = {0,   0x7f, 0x80, 0xff, '"', '{', '}',  '[',  ']',
+                                         '<', '>',  '\\', '-',  '9', 'e', 0xc0, 0xed, 0xf4};
         input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), kBytes[Pick(sizeof kBytes)]);
         break;
       }
@@ -137,7 +142,8 @@ class Mutator {
           if (other.empty()) break;
           size_t from = Pick(other.size());
           size_t n = 1 + Pick(std::min<size_t>(256, other.size() - from));
-          input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), other.begin() + static_cast<std::ptrdiff_t>(from),
+          input.insert(input.begin() + static_cast<std::ptrdiff_t>(at),
+                       other.begin() + static_cast<std::ptrdiff_t>(from),
                        other.begin() + static_cast<std::ptrdiff_t>(from + n));
         }
         break;
@@ -168,15 +174,17 @@ class Mutator {
 
 void Run(const Bytes& input) {
   g_current = &input;
-  LLVMFuzzerTestOneInput(input.data(), input.size());
+  g_testOneInput(input.data(), input.size());
   g_current = nullptr;
 }
 
 [[noreturn]] void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--seconds N] [--seed N] [--dict FILE] [--findings DIR] "
-               "SEED_DIR_OR_FILE...\n",
+               "usage: %s HARNESS [--seconds N] [--seed N] [--dict FILE] [--findings DIR] "
+               "SEED_DIR_OR_FILE...\nharnesses:",
                program);
+  for (const auto& harness : fuzz::SmokeHarnesses()) std::fprintf(stderr, " %s", harness.name);
+  std::fprintf(stderr, "\n");
   std::exit(2);
 }
 
@@ -189,18 +197,29 @@ int main(int argc, char** argv) {
   std::filesystem::path dictionary;
   std::filesystem::path findings = std::filesystem::temp_directory_path();
   std::vector<std::filesystem::path> inputs;
-  for (int i = 1; i < argc; ++i) {
+  if (argc < 2) Usage(argv[0]);
+  const std::string harness = argv[1];
+  for (const auto& h : fuzz::SmokeHarnesses())
+    if (harness == h.name) g_testOneInput = h.testOneInput;
+  if (g_testOneInput == nullptr) Usage(argv[0]);
+  for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) Usage(argv[0]);
       return argv[++i];
     };
-    if (arg == "--seconds") seconds = std::atof(value().c_str());
-    else if (arg == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
-    else if (arg == "--dict") dictionary = value();
-    else if (arg == "--findings") findings = value();
-    else if (arg.rfind("--", 0) == 0) Usage(argv[0]);
-    else inputs.emplace_back(arg);
+    if (arg == "--seconds")
+      seconds = std::atof(value().c_str());
+    else if (arg == "--seed")
+      seed = std::strtoull(value().c_str(), nullptr, 10);
+    else if (arg == "--dict")
+      dictionary = value();
+    else if (arg == "--findings")
+      findings = value();
+    else if (arg.rfind("--", 0) == 0)
+      Usage(argv[0]);
+    else
+      inputs.emplace_back(arg);
   }
   if (inputs.empty()) Usage(argv[0]);
 
@@ -225,8 +244,7 @@ int main(int argc, char** argv) {
   if (!dictionary.empty()) words = ReadDictionary(dictionary);
 
   std::filesystem::create_directories(findings);
-  std::string findingPath =
-      (findings / (std::filesystem::path(argv[0]).filename().string() + "-crash")).string();
+  std::string findingPath = (findings / (harness + "-crash")).string();
   std::snprintf(g_findingPath, sizeof g_findingPath, "%s", findingPath.c_str());
   for (int signal : {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGTRAP})
     std::signal(signal, WriteCurrentInput);
@@ -240,7 +258,7 @@ int main(int argc, char** argv) {
     Run(input);
     ++runs;
   }
-  std::printf("smoke: %zu seeds, %zu runs in %.1f s (seed %llu), no findings\n", seeds.size(), runs,
-              seconds, static_cast<unsigned long long>(seed));
+  std::printf("smoke: %s: %zu seeds, %zu runs in %.1f s (seed %llu), no findings\n",
+              harness.c_str(), seeds.size(), runs, seconds, static_cast<unsigned long long>(seed));
   return 0;
 }

@@ -17,6 +17,10 @@ PACKAGES=(
   libunibreak-dev
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
   clang-16 libclang-rt-16-dev
+  # CRC-32 of bundle entries.
+  zlib1g-dev
+  # The linker the build prefers (cmake/BuildSpeed.cmake): sanitized programs link in seconds.
+  mold
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "RewardValidation.h"
 #include "StoreValidation.h"
 #include "ValidationSupport.h"
+#include "protocol/AccountDrop.h"
 
 namespace backend {
 namespace {
@@ -88,34 +89,6 @@ unsigned TypeOf(const Json& v) {
   if (v.is_object()) return kObject;
   return 0;
 }
-
-// The account drop: exactly these keys, each null.
-constexpr std::array<const char*, 26> kDropKeys = {"ACTIVE_DT",
-                                                   "AD",
-                                                   "ATTENDANCE_DT",
-                                                   "CARD",
-                                                   "CONNECT_COUNT",
-                                                   "COUNTRY",
-                                                   "DM",
-                                                   "DT",
-                                                   "ENDING_LIST",
-                                                   "GMT",
-                                                   "HINT_AD_DT",
-                                                   "IS_BAN",
-                                                   "ITEM_LIST",
-                                                   "LAST_EPISODE_INDEX",
-                                                   "LIMITED_AD_VIEW",
-                                                   "LOG",
-                                                   "MAIL",
-                                                   "NICK",
-                                                   "NORMALIZATION",
-                                                   "PREV_NICK",
-                                                   "PUSH_TOKEN",
-                                                   "QUEST",
-                                                   "RND_BOX_LIST",
-                                                   "ROUND_OF_EPISODE",
-                                                   "SHOP_AD_DT",
-                                                   "USED_ITEM"};
 
 constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
                                                    "ObtainItem",
@@ -754,8 +727,8 @@ bool OnlyKey(const Json& p, const char* key) {
 }
 
 bool IsDrop(const Json& p) {
-  return p.size() == kDropKeys.size() &&
-         std::all_of(kDropKeys.begin(), kDropKeys.end(),
+  return p.size() == protocol::kAccountDropKeys.size() &&
+         std::all_of(protocol::kAccountDropKeys.begin(), protocol::kAccountDropKeys.end(),
                      [&](const char* k) { return p.contains(k) && p[k].is_null(); });
 }
 

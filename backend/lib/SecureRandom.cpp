@@ -1,19 +1,25 @@
 #include "SecureRandom.h"
 
-#include <fstream>
-#include <mutex>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace backend {
 
 std::string SecureRandom::Bytes(size_t n) {
-  // One open stream, shared: /dev/urandom never blocks once the system is up.
-  static std::mutex mutex;
-  static std::ifstream source("/dev/urandom", std::ios::binary);
+  // The kernel's random source; it never blocks once the system is up. A call may return fewer
+  // bytes than asked (or be interrupted), so it is repeated for the rest.
   std::string out(n, '\0');
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!source || !source.read(out.data(), std::streamsize(n))) {
-    throw std::runtime_error("cannot read /dev/urandom");
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::getrandom(out.data() + done, n - done, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("cannot read random bytes: ") + std::strerror(errno));
+    }
+    done += static_cast<size_t>(got);
   }
   return out;
 }

@@ -1,145 +1,50 @@
 #include "Sha256.h"
 
-#include <cstring>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <climits>
+#include <stdexcept>
 
 namespace backend {
-namespace {
-
-constexpr uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-inline uint32_t Rotr(uint32_t x, int n) {
-  return (x >> n) | (x << (32 - n));
-}
-
-}  // namespace
-
-Sha256::Sha256()
-    : m_State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const uint8_t* p) {
-  uint32_t w[64];
-  for (int i = 0; i < 16; ++i) {
-    w[i] = uint32_t(p[4 * i]) << 24 | uint32_t(p[4 * i + 1]) << 16 | uint32_t(p[4 * i + 2]) << 8 |
-           uint32_t(p[4 * i + 3]);
-  }
-  for (int i = 16; i < 64; ++i) {
-    uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-  }
-  uint32_t a = m_State[0], b = m_State[1], c = m_State[2], d = m_State[3], e = m_State[4],
-           f = m_State[5], g = m_State[6], h = m_State[7];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t s1 = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
-    uint32_t ch = (e & f) ^ (~e & g);
-    uint32_t t1 = h + s1 + ch + kRound[i] + w[i];
-    uint32_t s0 = Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22);
-    uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
-    uint32_t t2 = s0 + maj;
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  m_State[0] += a;
-  m_State[1] += b;
-  m_State[2] += c;
-  m_State[3] += d;
-  m_State[4] += e;
-  m_State[5] += f;
-  m_State[6] += g;
-  m_State[7] += h;
-}
-
-void Sha256::Update(std::string_view data) {
-  const auto* p = reinterpret_cast<const uint8_t*>(data.data());
-  size_t n = data.size();
-  m_Length += n;
-  while (n > 0) {
-    size_t take = std::min(n, size_t(64) - m_Buffered);
-    std::memcpy(m_Buffer.data() + m_Buffered, p, take);
-    m_Buffered += take;
-    p += take;
-    n -= take;
-    if (m_Buffered == 64) {
-      Block(m_Buffer.data());
-      m_Buffered = 0;
-    }
-  }
-}
-
-Sha256::Digest Sha256::Finish() {
-  uint64_t bits = m_Length * 8;
-  uint8_t pad[72] = {0x80};
-  size_t padLength = (m_Buffered < 56) ? 56 - m_Buffered : 120 - m_Buffered;
-  for (int i = 0; i < 8; ++i) pad[padLength + i] = uint8_t(bits >> (56 - 8 * i));
-  Update(std::string_view(reinterpret_cast<const char*>(pad), padLength + 8));
-  Digest out;
-  for (int i = 0; i < 8; ++i) {
-    out[4 * i] = uint8_t(m_State[i] >> 24);
-    out[4 * i + 1] = uint8_t(m_State[i] >> 16);
-    out[4 * i + 2] = uint8_t(m_State[i] >> 8);
-    out[4 * i + 3] = uint8_t(m_State[i]);
-  }
-  return out;
-}
 
 Sha256::Digest Sha256::Hash(std::string_view data) {
-  Sha256 h;
-  h.Update(data);
-  return h.Finish();
-}
-
-std::string Sha256::ToHex(const Digest& digest) {
-  static const char* kHex = "0123456789abcdef";
-  std::string s;
-  s.reserve(64);
-  for (uint8_t b : digest) {
-    s.push_back(kHex[b >> 4]);
-    s.push_back(kHex[b & 15]);
-  }
-  return s;
+  Digest digest{};
+  unsigned int length = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
+      length != digest.size())
+    throw std::runtime_error("SHA-256 failed");
+  return digest;
 }
 
 std::string Sha256::HexHash(std::string_view data) {
   return ToHex(Hash(data));
 }
 
+std::string Sha256::ToHex(const Digest& digest) {
+  static const char* kDigits = "0123456789abcdef";
+  std::string out;
+  out.reserve(digest.size() * 2);
+  for (uint8_t b : digest) {
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 15]);
+  }
+  return out;
+}
+
 Sha256::Digest Sha256::Hmac(std::string_view key, std::string_view message) {
-  std::array<uint8_t, 64> block{};
-  if (key.size() > 64) {
-    Digest k = Hash(key);
-    std::memcpy(block.data(), k.data(), k.size());
-  } else {
-    std::memcpy(block.data(), key.data(), key.size());
-  }
-  std::string inner(64, '\0'), outer(64, '\0');
-  for (int i = 0; i < 64; ++i) {
-    inner[i] = char(block[i] ^ 0x36);
-    outer[i] = char(block[i] ^ 0x5c);
-  }
-  Sha256 in;
-  in.Update(inner);
-  in.Update(message);
-  Digest innerDigest = in.Finish();
-  Sha256 out;
-  out.Update(outer);
-  out.Update(
-      std::string_view(reinterpret_cast<const char*>(innerDigest.data()), innerDigest.size()));
-  return out.Finish();
+  if (key.size() > INT_MAX) throw std::invalid_argument("HMAC key too long");
+  // An empty key still needs an address: libcrypto reads a null one as "keep the last key".
+  static const unsigned char kNoKey = 0;
+  Digest digest{};
+  unsigned int length = 0;
+  if (HMAC(EVP_sha256(), key.empty() ? static_cast<const void*>(&kNoKey) : key.data(),
+           static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+           message.size(), digest.data(), &length) == nullptr ||
+      length != digest.size())
+    throw std::runtime_error("HMAC-SHA256 failed");
+  return digest;
 }
 
 std::string Sha256::HexHmac(std::string_view key, std::string_view message) {
@@ -147,10 +52,7 @@ std::string Sha256::HexHmac(std::string_view key, std::string_view message) {
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace backend

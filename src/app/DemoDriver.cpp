@@ -1,9 +1,11 @@
 #include "app/DemoDriver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/DMPlayer.h"
+#include "app/WorkInFlight.h"
 #include "frame/GameManager.h"
 #include "frame/TxLayer.h"
 #include "frame/UINetworkProgress.h"
@@ -47,6 +49,8 @@ namespace {
 
 using Tirvex::GameManager;
 
+// The frame rate that turns the stall limit into real time while work is in flight.
+constexpr double kSTALL_FRAME_RATE = 60;
 // Frames between two taps on a story line: one completes the text, the next advances.
 constexpr uint64_t kLINE_TAP = 12;
 // Frames the first line is given to fade in and type itself out before its picture.
@@ -234,18 +238,38 @@ std::string DemoDriver::Signature() const {
   return s;
 }
 
+bool DemoDriver::WorkInFlight() const {
+  return m_Options.workInFlight ? m_Options.workInFlight() : app::WorkInFlight();
+}
+
 void DemoDriver::OnFrame() {
   ++m_Frame;
   if (m_Result != Result::Running || m_RecordAsked) return;
   std::string signature = Signature();
+  auto top = [] {
+    ui::Node* node = nullptr;
+    if (GameManager::Exists())
+      if (auto* layer = GameManager::Instance().GetTopLayer()) node = layer->GetNode();
+    return node ? node->Name() : std::string("none");
+  };
   if (signature != m_LastSignature) {
     m_LastSignature = signature;
     Progress();
+  } else if (WorkInFlight()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_WaitingSince) m_WaitingSince = now;
+    const std::chrono::duration<double> limit(static_cast<double>(m_Options.stallFrames) /
+                                              kSTALL_FRAME_RATE);
+    if (now - *m_WaitingSince >= limit) {
+      Finish(Result::Stalled, "no answer from a download or a server call for " +
+                                  std::to_string(static_cast<long long>(limit.count())) +
+                                  " s (top screen: " + top() + ")");
+      return;
+    }
+    if (m_Host.IsHeadless()) m_Host.WaitForPost(1.0 / m_Host.TargetFrameRate());
   } else if (++m_IdleFrames >= m_Options.stallFrames) {
-    std::string top;
-    if (auto* layer = GameManager::Instance().GetTopLayer()) top = layer->GetNode()->Name();
     Finish(Result::Stalled, "no progress for " + std::to_string(m_Options.stallFrames) +
-                                " frames (top screen: " + (top.empty() ? "none" : top) + ")");
+                                " frames (top screen: " + top() + ")");
     return;
   }
   if (!GameManager::Exists() || m_Frame < m_WaitUntil) return;

@@ -28,11 +28,17 @@
 // What the driver does in a frame is decided by a table of steps, one per screen it knows, in
 // order; the first step whose screen is showing acts. A new screen joins by adding its step.
 // A run that makes no progress for `stallFrames` frames (no step, no new line, no change of the
-// open screens) has stalled. The result is Running until the run is done or stalled.
+// open screens) has stalled. Frames spent waiting for a download or a server call do not count,
+// since headless frames run much faster than the transfer: such a wait stalls the run after the
+// same span in real time (`stallFrames` at 60 frames a second), and on the headless host each of
+// its frames waits for the worker's answer (at most a frame's time) instead of spinning. The
+// result is Running until the run is done or stalled.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +68,8 @@ struct DemoOptions {
   // At a critical situation, wear the asked-for outfit when it is owned.
   bool wearOwnedOutfit = true;
   uint64_t stallFrames = 5400;
+  // Whether a download or a server call is in flight; empty: the game's own (WorkInFlight.h).
+  std::function<bool()> workInFlight;
   // After the episodes, the tour of the lobby's screens (DemoDriverTour.cpp).
   bool tour = false;
   // The tour's record: the main line up to the first visit.
@@ -96,7 +104,11 @@ class DemoDriver {
   static constexpr uint64_t kSETTLE = 30;
 
   void Print(const std::string& text);
-  void Progress() { m_IdleFrames = 0; }
+  void Progress() {
+    m_IdleFrames = 0;
+    m_WaitingSince.reset();
+  }
+  bool WorkInFlight() const;
   // A press and release at the node's centre; false when it is not shown.
   bool TapNode(ui::Node* node);
   void TapUi(platform::Vec2 point);
@@ -188,6 +200,8 @@ class DemoDriver {
   std::string m_Transcript;
   uint64_t m_Frame = 0;
   uint64_t m_IdleFrames = 0;
+  // Since when, without progress, the run has been waiting for work in flight.
+  std::optional<std::chrono::steady_clock::time_point> m_WaitingSince;
   uint64_t m_WaitUntil = 0;  // no touch before this frame
   std::string m_LastSignature;
   std::set<std::string> m_Shots;

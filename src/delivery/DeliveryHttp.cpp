@@ -6,9 +6,12 @@
 
 namespace Tirvex {
 
+namespace {
+std::weak_ptr<platform::Http> s_Http;
+platform::Host* s_Host = nullptr;
+}  // namespace
+
 std::shared_ptr<platform::Http> SharedHttp() {
-  static std::weak_ptr<platform::Http> s_Http;
-  static platform::Host* s_Host = nullptr;
   auto http = s_Http.lock();
   platform::Host* host = &Host();
   if (http && s_Host == host) return http;
@@ -16,6 +19,11 @@ std::shared_ptr<platform::Http> SharedHttp() {
   s_Http = http;
   s_Host = host;
   return http;
+}
+
+size_t HttpTransfersInFlight() {
+  auto http = s_Http.lock();
+  return http ? http->InFlight() : 0;
 }
 
 }  // namespace Tirvex

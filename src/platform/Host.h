@@ -6,6 +6,7 @@
 // dispatches pointer input (buttons, drags), the application's OnFrame runs, every component
 // of the scene updates, and the scene is drawn: only where it differs from the frame on screen,
 // and not at all (nor presented) when nothing differs.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ class Host {
   void Post(std::function<void()> fn);
   // Runs what workers posted so far (the frame does this itself; tools and tests call it).
   void RunPosted();
+  // Waits until something is posted (true at once when something already is) or `seconds` of
+  // real time have passed (false). What was posted still runs at the next frame.
+  bool WaitForPost(double seconds);
   void Quit(int exitCode = 0);
   bool QuitRequested() const { return m_Quit; }
 
@@ -115,6 +119,7 @@ class Host {
   float m_DrawSeconds = 0;
   std::vector<Delayed> m_Delayed;
   std::mutex m_PostMutex;
+  std::condition_variable m_PostArrived;
   std::vector<std::function<void()>> m_Posted;
 };
 

@@ -8,6 +8,7 @@
 #include "localization/Language.h"
 #include "localization/LocalizationSettings.h"
 #include "platform/Log.h"
+#include "protocol/AccountDrop.h"
 #include "server/DataManager.h"
 #include "server/FirebaseManager.h"
 #include "server/NetworkManager.h"
@@ -130,33 +131,7 @@ void NetworkManager::ReqRestoreAccountData(const std::string& targetUuid, Action
 
 Json NetworkManager::DropAccountPacket() {
   Json packet = Json::object();
-  for (const char* key : {"ACTIVE_DT",
-                          "AD",
-                          "ATTENDANCE_DT",
-                          "CARD",
-                          "CONNECT_COUNT",
-                          "COUNTRY",
-                          "DM",
-                          "DT",
-                          "ENDING_LIST",
-                          "GMT",
-                          "HINT_AD_DT",
-                          "IS_BAN",
-                          "ITEM_LIST",
-                          "LAST_EPISODE_INDEX",
-                          "LIMITED_AD_VIEW",
-                          "LOG",
-                          "MAIL",
-                          "NICK",
-                          "NORMALIZATION",
-                          "PREV_NICK",
-                          "PUSH_TOKEN",
-                          "QUEST",
-                          "RND_BOX_LIST",
-                          "ROUND_OF_EPISODE",
-                          "SHOP_AD_DT",
-                          "USED_ITEM"})
-    packet[key] = nullptr;
+  for (const char* key : protocol::kAccountDropKeys) packet[key] = nullptr;
   return packet;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
+#include "SecureRandom.h"
+#include "Sha256.h"
 #include "backend/SandboxCredential.h"
 
 namespace backend_test {
@@ -31,6 +33,42 @@ TEST(BackendAuth, SandboxCredentialIsHmacSha256OfItsFields) {
   EXPECT_EQ(
       backend::MakeSandboxCredential(std::string(100, 'k'), "twitter", "x-Y_9", 1800000000000),
       "x-Y_9.1800000000000.bc137572bab8fb12de36cfadfd275f22589f0699a0be4320e90ba23c80211cc3");
+}
+
+TEST(BackendAuth, HashingSigningAndComparingMatchTheStandards) {
+  // FIPS 180-4's examples (one block, two blocks, a million bytes) and the empty text.
+  struct Case {
+    std::string text;
+    const char* sha256;
+  } hashes[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : hashes)
+    EXPECT_EQ(backend::Sha256::HexHash(c.text), c.sha256) << c.text.substr(0, 60);
+  // RFC 4231: a short key, a key longer than a block, and the empty key.
+  EXPECT_EQ(backend::Sha256::HexHmac("Jefe", "what do ya want for nothing?"),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  EXPECT_EQ(backend::Sha256::HexHmac(std::string(131, '\xaa'),
+                                     "Test Using Larger Than Block-Size Key - Hash Key First"),
+            "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+  EXPECT_EQ(backend::Sha256::HexHmac("", ""),
+            "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+
+  EXPECT_TRUE(backend::ConstantTimeEquals("", ""));
+  EXPECT_TRUE(backend::ConstantTimeEquals("signature", "signature"));
+  EXPECT_FALSE(backend::ConstantTimeEquals("signature", "signaturE"));
+  EXPECT_FALSE(backend::ConstantTimeEquals("signature", "signatur"));
+
+  // Random bytes: as many as asked, more than one call's worth, and not twice the same.
+  EXPECT_EQ(backend::SecureRandom::Bytes(0), "");
+  std::string big = backend::SecureRandom::Bytes(1 << 20);
+  EXPECT_EQ(big.size(), 1u << 20);
+  EXPECT_NE(backend::SecureRandom::Bytes(32), backend::SecureRandom::Bytes(32));
 }
 
 TEST(BackendAuth, AnonymousSessionsAreHashedAndExpire) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
+#include "server/NetworkManager.h"
 
 namespace backend_test {
 namespace {
@@ -280,35 +281,8 @@ TEST_F(BackendValidation, NicknamesPushTokensAndUnsupportedChanges) {
 TEST_F(BackendValidation, TheAccountDropDeletesTheAccountButNotTheLogs) {
   ASSERT_TRUE(p.Update(Json{{"LAST_EPISODE_INDEX", 1}}).ok);
   ASSERT_TRUE(p.Update(Json{{"NICK", "Mina"}}).ok);
-  Json drop = Json::object();
-  for (const char* key : {"ACTIVE_DT",
-                          "AD",
-                          "ATTENDANCE_DT",
-                          "CARD",
-                          "CONNECT_COUNT",
-                          "COUNTRY",
-                          "DM",
-                          "DT",
-                          "ENDING_LIST",
-                          "GMT",
-                          "HINT_AD_DT",
-                          "IS_BAN",
-                          "ITEM_LIST",
-                          "LAST_EPISODE_INDEX",
-                          "LIMITED_AD_VIEW",
-                          "LOG",
-                          "MAIL",
-                          "NICK",
-                          "NORMALIZATION",
-                          "PREV_NICK",
-                          "PUSH_TOKEN",
-                          "QUEST",
-                          "RND_BOX_LIST",
-                          "ROUND_OF_EPISODE",
-                          "SHOP_AD_DT",
-                          "USED_ITEM"}) {
-    drop[key] = nullptr;
-  }
+  // The game's own packet.
+  Json drop = NetworkManager::DropAccountPacket();
   Json partial = drop;
   partial.erase("QUEST");
   Run({{"most of the drop", partial, kInvalid}});

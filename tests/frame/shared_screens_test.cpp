@@ -6,14 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/Picture.h"
+#include "content/Constants.h"
 #include "frame/ConnectionListeners.h"
 #include "frame/EndAnimation.h"
 #include "frame/Engine.h"
 #include "frame/FixedBoxCollider.h"
-#include "content/Constants.h"
 #include "frame/FrameScreens.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
@@ -466,23 +468,36 @@ class SharedScreensShots : public SharedScreens {
       "texture": {"image": "Textures/Demo/Background"}})",
                                                 "backdrop", nullptr),
               nullptr);
+    host_.Step(1);
+    ASSERT_TRUE(host_.SaveScreenshot((dir_ / "backdrop.png").string()));
+    backdrop_ = test_support::Picture::Load(dir_ / "backdrop.png");
+    ASSERT_TRUE(backdrop_.has_value());
   }
   void TearDown() override {
     fs::remove_all(dir_);
     SharedScreens::TearDown();
   }
   // Saves the current frame under the test's folder and, when OMBRELUNE_SCREENSHOT_DIR is
-  // set, there too.
-  void Shot(const std::string& name) {
+  // set, there too; each of `drawn` must have changed the picture of the backdrop around its
+  // centre.
+  void Shot(const std::string& name, const std::vector<const ui::Node*>& drawn) {
     fs::path local = dir_ / (name + ".png");
     ASSERT_TRUE(host_.SaveScreenshot(local.string()));
-    EXPECT_GT(fs::file_size(local), 1000u);
+    auto picture = test_support::Picture::Load(local);
+    ASSERT_TRUE(picture.has_value());
+    for (const ui::Node* node : drawn) {
+      ASSERT_NE(node, nullptr);
+      EXPECT_GT(picture->Differences(*backdrop_, test_support::AroundNode(host_.Scene(), *node)),
+                0u)
+          << name << ": nothing drawn at " << node->Name();
+    }
     if (const char* extra = std::getenv("OMBRELUNE_SCREENSHOT_DIR"); extra && *extra) {
       fs::create_directories(extra);
       ASSERT_TRUE(host_.SaveScreenshot((fs::path(extra) / (name + ".png")).string()));
     }
   }
   fs::path dir_;
+  std::optional<test_support::Picture> backdrop_;
 };
 
 TEST_F(SharedScreensShots, MessagePopupWithTwoButtons) {
@@ -493,16 +508,19 @@ TEST_F(SharedScreensShots, MessagePopupWithTwoButtons) {
   popup->UpdateCancelBtn(true, nullptr);
   popup->Show();
   host_.Step(Frames(0.4));
-  Shot("shared_popup_two_buttons");
+  Shot("shared_popup_two_buttons",
+       {popup->GetNode()->Find("Frame/Confirm"), popup->GetNode()->Find("Frame/Cancel")});
 }
 
 TEST_F(SharedScreensShots, TwoStackedToasts) {
   PoolManager::Instance().Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
-  PoolManager::Instance().Pop<UIToast>()->Show("Your costume has been saved.");
+  UIToast* first = PoolManager::Instance().Pop<UIToast>();
+  first->Show("Your costume has been saved.");
   host_.Step(Frames(0.1));
-  PoolManager::Instance().Pop<UIToast>()->Show("Not enough rubies.");
+  UIToast* second = PoolManager::Instance().Pop<UIToast>();
+  second->Show("Not enough rubies.");
   host_.Step(Frames(0.5));
-  Shot("shared_two_toasts");
+  Shot("shared_two_toasts", {first->GetNode(), second->GetNode()});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Picture.h"
 #include "content/AssetBundleConstants.h"
 #include "content/ResourceManager.h"
 #include "delivery/BundleManager.h"
@@ -456,6 +457,11 @@ TEST_F(Localization, LanguageScreenShots) {
       "texture": {"image": "Textures/Demo/Background"}})",
                                               "backdrop", nullptr),
             nullptr);
+  host_.Step(1);
+  ASSERT_TRUE(host_.SaveScreenshot((dir_ / "backdrop.png").string()));
+  const auto backdrop = test_support::Picture::Load(dir_ / "backdrop.png");
+  ASSERT_TRUE(backdrop.has_value());
+  std::vector<test_support::Picture> shots;
   for (const char* language : {"English", "Japanese"}) {
     Store(language);
     TextManager::Instance().LoadLocalTextFile(TextManager::kLOCAL_TEXT_PATH);
@@ -467,7 +473,14 @@ TEST_F(Localization, LanguageScreenShots) {
     std::string name = std::string("language_screen_") + language;
     std::filesystem::path file = dir_ / (name + ".png");
     ASSERT_TRUE(host_.SaveScreenshot(file.string()));
-    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    auto picture = test_support::Picture::Load(file);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(picture->Differences(
+                  *backdrop, test_support::AroundNode(host_.Scene(),
+                                                      *gm.GetObject<UILanguage>()->GetNode(), 100)),
+              0u)
+        << language << ": the screen draws nothing";
+    shots.push_back(*picture);
     if (const char* extra = std::getenv("OMBRELUNE_SCREENSHOT_DIR"); extra && *extra) {
       std::filesystem::create_directories(extra);
       ASSERT_TRUE(host_.SaveScreenshot((std::filesystem::path(extra) / (name + ".png")).string()));
@@ -475,6 +488,7 @@ TEST_F(Localization, LanguageScreenShots) {
     gm.Pop<UILanguage>();
     host_.Step(1);
   }
+  EXPECT_GT(shots[0].Differences(shots[1]), 0u) << "both languages draw the same texts";
 }
 
 }  // namespace

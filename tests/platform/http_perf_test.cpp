@@ -1,6 +1,7 @@
 // Reused transfer handles and hashing while receiving, in the HTTP client and the bundle cache.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,12 +32,8 @@ using test_support::ReadText;
 using test_support::TempDir;
 
 uint32_t Crc32Of(const std::string& bytes) {
-  uint32_t crc = 0xffffffffu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
-  }
-  return crc ^ 0xffffffffu;
+  return static_cast<uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 // A small bundle file's bytes.

@@ -636,8 +636,8 @@ TEST_F(HttpFixture, DestroyingTheClientStopsTransfersAndDropsTheirCompletions) {
   auto http = platform::CreateCurlHttp(m_Host, 2);
   http->Send(Get(Url("/stall")), Record(stalled));
   http->Send(Get(Url("/echo")), Record(fast));
-  // Let the quick one finish on its worker without delivering it.
-  std::this_thread::sleep_for(300ms);
+  // The quick one finishes on its worker and posts its completion, which no frame delivers.
+  ASSERT_TRUE(m_Host.WaitForPost(30));
   auto start = Clock::now();
   http.reset();
   EXPECT_LT(Clock::now() - start, 5s);  // the stalled transfer did not hold the destructor

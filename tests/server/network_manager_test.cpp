@@ -2,6 +2,7 @@
 // indicator, failures and empty answers, the update envelope and the merge of its answer, the
 // full read-back, the JSON builders and the log entry, local item bookkeeping, the client
 // clock in a time zone east of UTC, bans and the two popups.
+#include <future>
 #include <thread>
 
 #include "ServerTestSupport.h"
@@ -20,8 +21,11 @@ class NetworkCalls : public ServerFixture {};
 TEST_F(NetworkCalls, CallbacksRunOnTheMainThreadWhileTheBusyIndicatorIsUpUntilTheLastCallEnds) {
   std::thread::id main = std::this_thread::get_id();
   std::vector<std::string> order;
-  backend_.SetAnswer([](const std::string& name, const Json&) {
-    if (name == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The first call is answered only once the second one's callback has run.
+  std::promise<void> fastDone;
+  std::shared_future<void> fastDelivered = fastDone.get_future().share();
+  backend_.SetAnswer([fastDelivered](const std::string& name, const Json&) {
+    if (name == "slow") fastDelivered.wait_for(std::chrono::seconds(30));
     return CallResult{true, "answer of " + name, {}, {}};
   });
 
@@ -35,6 +39,7 @@ TEST_F(NetworkCalls, CallbacksRunOnTheMainThreadWhileTheBusyIndicatorIsUpUntilTh
     EXPECT_EQ(std::this_thread::get_id(), main);
     EXPECT_FALSE(isError);
     order.push_back(result);
+    fastDone.set_value();
   });
   // Nothing is answered before a frame has run, however fast the worker.
   EXPECT_TRUE(order.empty());

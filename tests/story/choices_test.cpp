@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../server/ServerTestSupport.h"
+#include "../support/Picture.h"
 #include "StoryRunForTest.h"
 #include "content/Enums.h"
 #include "frame/FrameSounds.h"
@@ -495,11 +496,25 @@ TEST_F(Choices, DrawsTheChoiceAndTheCriticalSituation) {
   StoryRunForTest(Story()).m_DicScript.Add(21, {21, "Wait by the fountain"});
   StoryRunForTest(Story()).m_DicScript.Add(31, {31, "Ask the headmistress"});
   Hold(5001, 500);
+  auto shot = [&](const char* name) {
+    const auto file = out / name;
+    EXPECT_TRUE(host_.SaveScreenshot(file.string()));
+    auto picture = test_support::Picture::Load(file);
+    EXPECT_TRUE(picture.has_value()) << file;
+    return picture ? *picture : test_support::Picture();
+  };
+  const auto before = shot("before_choice.png");
   Open({Row(10, 15), Row(20, 7), Row(30, 7, 120)});
-  const auto choice = out / "choice.png";
-  ASSERT_TRUE(host_.SaveScreenshot(choice.string()));
-  EXPECT_GT(std::filesystem::file_size(choice), 1000u);
+  const auto choice = shot("choice.png");
+  // Each option's row is drawn where its slot is.
+  ASSERT_EQ(Distractor().m_ListSlot.size(), 3u);
+  for (auto* slot : Distractor().m_ListSlot)
+    EXPECT_GT(choice.Differences(before, test_support::AroundNode(host_.Scene(), *slot->GetNode())),
+              0u)
+        << "no row drawn for option " << slot->m_SelectData.INDEX;
   Distractor().Hide();
+  host_.Step(Frames(1));
+  const auto hidden = shot("choice_hidden.png");
 
   GameManager::Instance().Push<UICriticalSituation>(UICriticalSituation::kPREFAB);
   auto* critical = GameManager::Instance().GetObject<UICriticalSituation>();
@@ -509,9 +524,10 @@ TEST_F(Choices, DrawsTheChoiceAndTheCriticalSituation) {
   });
   critical->UpdateUI({5, 1003, 20, 30});
   host_.Step(2);
-  const auto shot = out / "critical.png";
-  ASSERT_TRUE(host_.SaveScreenshot(shot.string()));
-  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  const auto drawn = shot("critical.png");
+  EXPECT_GT(
+      drawn.Differences(hidden, test_support::AroundNode(host_.Scene(), *critical->GetNode())), 0u)
+      << "the critical situation draws nothing";
 }
 
 }  // namespace

@@ -1,19 +1,21 @@
-// Pictures of the story stage for people to look at: a scene with background, a character with
-// a face and an emotion mark and the talk box half revealed under a name tag, and the talk
-// log. Runs only when OMBRELUNE_STORY_SHOTS names an output folder, because it draws the
-// sample content's pictures first (several seconds):
+// The story stage as a player sees it, drawn with the sample content's pictures: a scene with
+// background, a character with a face and an emotion mark and the talk box half revealed under
+// a name tag, and the talk log. Pixel probes check that each piece is drawn where its node is;
+// the pictures are kept in OMBRELUNE_STORY_SHOTS when that names a folder, for people to look at:
 //
-//   OMBRELUNE_STORY_SHOTS=/tmp/story-shots build/bin/ombrelune_tests --gtest_filter='PresenterShots.*'
+//   OMBRELUNE_STORY_SHOTS=/tmp/shots build-test/bin/ombrelune_tests --gtest_filter=PresenterShots.*
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "lib/ContentBuilder.h"
+#include "../support/Picture.h"
+#include "../support/TempDir.h"
 #include "content/ResourceManager.h"
 #include "delivery/BundleManager.h"
+#include "lib/ContentBuilder.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 #include "presenters_support.h"
@@ -22,45 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using presenters_test::Stage;
-
-// The sample content with its generated pictures, built into bundles once per folder.
-fs::path BuildSampleContent(const fs::path& work, std::string& error) {
-  fs::path source = work / "source";
-  fs::path out = work / "bundles";
-  if (!fs::exists(work / ".built")) {
-    fs::remove_all(work);
-    fs::create_directories(source);
-    fs::copy(fs::path(OMBRELUNE_SOURCE_DIR) / "content", source, fs::copy_options::recursive);
-    fs::path gen = fs::canonical("/proc/self/exe").parent_path() / "ombrelune-gen";
-    std::string command = "'" + gen.string() + "' --content '" + source.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) {
-      error = "ombrelune-gen failed: " + command;
-      return {};
-    }
-  }
-  content::BuildOptions options;
-  options.source = source;
-  options.output = out;
-  content::BuildResult built = content::ContentBuilder::Build(options);
-  if (!built.ok) {
-    error = built.errors.empty() ? "content build failed" : built.errors[0];
-    return {};
-  }
-  std::ofstream(work / ".built") << "ok";
-  return built.folder;
-}
+using test_support::AroundNode;
+using test_support::Picture;
 
 class PresenterShots : public Stage {
  protected:
   void SetUp() override {
     const char* dir = std::getenv("OMBRELUNE_STORY_SHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "set OMBRELUNE_STORY_SHOTS to an output folder";
-    out_ = dir;
+    out_ = dir && *dir ? fs::path(dir) : scratch_.Path();
     fs::create_directories(out_);
     Stage::SetUp();
+    // The build's own bundles of the sample content, pictures included.
+    const fs::path folder =
+        fs::path(OMBRELUNE_BUILT_CONTENT_DIR) / "AOS" / std::to_string(OMBRELUNE_CONTENT_VERSION);
     std::string error;
-    fs::path folder = BuildSampleContent(fs::temp_directory_path() / "ombrelune-story-shots", error);
-    ASSERT_FALSE(folder.empty()) << error;
     ASSERT_TRUE(Tirvex::BundleManager::Instance().LoadContentFolder(folder, error)) << error;
     auto& resources = Tirvex::ResourceManager::Instance();
     resources.SetResourceLoadType(true);
@@ -69,11 +46,20 @@ class PresenterShots : public Stage {
                                                ".json");
   }
   void TearDown() override {
-    if (out_.empty()) return;
     if (Tirvex::ResourceManager::Exists()) Tirvex::ResourceManager::Instance().DisposeObject();
     if (Tirvex::BundleManager::Exists()) Tirvex::BundleManager::Instance().DisposeObject();
     Stage::TearDown();
   }
+  // Saves the frame as `name`.png and reads it back.
+  Picture Shot(const std::string& name) {
+    const fs::path file = out_ / (name + ".png");
+    EXPECT_TRUE(host_.SaveScreenshot(file.string())) << file;
+    auto picture = Picture::Load(file);
+    EXPECT_TRUE(picture.has_value()) << file;
+    return picture ? *picture : Picture();
+  }
+
+  test_support::TempDir scratch_;
   fs::path out_;
 };
 
@@ -85,8 +71,15 @@ TEST_F(PresenterShots, StorySceneAndTalkLog) {
   auto* box = Open<UITalkBox>(UITalkBox::kPREFAB);
   ASSERT_TRUE(bg && cha && ill && fx && box);
   DataManager::Instance().UserData().NICK = "Mina";
+  Frames(3);
+  const Picture empty = Shot("story_empty");
   ASSERT_TRUE(bg->UpdateUI("BG_Courtyard_Dusk"));
   bg->Show();
+  Frames(FramesOf(1));
+  const Picture background = Shot("story_background");
+  // The background picture covers the screen.
+  EXPECT_GT(background.Differences(empty),
+            static_cast<size_t>(background.Width()) * static_cast<size_t>(background.Height()) / 2);
   Tirvex::EPISODE_DATA line;
   line.CHA_CODE = 101;
   line.CHA_BODY = 1;
@@ -102,7 +95,21 @@ TEST_F(PresenterShots, StorySceneAndTalkLog) {
   Frames(static_cast<int>(pieces / 2 * box->kTYPING_DELAY * 60));
   EXPECT_FALSE(box->m_LabelName->Text().empty());
   EXPECT_TRUE(box->IsTyping()) << box->m_LabelTalk->Text();
-  EXPECT_TRUE(host_.SaveScreenshot((out_ / "story_scene.png").string()));
+  const Picture scene = Shot("story_scene");
+  // The character stands over the background, and the talk box shows its name tag and the
+  // first half of the line.
+  EXPECT_GT(scene.Differences(background, AroundNode(host_.Scene(), *cha->GetNode(), 40)), 0u);
+  EXPECT_GT(scene.Differences(background, AroundNode(host_.Scene(), *box->m_LabelName->GetNode())),
+            0u);
+  const ui::Node& talk = *box->m_LabelTalk->GetNode();
+  const platform::Rect area = talk.WorldRect();
+  EXPECT_GT(
+      scene.Differences(background, AroundNode(host_.Scene(), talk, static_cast<int>(area.w / 2))),
+      0u);
+  // Half revealed: the rest of the line comes with more frames.
+  Frames(FramesOf(pieces * box->kTYPING_DELAY));
+  const Picture revealed = Shot("story_scene_revealed");
+  EXPECT_GT(revealed.Differences(scene), 0u);
 
   UITalkLog::Clear();
   UITalkLog::AddLog(0, "The fog rolled up the cliff road as the academy gate creaked open.");
@@ -112,7 +119,10 @@ TEST_F(PresenterShots, StorySceneAndTalkLog) {
   UITalkLog::AddLog(12, "...What bell?");
   ASSERT_NE(Open<UITalkLog>(UITalkLog::kPREFAB), nullptr);
   Frames(3);
-  EXPECT_TRUE(host_.SaveScreenshot((out_ / "talk_log.png").string()));
+  const Picture log = Shot("talk_log");
+  EXPECT_GT(log.Differences(revealed),
+            static_cast<size_t>(log.Width()) * static_cast<size_t>(log.Height()) / 4)
+      << "the talk log covers the stage";
 }
 
 }  // namespace

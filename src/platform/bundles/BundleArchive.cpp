@@ -1,18 +1,18 @@
-#include "platform/Md5.h"
 #include "platform/bundles/BundleArchive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "platform/Log.h"
+#include "platform/Md5.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -22,25 +22,16 @@ namespace {
 // The smallest zip archive is its end-of-directory record.
 constexpr size_t kEndRecordSize = 22;
 
-// CRC-32 (ISO-HDLC, the one zip and PNG use), table-driven.
+// CRC-32 (ISO-HDLC, the one zip and PNG use), from zlib.
 class Crc32 {
  public:
   void Update(const uint8_t* data, size_t size) {
-    static const auto table = [] {
-      std::array<uint32_t, 256> t{};
-      for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-      }
-      return t;
-    }();
-    for (size_t i = 0; i < size; ++i) m_Value = table[(m_Value ^ data[i]) & 0xff] ^ (m_Value >> 8);
+    m_Value = static_cast<uint32_t>(crc32_z(m_Value, data, size));
   }
-  uint32_t Value() const { return m_Value ^ 0xffffffffu; }
+  uint32_t Value() const { return m_Value; }
 
  private:
-  uint32_t m_Value = 0xffffffffu;
+  uint32_t m_Value = static_cast<uint32_t>(crc32_z(0, nullptr, 0));
 };
 
 std::string ZipErrorText(zip_error_t* error) {

@@ -1,6 +1,7 @@
 #include "platform/Host.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Scene.h"
@@ -25,8 +26,17 @@ void Host::Invoke(double delaySeconds, std::function<void()> fn) {
 }
 
 void Host::Post(std::function<void()> fn) {
-  std::lock_guard lock(m_PostMutex);
-  m_Posted.push_back(std::move(fn));
+  {
+    std::lock_guard lock(m_PostMutex);
+    m_Posted.push_back(std::move(fn));
+  }
+  m_PostArrived.notify_all();
+}
+
+bool Host::WaitForPost(double seconds) {
+  std::unique_lock lock(m_PostMutex);
+  return m_PostArrived.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
+                                [this] { return !m_Posted.empty(); });
 }
 
 void Host::RunPosted() {
