@@ -1,10 +1,12 @@
 #include "backend/Backend.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 #include "ChangeValidator.h"
 #include "Database.h"
@@ -18,6 +20,7 @@
 #include "ServerConfig.h"
 #include "Sha256.h"
 #include "WriteQueue.h"
+#include "backend/OfferwallCredit.h"
 #include "backend/SandboxCredential.h"
 
 namespace backend {
@@ -144,6 +147,7 @@ struct Backend::Impl {
   std::function<int64_t()> clock;
   std::function<void(const std::string&)> log;
   std::string providerSecret;
+  std::string offerwallSecret;
 
   int64_t Now() const {
     if (clock) return clock();
@@ -296,6 +300,36 @@ struct Backend::Impl {
     }
   }
 
+  // --- offerwall credits, by the offerwall's server
+
+  int64_t OfferwallCredit(const std::string& uid) {
+    auto q =
+        db->Prepare("SELECT COALESCE(SUM(remaining), 0) FROM offerwall_credits WHERE uid = ?1");
+    q.Bind(1, uid);
+    return q.Step() ? q.Int(0) : 0;
+  }
+
+  // Takes `rubies` off the player's credits, oldest first.
+  void ConsumeOfferwallCredit(const std::string& uid, int64_t rubies) {
+    std::vector<std::pair<std::string, int64_t>> credits;
+    {
+      auto q = db->Prepare(
+          "SELECT txid, remaining FROM offerwall_credits WHERE uid = ?1 AND remaining > 0 "
+          "ORDER BY created_utc, txid");
+      q.Bind(1, uid);
+      while (q.Step()) credits.emplace_back(q.Text(0), q.Int(1));
+    }
+    for (const auto& [txid, remaining] : credits) {
+      if (rubies <= 0) break;
+      const int64_t take = std::min(rubies, remaining);
+      db->Prepare("UPDATE offerwall_credits SET remaining = remaining - ?1 WHERE txid = ?2")
+          .Bind(1, take)
+          .Bind(2, txid)
+          .Run();
+      rubies -= take;
+    }
+  }
+
   void DeleteAccount(const std::string& uid) {
     for (const char* sql :
          {"DELETE FROM accounts WHERE uid = ?1", "DELETE FROM identities WHERE uid = ?1",
@@ -405,8 +439,10 @@ struct Backend::Impl {
     context.transactionOwner = [&](const std::string& txid) {
       return TransactionOwnerOf(uid, txid);
     };
+    context.offerwallCredit = OfferwallCredit(uid);
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     if (change.operation == Operation::AdCounter ||
+        change.operation == Operation::RewardOfferwall ||
         change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward ||
         change.watchedAd)
       Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
@@ -443,6 +479,7 @@ struct Backend::Impl {
             log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),
             log);
         RecordRewards(uid, change, now);
+        if (change.offerwallClaim > 0) ConsumeOfferwallCredit(uid, change.offerwallClaim);
         Save(uid, a, now);
         break;
     }
@@ -610,6 +647,10 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
       impl->providerSecret = env;
     }
     if (!options.providerSecret.empty()) impl->providerSecret = options.providerSecret;
+    impl->offerwallSecret = impl->config.offerwallSecret;
+    if (const char* env = std::getenv("OMBRELUNE_OFFERWALL_SECRET"); env && *env)
+      impl->offerwallSecret = env;
+    if (!options.offerwallSecret.empty()) impl->offerwallSecret = options.offerwallSecret;
     if (!impl->providerSecret.empty() && impl->providerSecret.size() < 16) {
       throw std::runtime_error("the sandbox provider secret must have at least 16 characters");
     }
@@ -894,6 +935,82 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
     return say(std::string("cannot store the mail: ") + e.what(), -1);
   }
   return say("sent to " + std::to_string(reached) + " player record(s)", reached);
+}
+
+CallResult Backend::CreditOfferwall(const std::string& body, const std::string& signature) {
+  constexpr size_t kMaxCreditBytes = 4096;
+  constexpr int64_t kMaxAmount = 100000;
+  constexpr int64_t kCreditWindowMs = 24LL * 3600 * 1000;
+  Impl& m = *m_Impl;
+  auto refuse = [](const char* status, const std::string& message) {
+    return CallResult{false, "", {status, message}};
+  };
+  if (m.offerwallSecret.empty())
+    return refuse("FAILED_PRECONDITION", "offerwall credits are not configured");
+  if (body.size() > kMaxCreditBytes || !VerifyOfferwallCredit(m.offerwallSecret, body, signature))
+    return refuse("PERMISSION_DENIED", "the credit's signature is wrong");
+  std::string why;
+  auto parsed = ParseLimited(body, kMaxCreditBytes, 2, &why);
+  auto text = [&](const char* key) -> std::string {
+    if (!parsed || !parsed->is_object()) return {};
+    auto it = parsed->find(key);
+    return it != parsed->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+
+  auto number = [&](const char* key) -> std::optional<int64_t> {
+    if (!parsed || !parsed->is_object() || !parsed->contains(key)) return std::nullopt;
+    return AsInt64((*parsed)[key]);
+  };
+  const std::string uid = text("USER_ID"), txid = text("TRANSACTION_ID");
+  const auto amount = number("AMOUNT"), time = number("TIME");
+  auto isId = [](const std::string& s) {
+    return !s.empty() && s.size() <= 128 && std::all_of(s.begin(), s.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+  };
+  if (!parsed || !parsed->is_object() || parsed->size() != 4 || !isId(uid) || !isId(txid) ||
+      !amount || *amount < 1 || *amount > kMaxAmount || !time)
+    return refuse("INVALID_ARGUMENT", "the credit is {USER_ID, TRANSACTION_ID, AMOUNT, TIME}");
+  CallResult out;
+  try {
+    const int64_t now = m.Now();
+    if (*time < now - kCreditWindowMs || *time > now + kCreditWindowMs)
+      return refuse("INVALID_ARGUMENT", "the credit's time is not now");
+    bool committed = m.writes->Run([&] {
+      auto known = m.db->Prepare("SELECT uid, amount FROM offerwall_credits WHERE txid = ?1");
+      known.Bind(1, txid);
+      if (known.Step()) {
+        if (known.Text(0) != uid || known.Int(1) != *amount) {
+          out = refuse("FAILED_PRECONDITION", "that completion was credited otherwise");
+          return false;
+        }
+        out = CallResult{true, "{}", {}};
+        return false;  // credited before: nothing to write
+      }
+      if (!m.Load(uid).exists) {
+        out = refuse("FAILED_PRECONDITION", "no player record for that account");
+        return false;
+      }
+      m.db->Prepare(
+              "INSERT INTO offerwall_credits(txid, uid, amount, remaining, created_utc) "
+              "VALUES(?1, ?2, ?3, ?3, ?4)")
+          .Bind(1, txid)
+          .Bind(2, uid)
+          .Bind(3, *amount)
+          .Bind(4, now)
+          .Run();
+      Json entry{{"TRANSACTION_ID", txid}, {"AMOUNT", *amount}};
+      m.AppendLog(uid, now, "offerwall", "OfferwallCredit", &entry);
+      out = CallResult{true, "{}", {}};
+      return true;
+    });
+    if (!committed && out.ok && out.result.empty())
+      return refuse("INTERNAL", "the credit could not be stored");
+  } catch (const std::exception& e) {
+    m.Log(std::string("offerwall credit failed: ") + e.what());
+    return refuse("INTERNAL", "the credit could not be stored");
+  }
+  return out;
 }
 
 bool Backend::GrantRestore(const std::string& databasePath, const std::string& targetUid,

@@ -10,10 +10,12 @@
 #include "CardValidation.h"
 #include "DMValidation.h"
 #include "MailValidation.h"
+#include "OfferwallValidation.h"
 #include "PlayerRecord.h"
 #include "QuestValidation.h"
 #include "Refusal.h"
 #include "RewardValidation.h"
+#include "ShareValidation.h"
 #include "StoreValidation.h"
 #include "ValidationSupport.h"
 #include "protocol/AccountDrop.h"
@@ -807,6 +809,10 @@ const OperationRule kLoggedRules[] = {
     {Operation::PurchaseDLC, "PurchaseDLC", "BuyDLC", nullptr, CheckPurchaseDLC},
     {Operation::BuyCostume, "BuyCostume", "BuyCloths", nullptr, CheckBuyCostume},
     {Operation::DailyReward, "DailyReward", "ObtainDailyReward", nullptr, CheckDailyReward},
+    {Operation::RewardOfferwall, "RewardOfferwall", "ObtainOfferwalTapjoy", nullptr,
+     CheckRewardOfferwall},
+    {Operation::RewardOfferwall, "RewardOfferwall", "ObtainOfferwalPomble", nullptr,
+     CheckRewardOfferwall},
 };
 
 // A change without a log entry is known by its keys, tried in order.
@@ -835,6 +841,7 @@ const OperationRule kKeyedRules[] = {
     {Operation::SNSReward, "SNSReward", nullptr,
      [](const Json& p) { return p.contains("TWITTER_FOLLOW") != p.contains("FACEBOOK_LIKE"); },
      CheckSNSReward},
+    {Operation::ShareReward, "ShareReward", nullptr, IsShareReward, Plain<CheckShareReward>},
     {Operation::PushToken, "PushToken", nullptr,
      [](const Json& p) { return OnlyKey(p, "PUSH_TOKEN") && p["PUSH_TOKEN"].is_string(); },
      Plain<CheckPushToken>},
@@ -973,6 +980,11 @@ void ChangeApplier::Apply(const Json& p, const ValidatedChange& change, Json& re
       if (!map.is_object()) map = Json::object();
       for (const auto& [k, v] : value.items())
         map[k] = key == "DLC" ? Json(*ParseDecimal(v.get<std::string>())) : v;
+    } else if (value.is_object() && key.rfind("SHARED_", 0) == 0) {
+      // {"<code>": time}: the picture joins the network's shared pictures.
+      Json& shared = record[key];
+      if (!shared.is_object()) shared = Json::object();
+      for (const auto& [code, time] : value.items()) shared[code] = *AsInt64(time);
     } else if (key == "PREV_NICK") {
       record[key] = change.prevNick;
     } else {

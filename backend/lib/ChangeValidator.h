@@ -6,7 +6,7 @@
 // its key set, and pass that operation's checks against the stored record and the game tables:
 // an item quantity may only rise by what the operation grants and only fall by what it costs.
 // The server trusts nothing the client computed. Operations not listed here (the economy:
-// the advertisement rewards beyond the hint and the shop, shares) are refused for now.
+// the advertisement rewards beyond the hint and the shop) are refused for now.
 #include <functional>
 #include <string>
 
@@ -62,6 +62,8 @@ enum class Operation {
   EquipAcc,
   DailyReward,
   SNSReward,
+  ShareReward,
+  RewardOfferwall,
   Drop,
 };
 
@@ -85,6 +87,8 @@ struct ChangeContext {
   std::string storePublicKey;
   // Whether a store transaction id was granted, and to whom.
   std::function<TransactionOwner(const std::string& transactionId)> transactionOwner;
+  // Rubies the offerwall's server credited to this player and the player has not claimed.
+  int64_t offerwallCredit = 0;
 };
 
 struct ValidatedChange {
@@ -109,6 +113,8 @@ struct ValidatedChange {
   // The delivery mail the server built for a purchase, and its id (0 when none).
   MailContent mail;
   int64_t mailId = 0;
+  // Offerwall rubies this change claims (taken off the credits).
+  int64_t offerwallClaim = 0;
 };
 
 class ChangeValidator {

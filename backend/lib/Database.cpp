@@ -8,8 +8,8 @@
 namespace backend {
 namespace {
 
-// Version 3 of the schema (version 1 lacked story_rewards and ad_bonus, version 2 the store
-// transactions). Later versions add tables and bump user_version.
+// Version 4 of the schema (version 1 lacked story_rewards and ad_bonus, version 2 the store
+// transactions, version 3 the offerwall credits). Later versions add tables and bump user_version.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
   uid TEXT PRIMARY KEY,
@@ -70,7 +70,14 @@ CREATE TABLE IF NOT EXISTS transactions(
   uid TEXT NOT NULL,
   pid TEXT NOT NULL,
   server_utc INTEGER NOT NULL) WITHOUT ROWID;
-PRAGMA user_version = 3;
+CREATE TABLE IF NOT EXISTS offerwall_credits(
+  txid TEXT PRIMARY KEY,
+  uid TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  remaining INTEGER NOT NULL,
+  created_utc INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS offerwall_credits_uid ON offerwall_credits(uid, remaining);
+PRAGMA user_version = 4;
 )sql";
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {

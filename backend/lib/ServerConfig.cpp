@@ -91,6 +91,10 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
           fail("\"BACKEND.SANDBOX_PROVIDER_SECRET\" must be text of at least 16 characters");
         }
         config.providerSecret = value.get<std::string>();
+      } else if (key == "OFFERWALL_SECRET") {
+        if (!value.is_string() || value.get_ref<const std::string&>().size() < 16)
+          fail("\"BACKEND.OFFERWALL_SECRET\" must be text of at least 16 characters");
+        config.offerwallSecret = value.get<std::string>();
       } else if (key == "STORE_PUBLIC_KEY") {
         if (!value.is_string() || value.get_ref<const std::string&>().find(
                                       "-----BEGIN PUBLIC KEY-----") == std::string::npos) {

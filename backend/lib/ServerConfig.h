@@ -30,6 +30,7 @@ struct ServerConfig {
   std::string tablesDir;       // empty: no game tables
   std::string providerSecret;  // empty: provider sign-in is off
   std::string storePublicKey;  // empty: store purchases are refused
+  std::string offerwallSecret;  // empty: offerwall credits are refused
   int64_t sessionTtlMs = 30LL * 24 * 3600 * 1000;
   HttpSettings http;  // read by the HTTP server only
   // What a new player record holds from the start: item code -> count.

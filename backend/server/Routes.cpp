@@ -10,6 +10,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::string kFunctionPrefix = "/fn/";
+const std::string kOfferwallCreditPath = "/offerwall/credit";
 const std::string kAuthPrefix = "/auth/";
 const std::string kContentPrefix = "/content/";
 
@@ -145,7 +146,8 @@ HttpResponse Routes::operator()(const HttpRequest& req) {
     return Content(path.substr(kContentPrefix.size()));
   }
   bool function = StartsWith(path, kFunctionPrefix);
-  if (!function && !StartsWith(path, kAuthPrefix)) {
+  const bool credit = path == kOfferwallCreditPath;
+  if (!function && !credit && !StartsWith(path, kAuthPrefix)) {
     return ErrorResponse(404, "INVALID_ARGUMENT", "no such route: " + path);
   }
   if (req.method != "POST") {
@@ -155,6 +157,7 @@ HttpResponse Routes::operator()(const HttpRequest& req) {
   if (int64_t wait = m_PerAddress.Use(Kind::Call, req.address, NowMs())) {
     return TooMany("calls", wait);
   }
+  if (credit) return OfferwallCredit(req);
   return function ? Function(req, path.substr(kFunctionPrefix.size()))
                   : Auth(req, path.substr(kAuthPrefix.size()));
 }
@@ -174,6 +177,20 @@ HttpResponse Routes::Function(const HttpRequest& req, const std::string& name) {
     return out;
   }
   return JsonResponse(Json{{"result", r.result}});
+}
+
+// The offerwall server's credit: {"body": "<the credit's JSON text>", "signature": "<hex>"}.
+HttpResponse Routes::OfferwallCredit(const HttpRequest& req) {
+  HttpResponse refusal;
+  auto body = ParseBody(req, &refusal);
+  if (!body) return refusal;
+  auto text = [&](const char* key) {
+    auto it = body->find(key);
+    return it != body->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  backend::CallResult r = m_Backend.CreditOfferwall(text("body"), text("signature"));
+  if (!r.ok) return Refused(r.error);
+  return JsonResponse(Json::object());
 }
 
 HttpResponse Routes::Auth(const HttpRequest& req, const std::string& what) {

@@ -20,6 +20,7 @@ class Routes {
  private:
   HttpResponse Function(const HttpRequest& request, const std::string& name);
   HttpResponse Auth(const HttpRequest& request, const std::string& what);
+  HttpResponse OfferwallCredit(const HttpRequest& request);
   HttpResponse Content(const std::string& path);
 
   backend::Backend& m_Backend;

@@ -168,6 +168,9 @@ class DemoDriver {
   // The store's stops (DemoDriverTourStore.cpp): the shop's tabs and a purchase, the
   // probabilities, the wardrobe's costume, the daily pass and its reward.
   std::vector<TourStop> StoreTourStops();
+  // Sharing and free rubies (DemoDriverTourShare.cpp): the share popup from the lobby
+  // character, the free-charging popup and the offerwall.
+  std::vector<TourStop> ShareTourStops();
   // The class of the top screen ("" when none).
   static std::string TopScreen();
   // The name when it is the top screen, else "".

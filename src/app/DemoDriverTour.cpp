@@ -155,6 +155,7 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
        "tour-promotion-banner",
        {}});
   for (auto& stop : StoreTourStops()) stops.push_back(std::move(stop));
+  for (auto& stop : ShareTourStops()) stops.push_back(std::move(stop));
   // The feature buttons of later screens, each while its screen is registered.
   if (ui::Node* features = LobbyPart("Features"))
     for (auto& child : features->Children())

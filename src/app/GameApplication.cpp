@@ -16,6 +16,7 @@
 #include "lobby/CollectionScreens.h"
 #include "lobby/LobbyFeatures.h"
 #include "lobby/LobbyScreens.h"
+#include "lobby/SharingScreens.h"
 #include "lobby/UIHallWay.h"
 #ifdef OMBRELUNE_DEV_CONTENT
 #include "lib/LocalContent.h"
@@ -79,6 +80,7 @@ void GameApplication::Disconnect() {
   store::Disconnect();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, {});
   lobby::DisconnectCollections();
+  lobby::DisconnectSharing();
   DisconnectServices();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, {});
   for (auto kind : {lobby::kFEATURE::Shop, lobby::kFEATURE::ShopItemTab, lobby::kFEATURE::DLC,
@@ -107,6 +109,8 @@ void GameApplication::OnStart(platform::Host& host) {
   lobby::LobbyFeatures::Set(lobby::kFEATURE::DM, &UIDMList::Open);
   lobby::RegisterCollectionTemplateClasses();
   lobby::ConnectCollections();
+  lobby::RegisterSharingTemplateClasses();
+  lobby::ConnectSharing();
   lobby::LobbyFeatures::Set(lobby::kFEATURE::Quest, &UIHallWay::Open);
   store::Connect();
   // The lobby's buttons of the features this game has.

@@ -113,8 +113,7 @@ void Initialization::InitToReady() {
 
 void Initialization::ReadyToStart() {
   TxTwitter::Instance().Initialization(
-      Setting("social.twitter.url"), Setting("social.twitter.oauthToken"),
-      Setting("social.twitter.oauthTokenSecret"), Setting("social.twitter.consumerKey"),
+      Setting("social.twitter.url"), Setting("social.twitter.consumerKey"),
       Setting("social.twitter.consumerSecret"), Setting("social.twitter.appId"));
 
   auto& resources = ResourceManager::Instance();

@@ -201,6 +201,9 @@ class TableManager : public Tirvex::SingletonObject<TableManager> {
   // --- events
   // Some event of that action type runs now (client clock).
   bool IsPossibleEvent(Ombrelune::EventActionData::kTYPE type) const;
+  // An offerwall event of that offerwall (1 "TAPJOY", 2 "Pomble") runs now
+  // (TableManagerOfferwall.cpp).
+  bool IsPossibleOfferwallEvent(int32_t offerwallType) const;
 
   // --- hallway quests (TableManagerQuest.cpp). The draws take the tables' random source.
   // The rows of the place, in table order.

@@ -45,8 +45,8 @@ class UIDiaryIllust : public Tirvex::TxLayer {
     std::string sharePicture;
   };
   using ShareHook = std::function<void(const ShareRequest&)>;
-  // needs UISharePopup: the sharing screens set this; the popup notifies ShareIllust or
-  // SharePuzzle after a share.
+  // The sharing screens set this (lobby/SharingScreens.h); the share popup notifies
+  // ShareIllust or SharePuzzle after a rewarded share.
   static void SetShareHook(ShareHook hook);
 
   static std::string PicturePath(int32_t code, kEPISODE_TYPE type);

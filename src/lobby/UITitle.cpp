@@ -33,6 +33,7 @@
 #include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
 #include "services/PrivacyManager.h"
+#include "services/TapjoyManager.h"
 #include "store/StoreScreens.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
@@ -315,7 +316,8 @@ void UITitle::LoadInGameResources(std::function<void()> callback) {
   gm.Show<UINetworkProgress>();
   if (!m_IsInit) {
     m_IsInit = true;
-    // needs TapjoyManager and PombleManager: the two offerwalls start here.
+    TapjoyManager::Instance().initialization(FirebaseManager::Instance().UserId());
+    // needs PombleManager: the cross-promotion offerwall starts here.
     InitAchievement();
     InitIAP();
   }

@@ -57,6 +57,17 @@ class BackendPlatform {
   virtual void Subscribe(const std::string& topic) = 0;
   virtual void Unsubscribe(const std::string& topic) = 0;
   virtual std::string MessagingToken() const = 0;
+
+  // --- server to server
+  // The offerwall server's signed credit of a player's completed offer (its JSON text and
+  // signature, backend/OfferwallCredit.h), as that server sends it; a transport without the
+  // route refuses it. `done` may run on a worker thread.
+  virtual void CreditOfferwall(const std::string& body, const std::string& signature,
+                               std::function<void(const CallResult&)> done) {
+    (void)body;
+    (void)signature;
+    done({false, {}, "this backend takes no offerwall credits", "FAILED_PRECONDITION"});
+  }
 };
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include "platform/Settings.h"
 #include "platform/sandbox/SandboxBackendPlatform.h"
 #include "platform/sandbox/SandboxIdentity.h"
+#include "services/TxFacebook.h"
+#include "services/TxTwitter.h"
 
 namespace {
 
@@ -217,32 +219,45 @@ void FirebaseManager::RequestLoginGoogle(std::function<void(const std::string&)>
 }
 
 void FirebaseManager::SignInWithFacebook(SignInCallback callback) {
-  SignInWithProvider(IdentityProvider::Facebook, SignInProvider::Facebook, std::move(callback));
+  SignInWithProvider(
+      [](auto credential) {
+        Tirvex::TxFacebook::Instance().Authenticate(
+            [credential](const std::string& token) { credential(!token.empty(), token); });
+      },
+      SignInProvider::Facebook, std::move(callback));
 }
 
 void FirebaseManager::SignInWithTwitter(SignInCallback callback) {
-  SignInWithProvider(IdentityProvider::Twitter, SignInProvider::Twitter, std::move(callback));
+  SignInWithProvider(
+      [](auto credential) {
+        auto& twitter = Tirvex::TxTwitter::Instance();
+        // A session from before without its token cannot sign in at the backend: start over.
+        if (twitter.GetSession() && twitter.SessionToken().empty()) twitter.SignOut();
+        twitter.Authenticate([credential](bool ok) {
+          credential(ok, Tirvex::TxTwitter::Instance().SessionToken());
+        });
+      },
+      SignInProvider::Twitter, std::move(callback));
 }
 
-// The provider's answer reaches the main thread through the mailbox; the backend checks the
-// signed token itself, so the provider's secret never passes through here.
-void FirebaseManager::SignInWithProvider(IdentityProvider identity, SignInProvider provider,
+// The kit's answer reaches the main thread through the mailbox; the backend checks the signed
+// token itself, so the provider's secret never passes through here.
+void FirebaseManager::SignInWithProvider(CredentialSource source, SignInProvider provider,
                                          SignInCallback callback) {
-  WithReload(std::move(callback), [this, identity, provider](SignInCallback cb) {
+  WithReload(std::move(callback), [this, source, provider](SignInCallback cb) {
     ExecuteConnectedDBCallback(true);
     uint64_t id = Wait(std::move(cb));
     std::shared_ptr<FirebaseMailbox> box = Box();
-    platform::Identity().Authenticate(identity, [this, box, id, provider](const IdentityAnswer& a) {
-      IdentityAnswer answer = a;
-      box->Add([this, id, answer, provider] {
+    source([this, box, id, provider](bool ok, const std::string& token) {
+      box->Add([this, id, ok, token, provider] {
         SignInCallback done;
         if (!TakeWait(id, done)) return;
-        if (!answer.ok) {
+        if (!ok || token.empty()) {
           ExecuteConnectedDBCallback(false);
           if (done) done(false);
           return;
         }
-        SignInBackend(static_cast<int>(provider), answer.token, done);
+        SignInBackend(static_cast<int>(provider), token, done);
       });
     });
   });

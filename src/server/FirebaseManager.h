@@ -116,7 +116,10 @@ class FirebaseManager : public Tirvex::SingletonSceneObject<FirebaseManager> {
   void WithReload(SignInCallback callback, std::function<void(SignInCallback)> signIn);
   // Signs in at the backend with a provider credential; busy false and the answer after.
   void SignInBackend(int provider, const std::string& credential, SignInCallback callback);
-  void SignInWithProvider(platform::IdentityProvider identity, platform::SignInProvider provider,
+  // Asks a social kit for its credential: credential(ok, token) once it answers.
+  using CredentialSource =
+      std::function<void(std::function<void(bool ok, const std::string& token)> credential)>;
+  void SignInWithProvider(CredentialSource source, platform::SignInProvider provider,
                           SignInCallback callback);
   // Starts waiting on a provider; the returned id names the wait in its answer.
   uint64_t Wait(SignInCallback callback);

@@ -261,6 +261,17 @@ class NetworkManager : public Tirvex::SingletonSceneObject<NetworkManager> {
   // The follow (payWay Twitter) or like (Facebook) reward: the row's items, once; the time is
   // recorded locally too.
   void ReqSNSReward(const SHOP_DATA& data, int32_t payWay, Action callback);
+  // --- first-share rewards (NetworkManagerShare.cpp). type is a kSHARE_TYPE: each network
+  // keeps its own record. The rubies come from the value table; the caller records the share.
+  void ReqSharedIllu(int32_t type, int32_t endingIndex, Action callback);
+  void ReqSharedPuzzleIllu(int32_t type, Action callback);
+  void ReqSharedClothes(int32_t type, int32_t clothesCode, Action callback);
+  // --- offerwalls (NetworkManagerOfferwall.cpp)
+  // Opens the offerwall; every reward it reports is claimed with ObtainOfferwalTapjoy.
+  void ShowTapjoy();
+  // Claims rubies the offerwall credited at the server (the server pays only credits it
+  // holds for this player); the completion counter rises at once.
+  void ReqRewardOfferwall(int32_t ruby, kLOG log);
 
   // --- direct messages (NetworkManagerDM.cpp). The answer's "DM" part carries the chat state
   // the server now holds; the continuations add only what it does not (items, the reset of

@@ -6,6 +6,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/AppEventManager.h"
 #include "services/AppLovinManager.h"
+#include "services/TapjoyManager.h"
 
 namespace {
 PrivacyManager::ConfigAccess& Access() {
@@ -112,7 +113,7 @@ ConsentDecision PrivacyManager::Decide(const PrivacyFlags& flags) {
 void PrivacyManager::Apply(const ConsentDecision& d) {
   PrivacyManager::Instance().m_LastDecision = d;
   AppLovinManager::Instance().SetConsent(d.adUserConsent, d.adDoNotSell, d.adAgeRestricted);
-  // needs TapjoyManager: the offerwall takes offerwallConsent and offerwallBelowConsentAge.
+  TapjoyManager::Instance().SetPrivacyPolicy(d.offerwallConsent, d.offerwallBelowConsentAge);
   AnalyticsManager::SetAnalyticsConsent(d.analyticsGranted);
   AppEventManager::Instance().SetConsent(d.analyticsGranted);
   AdjustManager::Instance().ApplyConsent(d.attributionLimited);

@@ -15,6 +15,8 @@
 #include "store/UIAttendancePopup.h"
 #include "store/UIDailyRewardPopup.h"
 #include "store/UIEventPopup.h"
+#include "store/UIFreeChargingPopup.h"
+#include "store/UIFreeChargingSlot.h"
 #include "store/UIItemSlot.h"
 #include "store/UIMail.h"
 #include "store/UIMailPopup.h"
@@ -59,6 +61,8 @@ void RegisterStoreTemplateClasses() {
   ui::Factory::Bind<UIItemSlot>("UIItemSlot");
   ui::Factory::Bind<UIAttendancePopup>("UIAttendancePopup");
   ui::Factory::Bind<UIEventPopup>("UIEventPopup");
+  ui::Factory::Bind<UIFreeChargingPopup>("UIFreeChargingPopup");
+  ui::Factory::Bind<UIFreeChargingSlot>("UIFreeChargingSlot");
 }
 
 void CreateStorePools() {

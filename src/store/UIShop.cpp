@@ -29,6 +29,7 @@
 #include "store/IAPManager.h"
 #include "store/StorePurchases.h"
 #include "store/UIEventPopup.h"
+#include "store/UIFreeChargingPopup.h"
 #include "store/UIShopSlot.h"
 #include "store/UIViewChance.h"
 #include "story/StoryManager.h"
@@ -123,8 +124,7 @@ void UIShop::Initialization() {
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIShopSlot>()) pools.Create<UIShopSlot>(UIShopSlot::kPREFAB, kSLOT_POOL);
   m_RootOfAds->SetActive(true);
-  // needs UIFreeChargingPopup: the free-charging button shows once that popup exists.
-  if (ui::Node* offerwall = FindPart("Offerwall")) offerwall->SetActive(false);
+  if (ui::Node* offerwall = FindPart("Offerwall")) offerwall->SetActive(true);
   m_ListShopData = TableManager::Instance().GetShopSaleData();
   for (ui::Label* label : m_LabelOfOfferwall)
     label->SetText(Trim(Format(BundleText(kTEXT_OFFERWALL), {""})));
@@ -184,9 +184,12 @@ void UIShop::Notify(int value) {
       UpdateSlot(kSHOP_TAB::Cash, true);
       break;
     case kNOTIFY::ShowOfferwall:
+      UpdateSlot(kSHOP_TAB::Cash, true);
+      UIFreeChargingPopup::Open();
+      return;
     case kNOTIFY::ShowTapjoy:
       UpdateSlot(kSHOP_TAB::Cash, true);
-      // needs UIFreeChargingPopup: the free-charging popup opens here.
+      NetworkManager::Instance().ShowTapjoy();
       return;
     case kNOTIFY::RefreshProduct:
       m_ListShopData = TableManager::Instance().GetShopSaleData();
@@ -215,8 +218,7 @@ void UIShop::OnBtnRubyTab() {
 
 void UIShop::OnBtnTapjoy() {
   Tirvex::FrameSounds::Play(Tirvex::FrameSounds::Touch_01);
-  // needs AppEventManager: the button event ShopOfferTapjoy.
-  Notify(kNOTIFY::ShowOfferwall);
+  UIFreeChargingPopup::Open();
 }
 
 void UIShop::OnTouchViewChance() {

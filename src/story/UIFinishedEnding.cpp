@@ -29,8 +29,8 @@ namespace {
 constexpr int kFIRST_CHAR = 101;
 constexpr int kLAST_CHAR = 105;
 
-std::function<void(const std::string&)>& ShareOpener() {
-  static std::function<void(const std::string&)> opener;
+std::function<void(int32_t)>& ShareOpener() {
+  static std::function<void(int32_t)> opener;
   return opener;
 }
 void PlaySound(kSOUND_EFFECT effect) {
@@ -42,7 +42,7 @@ bool HasEndingOf(int charCode, kEPISODE_TYPE type) {
 }
 }  // namespace
 
-void UIFinishedEnding::SetShareOpener(std::function<void(const std::string&)> opener) {
+void UIFinishedEnding::SetShareOpener(std::function<void(int32_t)> opener) {
   ShareOpener() = std::move(opener);
 }
 
@@ -170,11 +170,8 @@ void UIFinishedEnding::OnBtnRestart() {
 void UIFinishedEnding::OnBtnShare() {
   PlaySound(kSOUND_EFFECT::Touch_01);
   if (m_IllustPath.empty()) return;
-  // The share popup shows the illustration of the sharing language's folder.
-  const std::string path = DataManager::Instance().GetShareIllustLanguagePath() + "cha_" +
-                           std::to_string(m_CharCode % 10) + "_Ending.png";
   if (ShareOpener())
-    ShareOpener()(path);
+    ShareOpener()(m_CharCode % 10);
   else
     platform::LogWarning("sharing is not available in this build");
 }

@@ -55,8 +55,9 @@ class UIFinishedEnding : public Tirvex::TxLayer {
 
   // The true ending is unlocked: enough character endings are in the player's ending list.
   static bool IsTrueEndingUnlocked();
-  // How the share popup is opened with an illustration (the sharing feature sets it).
-  static void SetShareOpener(std::function<void(const std::string& illustPath)> opener);
+  // How the share popup is opened with the ending's illustration of character 1-5 (the
+  // sharing feature sets it).
+  static void SetShareOpener(std::function<void(int32_t charIndex)> opener);
 
  private:
   void ReportAchievements(int charCode);

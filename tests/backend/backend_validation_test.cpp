@@ -262,7 +262,7 @@ TEST_F(BackendValidation, NicknamesPushTokensAndUnsupportedChanges) {
       {"the review flag", Json{{"IS_REVIEW", true}}, kOk},
       {"the review flag unset", Json{{"IS_REVIEW", false}}, kInvalid},
       {"a nickname with another key", Json{{"NICK", "Mina"}, {"IS_REVIEW", true}}, kNotNow},
-      {"a key of the catalogue no accepted change uses", Json{{"SHARED_PUZZLE", 5}}, kNotNow},
+      {"a key of the catalogue no accepted change uses alone", Json{{"PAYLOAD", "p"}}, kNotNow},
       {"a spent item without its used count",
        Json{{"LOG", Log("SpendItem", 0, 0)}, {"ITEM_LIST", {{"3000", 0}}}}, kInvalid},
       {"a server-owned key", Json{{"DT", 5}}, kInvalid},

@@ -223,6 +223,10 @@ void GenerateContent(Output& out) {
         return Png(textures + "Share/" + language + "/Clothes_" + std::to_string(costume) + ".png",
                    DrawClothesShare(costume, language));
       });
+    jobs.push_back([=] {
+      return Png(textures + "Share/" + language + "/Puzzle.png",
+                 DrawSharePicture(PuzzlePicture(), language));
+    });
   }
   for (int place = 301; place <= 306; ++place)
     jobs.push_back([=] {

@@ -55,6 +55,10 @@ struct BackendOptions {
   // The sandbox providers' signing secret; overrides the environment variable
   // OMBRELUNE_SANDBOX_PROVIDER_SECRET, which overrides the configuration.
   std::string providerSecret;
+  // The secret the offerwall's server signs its credits with; overrides the environment's
+  // OMBRELUNE_OFFERWALL_SECRET, which overrides the configuration's "BACKEND.OFFERWALL_SECRET".
+  // Without one, credits are refused.
+  std::string offerwallSecret;
   // UTC milliseconds; the system clock when empty.
   std::function<int64_t()> clock;
   // Operational messages (storage failures); never tokens or record contents.
@@ -93,6 +97,13 @@ class Backend {
   // STDT/EDDT are times on the player's clock (ms); VALID_DAYS instead opens the mail now and
   // ends it that many days later. Returns how many records it reached, or -1 with message set.
   int SendMail(const std::string& toUid, const std::string& mailJson, std::string* message);
+
+  // The offerwall server's signed credit (backend/OfferwallCredit.h): rubies a player earned,
+  // kept until the player claims them. A completion credited before is answered again without
+  // a second credit. Refusals: PERMISSION_DENIED for a missing or wrong signature,
+  // INVALID_ARGUMENT for a malformed body, FAILED_PRECONDITION for an unknown player or a
+  // completion credited to another player.
+  CallResult CreditOfferwall(const std::string& body, const std::string& signature);
 
   // The operator's grant that lets callerUid restore targetUid's record into its own, once.
   static bool GrantRestore(const std::string& databasePath, const std::string& targetUid,

@@ -199,6 +199,18 @@ CallResult HttpBackendPlatform::Call(const std::string& token, const std::string
   return {true, answer["result"].get<std::string>(), {}, {}};
 }
 
+CallResult HttpBackendPlatform::Credit(const std::string& body, const std::string& signature) {
+  Reply reply =
+      Post("/offerwall/credit", Json{{"body", body}, {"signature", signature}}.dump(), {});
+  if (!reply.reached) return {false, {}, "cannot reach the backend: " + reply.error, "UNAVAILABLE"};
+  if (reply.status < 200 || reply.status >= 300) {
+    std::string status, message;
+    ReadRefusal(reply.status, reply.body, &status, &message);
+    return {false, {}, status + ": " + message, status};
+  }
+  return {true, "{}", {}, {}};
+}
+
 HttpBackendPlatform::Session HttpBackendPlatform::ReadSession(const Reply& reply,
                                                               bool withToken) const {
   if (!reply.reached)

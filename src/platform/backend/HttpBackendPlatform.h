@@ -39,6 +39,7 @@ class HttpBackendPlatform : public SessionBackendPlatform {
   Session SignInWithProvider(const std::string& provider, const std::string& credential) override;
   Session CheckSession(const std::string& token) override;
   void EndSession(const std::string& token) override;
+  CallResult Credit(const std::string& body, const std::string& signature) override;
 
  private:
   struct Reply {

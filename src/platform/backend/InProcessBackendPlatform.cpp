@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/sandbox/SandboxIdentity.h"
+#include "platform/sandbox/SandboxOfferwall.h"
 
 namespace platform {
 
@@ -70,6 +71,7 @@ void InProcessBackendPlatform::Prepare() {
   // nothing is configured).
   t.providerSecret =
       m_Options.providerSecret.empty() ? SandboxProviderSecret() : m_Options.providerSecret;
+  t.offerwallSecret = SandboxOfferwallSecret();
   t.resourceDirs = resources.ResourceDirs();
   std::lock_guard<std::mutex> lock(m_TargetMutex);
   m_Target = std::move(t);
@@ -83,7 +85,8 @@ backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
   }
   if (m_Backend && target.databasePath == m_Opened.databasePath &&
       target.serverConfigPath == m_Opened.serverConfigPath &&
-      target.tablesDir == m_Opened.tablesDir && target.providerSecret == m_Opened.providerSecret) {
+      target.tablesDir == m_Opened.tablesDir && target.providerSecret == m_Opened.providerSecret &&
+      target.offerwallSecret == m_Opened.offerwallSecret) {
     return m_Backend.get();
   }
   m_Backend.reset();
@@ -97,6 +100,7 @@ backend::Backend* InProcessBackendPlatform::Open(std::string* why) {
   options.tablesDir = target.tablesDir;
   options.tableReader = m_Options.tableReader;
   options.providerSecret = target.providerSecret;
+  options.offerwallSecret = target.offerwallSecret;
   options.clock = m_Options.clock;
   options.log = [](const std::string& message) { LogError("backend: " + message); };
   std::string error;
@@ -165,6 +169,15 @@ CallResult InProcessBackendPlatform::Call(const std::string& token, const std::s
     }
     return {true, ResolveBuiltinPictures(r.result, dirs), {}, {}};
   }
+  if (r.ok) return {true, r.result, {}, {}};
+  return {false, {}, ErrorText(r.error), r.error.status};
+}
+
+CallResult InProcessBackendPlatform::Credit(const std::string& body, const std::string& signature) {
+  std::string why;
+  backend::Backend* b = Open(&why);
+  if (!b) return {false, {}, why, "UNAVAILABLE"};
+  backend::CallResult r = b->CreditOfferwall(body, signature);
   if (r.ok) return {true, r.result, {}, {}};
   return {false, {}, ErrorText(r.error), r.error.status};
 }

@@ -22,6 +22,8 @@
 //   backend.sandboxProviderSecret    the secret of the sandbox sign-in providers (or the
 //                                    environment's OMBRELUNE_SANDBOX_PROVIDER_SECRET, else
 //                                    the data folder's own, see SandboxIdentity.h)
+//   offerwall.sandbox.secret         the secret the sandbox offerwall's credits are signed
+//                                    with (see SandboxOfferwall.h)
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,6 +76,7 @@ class InProcessBackendPlatform : public SessionBackendPlatform {
   Session SignInWithProvider(const std::string& provider, const std::string& credential) override;
   Session CheckSession(const std::string& token) override;
   void EndSession(const std::string& token) override;
+  CallResult Credit(const std::string& body, const std::string& signature) override;
   void Prepare() override;
 
  private:
@@ -84,6 +87,7 @@ class InProcessBackendPlatform : public SessionBackendPlatform {
     std::string tablesDir;
     bool tablesFound = false;  // found beside the resources rather than configured
     std::string providerSecret;
+    std::string offerwallSecret;
     std::vector<std::filesystem::path> resourceDirs;  // where built-in pictures are found
   };
   // The open backend for the current target (opening it when needed), or null with why.

@@ -219,6 +219,20 @@ void SessionBackendPlatform::CheckAndFixDependencies(std::function<void(bool)> d
       });
 }
 
+void SessionBackendPlatform::CreditOfferwall(const std::string& body, const std::string& signature,
+                                             std::function<void(const CallResult&)> done) {
+  Prepare();
+  auto shared = std::make_shared<std::function<void(const CallResult&)>>(std::move(done));
+  Queue(
+      [this, body, signature, shared] {
+        CallResult r = Credit(body, signature);
+        if (*shared) (*shared)(r);
+      },
+      [shared] {
+        if (*shared) (*shared)({false, {}, "the backend platform stopped", "UNAVAILABLE"});
+      });
+}
+
 void SessionBackendPlatform::CallFunction(const std::string& name, const std::string& jsonData,
                                           std::function<void(const CallResult&)> done) {
   std::string token;

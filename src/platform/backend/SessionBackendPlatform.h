@@ -54,6 +54,8 @@ class SessionBackendPlatform : public BackendPlatform {
   void Subscribe(const std::string& topic) override { ChangeTopic(topic, true); }
   void Unsubscribe(const std::string& topic) override { ChangeTopic(topic, false); }
   std::string MessagingToken() const override;
+  void CreditOfferwall(const std::string& body, const std::string& signature,
+                       std::function<void(const CallResult&)> done) override;
   // The topics subscribed to, in subscription order.
   static std::vector<std::string> SubscribedTopics();
 
@@ -84,6 +86,7 @@ class SessionBackendPlatform : public BackendPlatform {
                                      const std::string& credential) = 0;
   virtual Session CheckSession(const std::string& token) = 0;
   virtual void EndSession(const std::string& token) = 0;
+  virtual CallResult Credit(const std::string& body, const std::string& signature) = 0;
 
   // Called on the caller's thread before a job is queued (the transport resolves what depends
   // on the data folder there); the default does nothing.
