@@ -11,6 +11,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/TextMarkup.h"
 #include "server/DataManager.h"
+#include "story/BannerRoom.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIInputNickName.h"
@@ -35,6 +36,7 @@ void UITalkBox::Initialization() {
   m_LabelName = name ? name->GetComponent<ui::Label>() : nullptr;
   m_LabelTalk = talk ? talk->GetComponent<ui::Label>() : nullptr;
   if (!m_RootOfFrame) ReportBindFailure("Frame");
+  if (m_RootOfFrame) m_fFrameRestY = m_RootOfFrame->position.y;
   if (!m_RootOfSkip) ReportBindFailure("Frame/Skip");
   if (!m_RootOfNameTag) ReportBindFailure("Frame/NameTag");
   if (!m_LabelName) ReportBindFailure("Frame/NameTag/Label (label)");
@@ -154,6 +156,7 @@ float UITalkBox::Speed() const {
 }
 
 void UITalkBox::Update(const platform::FrameTime& time) {
+  if (m_RootOfFrame) story::KeepAboveBanner(*m_RootOfFrame, m_fFrameRestY);
   if (IsActive()) m_fPlayTime += time.deltaTime;
   if (!m_bTyping) return;
   float speed = Speed();
