@@ -274,6 +274,7 @@ void UIValidClient::LoadServerBundle() {
 
 void UIValidClient::ProceedToTheNext() {
   ++m_CurProgressIndex;
+  m_fLoadShare = 0;
   bool more = m_CurProgressIndex < m_MaxProgressIndex;
   if (m_State == kSTATE::Downloading) {
     if (more) {
@@ -413,16 +414,26 @@ void UIValidClient::UpdateProgress(float per) {
                               Megabytes(m_MaxSize) + ")");
 }
 
-void UIValidClient::UpdateLoadProgress(float) {
+void UIValidClient::UpdateLoadProgress(float per) {
   if (BindFailed()) return;
   m_RootOfProgress->SetActive(true);
   m_LabelDescription->SetText("Loading...");
   m_LabelCount->GetNode()->SetActive(true);
-  m_SpriteProgress->fillAmount = 1;
+  // The bar grows with the bundles loaded so far and the share of the one loading now (a
+  // full bar at 0 of N would tell the player it was done).
+  m_fLoadShare = std::clamp(per, 0.f, 1.f);
   UpdateProgressCount();
 }
 
 void UIValidClient::UpdateProgressCount() {
+  if (m_State == kSTATE::Loading && m_SpriteProgress) {
+    const float share = m_CurProgressIndex < m_MaxProgressIndex ? m_fLoadShare : 0;
+    m_SpriteProgress->fillAmount =
+        m_MaxProgressIndex > 0
+            ? std::min(1.f, (static_cast<float>(m_CurProgressIndex) + share) /
+                                static_cast<float>(m_MaxProgressIndex))
+            : 1.f;
+  }
   if (!m_LabelCount) return;
   m_LabelCount->SetText("( " + std::to_string(m_CurProgressIndex) + " / " +
                         std::to_string(m_MaxProgressIndex) + " )");

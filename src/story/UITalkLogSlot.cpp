@@ -97,7 +97,14 @@ void UITalkLogSlot::UpdateLayout() {
     platform::Vec2 face = right ? m_vRightFacePos : m_vLeftFacePos;
     m_SpriteIcon->GetNode()->position = {face.x, face.y + textPos.y - name.y + nameHeight};
   }
-  if (m_LabelName) m_LabelName->GetNode()->position = {0, name.y - nameHeight / 2};
+  if (m_LabelName) {
+    // Centred under the portrait, but never past the side edge the portrait stands by.
+    ui::Node* label = m_LabelName->GetNode();
+    const float faceX = m_SpriteIcon ? m_SpriteIcon->GetNode()->position.x : 0;
+    const float limit = kHALF_SCREEN_WIDTH - kEDGE_MARGIN - label->size.x / 2;
+    const float x = std::clamp(faceX, -limit, limit) - faceX;
+    label->position = {x, name.y - nameHeight / 2};
+  }
   if (m_RootOfTouch) {
     float h = Height();
     m_RootOfTouch->size = {720, h};

@@ -37,6 +37,9 @@ class UITalkLogSlot : public Tirvex::TxObject {
   platform::Color kDEFAULT_COLOR{1.0f, 0.97f, 0.93f, 1};
   platform::Color kMONOLOGUE_COLOR{0.79f, 0.72f, 0.88f, 1};
   float kINTERVAL_HEIGHT = 20;
+  // Half the reference width, and the room a name keeps from the screen's side edges.
+  float kHALF_SCREEN_WIDTH = 360;
+  float kEDGE_MARGIN = 12;
 
   // --- bound to the template
   ui::Sprite* m_SpriteIcon = nullptr;
