@@ -181,6 +181,7 @@ void GameApplication::OnStart(platform::Host& host) {
 }
 
 void GameApplication::OnFrame(const platform::FrameTime&) {
+  if (m_Host) m_WindowClose.OnFrame(*m_Host);
   if (!m_Demo) return;
   m_Demo->OnFrame();
   switch (m_Demo->GetResult()) {

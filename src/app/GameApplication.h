@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/DemoDriver.h"
+#include "app/WindowClose.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
@@ -41,6 +42,7 @@ class GameApplication : public platform::Application {
   DemoDriver* Demo() const { return m_Demo.get(); }
   void OnFocus(bool focused) override;
   void OnScreenResized(platform::Vec2 pixels) override;
+  bool OnCloseRequested() override { return m_WindowClose.OnCloseRequested(); }
   void OnQuit() override;
 
   // The registered screens in registry order: type, active flag and depth.
@@ -53,6 +55,7 @@ class GameApplication : public platform::Application {
   std::string m_DumpScreensPath;
   std::optional<DemoOptions> m_DemoOptions;
   std::unique_ptr<DemoDriver> m_Demo;
+  WindowClose m_WindowClose;
   platform::Host* m_Host = nullptr;
   std::unique_ptr<platform::Audio> m_Audio;
   // The device's achievements service on this machine, installed while the game runs unless
