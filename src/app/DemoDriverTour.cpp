@@ -19,6 +19,7 @@
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
 #include "story/UIConfig.h"
+#include "story/UIReaderSettings.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
@@ -141,6 +142,11 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                      return bar && TapNode(bar->GetNode()->Find("Bar/Setting"));
                    },
                    top("UIConfig"), "tour-settings", {}});
+  stops.push_back({"the reading settings", configPart("Frame/Default/Buttons/Reading"),
+                   top("UIReaderSettings"), "tour-settings-reading", [this] {
+                     if (auto* reading = GameManager::Instance().GetObject<UIReaderSettings>())
+                       TapNode(reading->GetNode()->Find("Frame/Close"));
+                   }});
   stops.push_back({"the settings' privacy page", configPart("Frame/TabPrivacy"), top("UIConfig"),
                    "tour-settings-privacy", [configPart] { configPart("Frame/Close")(); }});
   for (auto& stop : StoreTourStops()) stops.push_back(std::move(stop));

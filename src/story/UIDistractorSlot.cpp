@@ -20,6 +20,7 @@
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
 #include "story/StoryManager.h"
+#include "story/ReaderSettings.h"
 #include "story/StoryPresenters.h"
 #include "story/UIDistractor.h"
 #include "story/UIPreferenceDegreeEffect.h"
@@ -83,6 +84,7 @@ void UIDistractorSlot::Initialization() {
   }
   if (m_SpriteButton) m_OptionFrameColor = m_SpriteButton->color;
   if (m_LabelText) m_OptionTextColor = m_LabelText->color;
+  if (m_LabelText) m_fTextFontSize = m_LabelText->FontSize();
   BindHandler("OnBtnSelect", [this] { OnBtnSelect(); });
 }
 
@@ -94,6 +96,7 @@ void UIDistractorSlot::UpdateUI(const Tirvex::SELECT_DATA& data,
   m_SelectCallback = std::move(callback);
   m_EnumOfSpinOff = -1;
   if (!m_LabelText) return;
+  m_LabelText->SetFontSize(m_fTextFontSize * story::ReaderTextScale());
   m_LabelText->SetText(StoryManager::Instance().GetScript(data.INDEX_BUTTON));
   const bool owned = DataManager::Instance().HasItem(data.SELECT_CODE, 1);
   const bool showPrice = data.PRICE != 0 && !owned;

@@ -90,4 +90,6 @@ class UIDistractorSlot : public Tirvex::TxObject {
 
   // An option's own colours, kept while the slot shows a heading.
   platform::Color m_OptionFrameColor, m_OptionTextColor;
+  // The option text's size in the template, before the reader's text size.
+  float m_fTextFontSize = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/TextMarkup.h"
 #include "server/DataManager.h"
 #include "story/BannerRoom.h"
+#include "story/ReaderSettings.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIInputNickName.h"
@@ -37,6 +38,7 @@ void UITalkBox::Initialization() {
   m_LabelTalk = talk ? talk->GetComponent<ui::Label>() : nullptr;
   if (!m_RootOfFrame) ReportBindFailure("Frame");
   if (m_RootOfFrame) m_fFrameRestY = m_RootOfFrame->position.y;
+  if (m_LabelTalk) m_fTalkFontSize = m_LabelTalk->FontSize();
   if (!m_RootOfSkip) ReportBindFailure("Frame/Skip");
   if (!m_RootOfNameTag) ReportBindFailure("Frame/NameTag");
   if (!m_LabelName) ReportBindFailure("Frame/NameTag/Label (label)");
@@ -119,7 +121,10 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   UITalkLog::AddLog(nameCode, text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
-  if (m_LabelTalk) m_LabelTalk->SetText("");
+  if (m_LabelTalk) {
+    m_LabelTalk->SetFontSize(m_fTalkFontSize * story::ReaderTextScale());
+    m_LabelTalk->SetText("");
+  }
   for (std::string& piece : SplitPieces(text)) m_QueueOfPieces.push_back(std::move(piece));
   StartTyping();
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
+#include "story/ReaderSettings.h"
 #include "story/UICharacter.h"
 #include "story/UITalkLog.h"
 
@@ -30,6 +31,7 @@ void UITalkLogSlot::Initialization() {
   if (!m_SpriteIcon) ReportBindFailure("Icon (sprite)");
   if (!m_LabelName) ReportBindFailure("Icon/Name (label)");
   if (!m_LabelText) ReportBindFailure("Text (label)");
+  if (m_LabelText) m_fTextFontSize = m_LabelText->FontSize();
   if (!m_RootOfTouch) ReportBindFailure("Touch");
 }
 
@@ -51,6 +53,7 @@ void UITalkLogSlot::UpdateUI(const Tirvex::TALK_LOG_DATA& data) {
                              : TextManager::Instance().GetBundleText(data.NAME_CODE));
   }
   if (m_LabelText) {
+    m_LabelText->SetFontSize(m_fTextFontSize * story::ReaderTextScale());
     m_LabelText->SetText(data.TALK);
     m_LabelText->color = hasSpeaker ? kDEFAULT_COLOR : kMONOLOGUE_COLOR;
     bool right = !hasSpeaker || data.NAME_CODE == kCODE_STUDENT || data.NAME_CODE == kCODE_PLAYER;

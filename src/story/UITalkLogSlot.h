@@ -46,6 +46,8 @@ class UITalkLogSlot : public Tirvex::TxObject {
   ui::Label* m_LabelName = nullptr;
   ui::Label* m_LabelText = nullptr;
   ui::Node* m_RootOfTouch = nullptr;
+  // The text's size in the template, before the reader's text size.
+  float m_fTextFontSize = 0;
 
   void Initialization() override;
   void UpdateUI(const Tirvex::TALK_LOG_DATA& data);

@@ -27,6 +27,7 @@
 #include "platform/ui/Template.h"
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
+#include "story/ReaderSettings.h"
 #include "story/StoryManager.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
@@ -631,6 +632,23 @@ TEST_F(Choices, TheTalkBoxStandsAboveAShownBanner) {
   AppLovinManager::Instance().HideBanner();
   host_.Step(2);
   EXPECT_FLOAT_EQ(talk->m_RootOfFrame->WorldPosition().y, rest);
+}
+
+// The reader's text size reaches the options (and, the same way, the talk box and the log);
+// a stored size outside the three reads as normal.
+TEST_F(Choices, TheReaderTextSizeScalesTheOptions) {
+  Open({Row(0, 0), Row(10, 15)});
+  const float normal = Distractor().m_ListSlot[1]->m_LabelText->FontSize();
+  Distractor().Hide();
+  story::SetReaderTextSize(story::kTEXT_SIZE::Large);
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_FLOAT_EQ(Distractor().m_ListSlot[1]->m_LabelText->FontSize(), normal * 1.2f);
+  Distractor().Hide();
+  Tirvex::PreferenceManager::Instance().SaveInt("TextSize", 7);
+  EXPECT_EQ(story::ReaderTextSize(), story::kTEXT_SIZE::Normal);
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_FLOAT_EQ(Distractor().m_ListSlot[1]->m_LabelText->FontSize(), normal);
+  story::SetReaderTextSize(story::kTEXT_SIZE::Normal);
 }
 
 }  // namespace
