@@ -18,6 +18,7 @@ class Initialization;
 namespace platform {
 class Achievements;
 class Notifications;
+class Speech;
 }  // namespace platform
 
 namespace app {
@@ -64,6 +65,8 @@ class GameApplication : public platform::Application {
   // The local notifications of a windowed run, shown on the desktop as they fall due; a
   // headless run keeps the recording sandbox.
   std::unique_ptr<platform::Notifications> m_Notifications;
+  // What reads aloud while the game runs (see frame/SelfVoicing.h).
+  std::unique_ptr<platform::Speech> m_Speech;
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void GameManager::Update(const platform::FrameTime& time) {
   }
   ShowTouchEffects();
   DispatchBackKey();
+  SelfVoicing::Update();
 }
 
 platform::Vec2 GameManager::ScreenToUi(platform::Vec2 pos) const {

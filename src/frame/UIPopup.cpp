@@ -3,6 +3,7 @@
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 #include "frame/UILobbyNotify.h"
 #include "platform/ui/Label.h"
 #include "frame/UINetworkProgress.h"
@@ -69,6 +70,7 @@ void UIPopup::Show() {
   LiftAboveTopLayer();
   SortButton();
   TxObject::Show();
+  if (m_LabelTitle) Tirvex::SelfVoicing::Say(m_LabelTitle->Text());
   NotifyLobby();
 }
 

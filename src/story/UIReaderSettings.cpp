@@ -4,6 +4,7 @@
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 #include "platform/Host.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
@@ -53,11 +54,17 @@ void UIReaderSettings::Initialization() {
   m_RootOfFullscreenOff = node->Find("Frame/Fullscreen/Off");
   if (!m_RootOfFullscreenOn || !m_RootOfFullscreenOff)
     ReportBindFailure("Frame/Fullscreen/On, Frame/Fullscreen/Off");
+  m_RootOfReadAloudOn = node->Find("Frame/ReadAloud/On");
+  m_RootOfReadAloudOff = node->Find("Frame/ReadAloud/Off");
+  if (!m_RootOfReadAloudOn || !m_RootOfReadAloudOff)
+    ReportBindFailure("Frame/ReadAloud/On, Frame/ReadAloud/Off");
   BindHandler("OnTouchSmall", [this] { OnTouchTextSize(0); });
   BindHandler("OnTouchNormal", [this] { OnTouchTextSize(1); });
   BindHandler("OnTouchLarge", [this] { OnTouchTextSize(2); });
   BindHandler("OnTouchFullscreenOn", [this] { OnTouchFullscreen(true); });
   BindHandler("OnTouchFullscreenOff", [this] { OnTouchFullscreen(false); });
+  BindHandler("OnTouchReadAloudOn", [this] { OnTouchReadAloud(true); });
+  BindHandler("OnTouchReadAloudOff", [this] { OnTouchReadAloud(false); });
   BindHandler("OnTouchClose", [this] { OnEscapeEvent(); });
   if (!BindFailed()) UpdateUI();
 }
@@ -68,6 +75,9 @@ void UIReaderSettings::UpdateUI() {
   const bool fullscreen = Tirvex::HasHost() && Tirvex::Host().IsFullscreen();
   ShowChosen(m_RootOfFullscreenOn, fullscreen);
   ShowChosen(m_RootOfFullscreenOff, !fullscreen);
+  const bool voicing = Tirvex::SelfVoicing::IsOn();
+  ShowChosen(m_RootOfReadAloudOn, voicing);
+  ShowChosen(m_RootOfReadAloudOff, !voicing);
   // A host without a window (headless) has nothing to switch.
   const bool windowed = Tirvex::HasHost() && !Tirvex::Host().IsHeadless();
   if (m_RootOfFullscreenOn && m_RootOfFullscreenOn->Parent())
@@ -83,6 +93,12 @@ void UIReaderSettings::OnTouchTextSize(int size) {
 void UIReaderSettings::OnTouchFullscreen(bool on) {
   Play(kSOUND_EFFECT::Touch_01);
   if (Tirvex::HasHost()) Tirvex::Host().SetFullscreen(on);
+  UpdateUI();
+}
+
+void UIReaderSettings::OnTouchReadAloud(bool on) {
+  Play(kSOUND_EFFECT::Touch_01);
+  if (on != Tirvex::SelfVoicing::IsOn()) Tirvex::SelfVoicing::SetOn(on);
   UpdateUI();
 }
 

@@ -5,6 +5,7 @@
 #include "content/Constants.h"
 #include "content/TableManager.h"
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 #include "localization/TextManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Label.h"
@@ -119,6 +120,8 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   }
   std::string text = ReplaceNick(talk);
   UITalkLog::AddLog(nameCode, text);
+  Tirvex::SelfVoicing::Say(nameCode != 0 && m_LabelName ? m_LabelName->Text() + ": " + text
+                                                        : text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
   if (m_LabelTalk) {

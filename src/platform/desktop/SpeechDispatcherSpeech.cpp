@@ -1,0 +1,38 @@
+#include "platform/desktop/SpeechDispatcherSpeech.h"
+
+#include <libspeechd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+bool SpeechDispatcherSpeech::Connect() {
+  if (m_Tried) return m_Connection != nullptr;
+  m_Tried = true;
+  char* error = nullptr;
+  m_Connection = spd_open2("ombrelune", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+  if (!m_Connection)
+    LogWarning(std::string("reading aloud: ") +
+               (error ? error : "speech-dispatcher is not available"));
+  std::free(error);
+  return m_Connection != nullptr;
+}
+
+SpeechDispatcherSpeech::~SpeechDispatcherSpeech() {
+  if (m_Connection) spd_close(m_Connection);
+}
+
+void SpeechDispatcherSpeech::Say(const std::string& utf8) {
+  if (utf8.empty() || !Connect()) return;
+  spd_cancel(m_Connection);
+  spd_say(m_Connection, SPD_TEXT, utf8.c_str());
+}
+
+void SpeechDispatcherSpeech::Stop() {
+  if (m_Connection) spd_cancel(m_Connection);
+}
+
+}  // namespace platform
