@@ -15,8 +15,10 @@
 #include "frame/LocalDataKeys.h"
 #include "frame/PoolManager.h"
 #include "frame/PreferenceManager.h"
+#include "frame/SelfVoicing.h"
 #include "frame/UIToast.h"
 #include "platform/Achievements.h"
+#include "platform/sandbox/RecordingSpeech.h"
 #include "platform/sandbox/SandboxAds.h"
 #include "platform/ui/Collider.h"
 #include "platform/ui/Label.h"
@@ -649,6 +651,30 @@ TEST_F(Choices, TheReaderTextSizeScalesTheOptions) {
   Open({Row(0, 0), Row(10, 15)});
   EXPECT_FLOAT_EQ(Distractor().m_ListSlot[1]->m_LabelText->FontSize(), normal);
   story::SetReaderTextSize(story::kTEXT_SIZE::Normal);
+}
+
+// Reading aloud says the choice (question first) and the button the focus ring moves to; V
+// switches it, and while off nothing is said.
+TEST_F(Choices, ReadingAloudSaysTheChoiceAndTheFocusedOption) {
+  platform::RecordingSpeech speech;
+  platform::SetSpeechService(&speech);
+  Tirvex::SelfVoicing::SetOn(true);
+  Open({Row(0, 0), Row(10, 15), Row(20, 7)});
+  ASSERT_FALSE(speech.said.empty());
+  EXPECT_EQ(speech.said.back(), "Option 1. Option 11. Option 21");
+  for (int i = 0; i < 2; ++i) {  // the hint button (a picture, nothing to say), then the option
+    host_.PressKey(platform::Key::Tab);
+    host_.Step(2);
+  }
+  EXPECT_EQ(speech.said.back(), "Option 11");  // the question takes no focus
+  host_.PressKey(platform::Key::V);
+  host_.Step(2);
+  EXPECT_FALSE(Tirvex::SelfVoicing::IsOn());
+  const size_t before = speech.said.size();
+  Distractor().Hide();
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_EQ(speech.said.size(), before);
+  platform::SetSpeechService(nullptr);
 }
 
 }  // namespace
