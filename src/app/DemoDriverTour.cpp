@@ -19,11 +19,11 @@
 #include "story/StoryManager.h"
 #include "story/UIAsset.h"
 #include "story/UIConfig.h"
-#include "story/UIReaderSettings.h"
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIMonologue.h"
+#include "story/UIReaderSettings.h"
 
 namespace app {
 

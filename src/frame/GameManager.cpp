@@ -1,8 +1,8 @@
 #include "frame/GameManager.h"
-#include "frame/SelfVoicing.h"
 
 #include <algorithm>
 
+#include "frame/SelfVoicing.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/ui/Scene.h"

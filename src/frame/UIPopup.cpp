@@ -1,18 +1,18 @@
 #include "frame/UIPopup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/SelfVoicing.h"
 #include "frame/UILobbyNotify.h"
-#include "platform/ui/Label.h"
 #include "frame/UINetworkProgress.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Scene.h"
-
-#include <algorithm>
-#include <vector>
 
 void UIPopup::Initialization() {
   UIBasedPopup::Initialization();

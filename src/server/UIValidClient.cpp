@@ -429,10 +429,9 @@ void UIValidClient::UpdateProgressCount() {
   if (m_State == kSTATE::Loading && m_SpriteProgress) {
     const float share = m_CurProgressIndex < m_MaxProgressIndex ? m_fLoadShare : 0;
     m_SpriteProgress->fillAmount =
-        m_MaxProgressIndex > 0
-            ? std::min(1.f, (static_cast<float>(m_CurProgressIndex) + share) /
-                                static_cast<float>(m_MaxProgressIndex))
-            : 1.f;
+        m_MaxProgressIndex > 0 ? std::min(1.f, (static_cast<float>(m_CurProgressIndex) + share) /
+                                                   static_cast<float>(m_MaxProgressIndex))
+                               : 1.f;
   }
   if (!m_LabelCount) return;
   m_LabelCount->SetText("( " + std::to_string(m_CurProgressIndex) + " / " +

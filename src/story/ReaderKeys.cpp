@@ -20,8 +20,8 @@ ReaderInput ReadReaderInput() {
   if (!Tirvex::HasHost() || !IsReadingOnTop()) return in;
   const platform::Input& input = Tirvex::Host().GetInput();
   using platform::Key;
-  in.advance = input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Enter) ||
-               input.GetKeyDown(Key::Right);
+  in.advance =
+      input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Right);
   in.skipHeld = input.GetKey(Key::Control);
   in.toggleAuto = input.GetKeyDown(Key::A);
   in.openLog = input.Wheel() > 0 || input.GetKeyDown(Key::PageUp);

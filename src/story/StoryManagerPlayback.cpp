@@ -8,9 +8,9 @@
 #include "platform/ui/Scene.h"
 #include "server/NetworkManager.h"
 #include "services/AppEventManager.h"
+#include "story/ReaderKeys.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
-#include "story/ReaderKeys.h"
 #include "story/StoryPrefetch.h"
 #include "story/StoryPresenters.h"
 

@@ -20,9 +20,8 @@
 
 #include "content/Constants.h"
 #include "frame/TxObject.h"
-#include "story/StoryData.h"
-
 #include "platform/Geometry.h"
+#include "story/StoryData.h"
 
 namespace ui {
 class Collider;

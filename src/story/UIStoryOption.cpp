@@ -48,9 +48,12 @@ const char* UIStoryOption::IconOf(int autoMode) {
 
 int UIStoryOption::ActionTextOf(int nextMode) {
   switch (static_cast<StoryManager::kAUTO>(nextMode)) {
-    case StoryManager::kAUTO::Fast: return kTEXT_AUTO_START;
-    case StoryManager::kAUTO::Fast2X: return kTEXT_AUTO_FASTER;
-    default: return kTEXT_AUTO_STOP;
+    case StoryManager::kAUTO::Fast:
+      return kTEXT_AUTO_START;
+    case StoryManager::kAUTO::Fast2X:
+      return kTEXT_AUTO_FASTER;
+    default:
+      return kTEXT_AUTO_STOP;
   }
 }
 

@@ -120,8 +120,7 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   }
   std::string text = ReplaceNick(talk);
   UITalkLog::AddLog(nameCode, text);
-  Tirvex::SelfVoicing::Say(nameCode != 0 && m_LabelName ? m_LabelName->Text() + ": " + text
-                                                        : text);
+  Tirvex::SelfVoicing::Say(nameCode != 0 && m_LabelName ? m_LabelName->Text() + ": " + text : text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
   if (m_LabelTalk) {

@@ -2,8 +2,8 @@
 
 #include "frame/Engine.h"
 #include "frame/GameManager.h"
-#include "platform/Host.h"
 #include "frame/PoolManager.h"
+#include "platform/Host.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/ScrollView.h"
 #include "story/SoundManager.h"

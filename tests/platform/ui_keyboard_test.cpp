@@ -82,9 +82,9 @@ TEST_F(Keyboard, ArrowsAndTabWalkTheButtonsInReadingOrderAndEnterPressesTheFocus
     bool shift;
     const char* focused;
   } steps[] = {
-      {Key::Down, false, "Top"},  {Key::Down, false, "Left"}, {Key::Right, false, "Right"},
-      {Key::Tab, false, "Low"},   {Key::Tab, false, "Top"},   {Key::Tab, true, "Low"},
-      {Key::Up, false, "Right"},  {Key::Left, false, "Left"},
+      {Key::Down, false, "Top"}, {Key::Down, false, "Left"}, {Key::Right, false, "Right"},
+      {Key::Tab, false, "Low"},  {Key::Tab, false, "Top"},   {Key::Tab, true, "Low"},
+      {Key::Up, false, "Right"}, {Key::Left, false, "Left"},
   };
   for (const Step& s : steps) {
     input.QueueKey(Key::Shift, s.shift);
@@ -190,8 +190,9 @@ TEST_F(Keyboard, TheWheelScrollsTheListUnderTheMouseWithinItsBounds) {
 
 TEST(InputKeys, NamesCoverEveryKeyAndTheWheelLastsOneFrame) {
   for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
-    const char* names[] = {"back", "left", "right", "up", "down", "enter", "space", "delete",
-                           "tab", "pageup", "pagedown", "ctrl", "shift", "a", "v"};
+    const char* names[] = {"back",     "left",  "right",  "up",  "down",
+                           "enter",    "space", "delete", "tab", "pageup",
+                           "pagedown", "ctrl",  "shift",  "a",   "v"};
     EXPECT_EQ(platform::KeyFromName(names[i]), static_cast<Key>(i)) << names[i];
   }
   EXPECT_EQ(platform::KeyFromName("f11"), Key::Count);

@@ -23,8 +23,8 @@
 #include "platform/ui/Collider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/Scene.h"
 #include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Scene.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Template.h"
 #include "services/AchievementManager.h"
@@ -594,8 +594,7 @@ TEST_F(Choices, TheHintAdvertisementQuestionOpensAboveTheHintPopup) {
   std::vector<ui::Panel*> panels;
   hint->GetNode()->GetComponentsInChildren(panels);
   for (ui::Panel* panel : panels) EXPECT_GT(question->GetPanel()->depth, panel->depth);
-  const auto hits =
-      host_.Scene().HitTestAll(question->m_RootOfButtonConfirm->WorldPosition());
+  const auto hits = host_.Scene().HitTestAll(question->m_RootOfButtonConfirm->WorldPosition());
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits.front()->GetNode(), question->m_RootOfButtonConfirm);
   host_.PressKey(platform::Key::Back);

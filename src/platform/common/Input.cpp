@@ -28,9 +28,9 @@ void Input::BeginFrame() {
 }
 
 Key KeyFromName(const std::string& name) {
-  static const char* kNames[] = {"back",   "left",     "right", "up",    "down",
-                                 "enter",  "space",    "delete", "tab",  "pageup",
-                                 "pagedown", "ctrl",   "shift", "a",     "v"};
+  static const char* kNames[] = {"back",     "left",  "right",  "up",  "down",
+                                 "enter",    "space", "delete", "tab", "pageup",
+                                 "pagedown", "ctrl",  "shift",  "a",   "v"};
   static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
   for (int i = 0; i < static_cast<int>(Key::Count); ++i)
     if (name == kNames[i]) return static_cast<Key>(i);

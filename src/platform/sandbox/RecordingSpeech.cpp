@@ -31,6 +31,8 @@ Speech& SpeechService() {
   return fallback;
 }
 
-void SetSpeechService(Speech* speech) { g_Installed = speech; }
+void SetSpeechService(Speech* speech) {
+  g_Installed = speech;
+}
 
 }  // namespace platform

@@ -73,8 +73,7 @@ void KeyboardFocus::Move(Scene& scene, int step) {
   m_Focused = list[static_cast<size_t>(((i + step) % n + n) % n)];
 }
 
-void KeyboardFocus::Place(Scene& scene, Node*& ring, Sprite*& sprite, Button* target,
-                          float alpha) {
+void KeyboardFocus::Place(Scene& scene, Node*& ring, Sprite*& sprite, Button* target, float alpha) {
   if (!target) {
     if (ring && ring->ActiveSelf()) ring->SetActive(false);
     return;
