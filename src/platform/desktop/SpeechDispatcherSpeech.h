@@ -3,17 +3,16 @@
 // for the process, opened with the first text (a game that never speaks never connects), each
 // text interrupting the one before. Without the service the texts are dropped, with one
 // warning.
+#include <memory>
 #include <string>
 
 #include "platform/Speech.h"
-
-struct SPDConnection;
 
 namespace platform {
 
 class SpeechDispatcherSpeech : public Speech {
  public:
-  SpeechDispatcherSpeech() = default;
+  SpeechDispatcherSpeech();
   ~SpeechDispatcherSpeech() override;
   SpeechDispatcherSpeech(const SpeechDispatcherSpeech&) = delete;
   SpeechDispatcherSpeech& operator=(const SpeechDispatcherSpeech&) = delete;
@@ -24,7 +23,9 @@ class SpeechDispatcherSpeech : public Speech {
  private:
   bool Connect();
 
-  SPDConnection* m_Connection = nullptr;
+  // The library's connection (its type is a typedef of an unnamed struct).
+  struct Connection;
+  std::unique_ptr<Connection> m_Connection;
   bool m_Tried = false;
 };
 
