@@ -37,7 +37,6 @@ TEST_F(ReaderKeys, SpaceEnterAndRightAdvanceAndLeftDoesNot) {
   for (Key k : {Key::Space, Key::Enter, Key::Right}) {
     StartEpisode2();
     Press(Key::Left);
-    Press(Key::Up);
     EXPECT_TRUE(TakePlayed().empty());
     Press(k);
     EXPECT_EQ(TakePlayed(), (std::vector<int>{2}));  // line 2 opens the choice

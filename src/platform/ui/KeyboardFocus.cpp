@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardFocus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/Input.h"
