@@ -19,7 +19,6 @@
 #include "story/UIInputNickName.h"
 #include "story/UIMonologue.h"
 #include "story/UIPreferenceDegreeEffect.h"
-#include "story/UIReaderSettings.h"
 #include "story/UIScreenEffect.h"
 #include "story/UIStoryOption.h"
 #include "story/UITalkBox.h"
@@ -63,7 +62,6 @@ void RegisterStoryTemplateClasses() {
   UIEndingSelector::RegisterTemplateClasses();
   UIFinishedEnding::RegisterTemplateClasses();
   UIHallwayReward::RegisterTemplateClasses();
-  UIReaderSettings::RegisterTemplateClasses();
 }
 
 void RegisterAssetBarClasses() {

@@ -222,8 +222,11 @@ TEST_F(ValidClient, FreshStartAsksDownloadsOneAtATimeLoadsFromTheCacheAndHandsOv
   EXPECT_FALSE(asked);
   ASSERT_FALSE(loads.empty());
   for (size_t i = 1; i < loads.size(); ++i) EXPECT_GE(loads[i].second, loads[i - 1].second);
-  for (const auto& [count, fill] : loads)
-    if (count == 0) EXPECT_LT(fill, 1.f);
+  for (const auto& [count, fill] : loads) {
+    if (count == 0) {
+      EXPECT_LT(fill, 1.f);
+    }
+  }
   EXPECT_TRUE(BundleRequests().empty()) << BundleRequests().front();
   EXPECT_EQ(BundleManager::Instance().LoadedCount(), v1_.manifest.Bundles().size());
 }

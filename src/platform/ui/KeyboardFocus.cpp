@@ -43,12 +43,12 @@ Button* ButtonAt(Scene& scene, platform::Vec2 ui) {
 
 }  // namespace
 
-std::vector<Button*> KeyboardFocus::Reachable(Scene& scene) {
+std::vector<Button*> KeyboardFocus::Reachable(Scene& scene, const Node* scope) {
   std::vector<Button*> all;
   scene.Root().GetComponentsInChildren(all);
   std::vector<Button*> out;
   for (Button* b : all)
-    if (IsReachable(scene, b)) out.push_back(b);
+    if ((!scope || Within(b->GetNode(), scope)) && IsReachable(scene, b)) out.push_back(b);
   // Reading order: rows from the top (rows within half a button's height), then left to right.
   std::stable_sort(out.begin(), out.end(), [](Button* a, Button* b) {
     const platform::Vec2 pa = a->GetNode()->WorldPosition(), pb = b->GetNode()->WorldPosition();
@@ -59,7 +59,10 @@ std::vector<Button*> KeyboardFocus::Reachable(Scene& scene) {
 }
 
 void KeyboardFocus::Move(Scene& scene, int step) {
-  const std::vector<Button*> list = Reachable(scene);
+  std::vector<Button*> list;
+  if (m_Scope)
+    if (const Node* scope = m_Scope()) list = Reachable(scene, scope);
+  if (list.empty()) list = Reachable(scene);
   if (list.empty()) {
     m_Focused = nullptr;
     return;

@@ -7,7 +7,8 @@
 // button's centre (so a popup's dim hides what lies under it). The first arrow or Tab shows
 // the ring on the first such button; while the ring shows, Enter and Space click the focused
 // button and are taken from later readers of the input. A pointer press, the back key, or the
-// button leaving the reachable set hides the ring.
+// button leaving the reachable set hides the ring. With a scope set (the game's top screen),
+// the ring stays among the scope's reachable buttons while it has any.
 //
 // Hover: a fainter ring marks the button under the resting mouse.
 //
@@ -16,6 +17,7 @@
 // The scene owns one and feeds it after the pointer dispatcher, every frame. The rings are
 // nodes of their own under the scene root, drawn above every screen (panel depth kDepth) and
 // never hit.
+#include <functional>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -43,13 +45,16 @@ class KeyboardFocus {
   // The button under the focus ring, or null when the ring is hidden.
   Button* Focused() const { return m_Focused; }
   Button* Hovered() const { return m_Hovered; }
-  // Buttons a click could press now, in reading order.
-  static std::vector<Button*> Reachable(Scene& scene);
+  // Buttons a click could press now, in reading order; within `scope` when given.
+  static std::vector<Button*> Reachable(Scene& scene, const Node* scope = nullptr);
+  // Where the ring moves first: the node a scope function names (null: the whole scene).
+  void SetScope(std::function<const Node*()> scope) { m_Scope = std::move(scope); }
 
  private:
   void Move(Scene& scene, int step);
   void Place(Scene& scene, Node*& ring, Sprite*& sprite, Button* target, float alpha);
 
+  std::function<const Node*()> m_Scope;
   Button* m_Focused = nullptr;
   Button* m_Hovered = nullptr;
   Node* m_Ring = nullptr;
