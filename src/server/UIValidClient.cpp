@@ -257,6 +257,8 @@ void UIValidClient::LoadServerBundle() {
   m_CurProgressIndex = 0;
   m_MaxProgressIndex = bundles.GetLoadPacketCount();
   m_State = kSTATE::Loading;
+  m_fLoadShare = 0;
+  if (m_SpriteProgress) m_SpriteProgress->fillAmount = 0;
   UpdateLoadProgress(0);
   if (m_MaxProgressIndex == 0) {
     // Nothing to load gives no completion to wait for.
@@ -419,19 +421,21 @@ void UIValidClient::UpdateLoadProgress(float per) {
   m_RootOfProgress->SetActive(true);
   m_LabelDescription->SetText("Loading...");
   m_LabelCount->GetNode()->SetActive(true);
-  // The bar grows with the bundles loaded so far and the share of the one loading now (a
-  // full bar at 0 of N would tell the player it was done).
-  m_fLoadShare = std::clamp(per, 0.f, 1.f);
+  // The bar grows with the bundles loaded so far (a full bar at 0 of N would tell the player
+  // it was done); the share of the one loading now only ever moves it forward.
+  const float share = m_CurProgressIndex < m_MaxProgressIndex ? std::clamp(per, 0.f, 1.f) : 0.f;
+  m_fLoadShare = std::max(m_fLoadShare, share);
   UpdateProgressCount();
 }
 
 void UIValidClient::UpdateProgressCount() {
   if (m_State == kSTATE::Loading && m_SpriteProgress) {
     const float share = m_CurProgressIndex < m_MaxProgressIndex ? m_fLoadShare : 0;
-    m_SpriteProgress->fillAmount =
+    const float fill =
         m_MaxProgressIndex > 0 ? std::min(1.f, (static_cast<float>(m_CurProgressIndex) + share) /
                                                    static_cast<float>(m_MaxProgressIndex))
                                : 1.f;
+    m_SpriteProgress->fillAmount = std::max(m_SpriteProgress->fillAmount, fill);
   }
   if (!m_LabelCount) return;
   m_LabelCount->SetText("( " + std::to_string(m_CurProgressIndex) + " / " +

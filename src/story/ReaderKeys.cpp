@@ -4,15 +4,17 @@
 #include "frame/GameManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Node.h"
-#include "story/UIBackground.h"
-#include "story/UICharacter.h"
 #include "story/UIStoryOption.h"
+#include "story/UITalkBox.h"
 
 namespace story {
 
 bool IsReadingOnTop() {
-  Tirvex::TxLayer* top = Tirvex::GameManager::Instance().GetTopLayer();
-  return !top || dynamic_cast<UIBackground*>(top) || dynamic_cast<UICharacter*>(top);
+  // The log, popups, choices and the critical situation all open above the talk box.
+  auto& gm = Tirvex::GameManager::Instance();
+  Tirvex::TxLayer* top = gm.GetTopLayer();
+  const UITalkBox* talk = gm.GetObject<UITalkBox>();
+  return !top || !talk || top->Depth <= talk->Depth;
 }
 
 ReaderInput ReadReaderInput() {

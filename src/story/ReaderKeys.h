@@ -7,8 +7,8 @@
 // - A switches auto-play as the auto button does; the mouse wheel up and Page Up open the log
 //   as the log button does (the log then scrolls with them).
 // - The back key (Escape, right click) is the layers' own (the give-up question).
-// Keys count only while the story's own screens are on top: never behind the log, a popup or
-// a choice (the focus ring takes Enter and Space while it shows).
+// Keys count only while nothing opens above the talk box: never behind the log, a popup or a
+// choice (the focus ring takes Enter and Space while it shows).
 namespace story {
 
 struct ReaderInput {

@@ -8,6 +8,7 @@
 #include "engine_test_support.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
+#include "story/StoryScreens.h"
 #include "story/UIStoryOption.h"
 #include "story/UITalkLog.h"
 
@@ -27,6 +28,8 @@ class ReaderKeys : public StoryEngineFixture {
     host_.Step(1);
   }
   void StartEpisode2() {
+    story::RegisterStoryTemplateClasses();  // the options bar and the log, as in the game
+    Popup();                         // the give-up question
     story().PrepareEpisode(2);
     Start();
     TakePlayed();
