@@ -15,6 +15,8 @@ PACKAGES=(
   libnotify-dev
   # Reading aloud (self-voicing): the desktop's speech service.
   libspeechd-dev
+  # Line breaking by the Unicode rules (the toolkit's label layout).
+  libunibreak-dev
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
   clang-16 libclang-rt-16-dev
 )

@@ -71,6 +71,9 @@ struct Frame {
   double start;
   double ms;
   bool presented;
+  double drawMs;    // of `ms`, drawing and presenting
+  double cpuMs;     // the main thread on a CPU
+  double queuedMs;  // the main thread waiting for a CPU (a loaded machine)
 };
 
 struct Run {
@@ -162,10 +165,20 @@ Run Play(const Options& o, const std::vector<std::string>& args,
   run.status = status;
   run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::ifstream in(stats);
-  for (Frame f; in >> f.start >> f.ms >> f.presented;) {
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    Frame f{};
+    if (!(fields >> f.start >> f.ms >> f.presented)) continue;
+    fields >> f.drawMs >> f.cpuMs >> f.queuedMs;
     f.start -= run.started;
     run.frames.push_back(f);
   }
+  // Kept for a look at the long frames: one file for the runs of each kind, named for the run's
+  // first argument and its environment ("frames-play-episode-LP_NUM_THREADS=0.txt").
+  std::string kind = args.empty() ? std::string() : args[0].substr(args[0].find_first_not_of('-'));
+  for (const std::string& e : env) kind += "-" + e;
+  fs::path kept = o.work / ("frames-" + kind + ".txt");
+  std::ofstream(kept, std::ios::app) << std::ifstream(stats).rdbuf();
   return run;
 }
 
@@ -187,7 +200,11 @@ struct Window {
   double presentsPerSecond = 0;
   double intervalP50 = 0, intervalP99 = 0, intervalMax = 0;  // ms between presents
   double frameMax = 0;                                       // ms, longest frame
+  double frameMaxDraw = 0;    // ms of the longest frame spent drawing and presenting
+  double frameMaxQueued = 0;  // ms of the longest frame spent waiting for a CPU
+  double cpuMax = 0;          // ms, most CPU time of the main thread in one frame
   int framesOver33 = 0;
+  int cpuOver33 = 0;  // frames whose main thread took more than 33 ms of CPU
 };
 
 Window Measure(const Run& run, double from, double to, double cpuFrom, double cpuTo) {
@@ -199,8 +216,14 @@ Window Measure(const Run& run, double from, double to, double cpuFrom, double cp
   int presents = 0;
   for (const Frame& f : run.frames) {
     if (f.start < from || f.start > to) continue;
-    w.frameMax = std::max(w.frameMax, f.ms);
+    if (f.ms > w.frameMax) {
+      w.frameMax = f.ms;
+      w.frameMaxDraw = f.drawMs;
+      w.frameMaxQueued = f.queuedMs;
+    }
+    w.cpuMax = std::max(w.cpuMax, f.cpuMs);
     w.framesOver33 += f.ms > 33.0;
+    w.cpuOver33 += f.cpuMs > 33.0;
     if (!f.presented) continue;
     ++presents;
     if (lastPresent >= 0) intervals.push_back((f.start - lastPresent) * 1000.0);
@@ -301,13 +324,18 @@ void PrintWindow(const char* name, const std::vector<Window>& w, const std::vect
     for (const Window& x : w) v.push_back(x.*field);
     return Median(v);
   };
-  int over = 0;
-  for (const Window& x : w) over = std::max(over, x.framesOver33);
+  int over = 0, cpuOver = 0;
+  for (const Window& x : w) {
+    over = std::max(over, x.framesOver33);
+    cpuOver = std::max(cpuOver, x.cpuOver33);
+  }
   std::printf(
       "%-34s CPU %5.1f %% of one core, %5.1f presents/s, interval p50 %.1f / p99 %.1f / max "
-      "%.1f ms, longest frame %.1f ms (%d over 33 ms), peak RSS %.0f MiB\n",
+      "%.1f ms, longest frame %.1f ms (%.1f ms of it drawing, %.1f ms waiting for a CPU; %d over "
+      "33 ms), most main-thread CPU in a frame %.1f ms (%d over 33 ms), peak RSS %.0f MiB\n",
       name, med(&Window::cpuPercent), med(&Window::presentsPerSecond), med(&Window::intervalP50),
-      med(&Window::intervalP99), med(&Window::intervalMax), med(&Window::frameMax), over,
+      med(&Window::intervalP99), med(&Window::intervalMax), med(&Window::frameMax),
+      med(&Window::frameMaxDraw), med(&Window::frameMaxQueued), over, med(&Window::cpuMax), cpuOver,
       Median(rss));
 }
 

@@ -33,6 +33,7 @@
 #include "story/UIDistractor.h"
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
+#include "story/UIEntryEffect.h"
 #include "story/UIFinishedEnding.h"
 #include "story/UIHallwayReward.h"
 #include "story/UIInputNickName.h"
@@ -50,6 +51,8 @@ using Tirvex::GameManager;
 constexpr uint64_t kLINE_TAP = 12;
 // Frames the first line is given to fade in and type itself out before its picture.
 constexpr uint64_t kFIRST_LINE_FRAMES = 300;
+// Frames the episode's title card has to come in before it is pictured.
+constexpr uint64_t kTITLE_CARD_FRAMES = 40;
 // Frames the story must stay closed before it counts as left.
 constexpr uint64_t kLEFT_FRAMES = 30;
 // Where a tap advances the story: the scene, away from the options bar and the talk box.
@@ -436,6 +439,11 @@ bool DemoDriver::StepFinishedEnding() {
 }
 
 bool DemoDriver::StepStory() {
+  if (Showing<UIEntryEffect>()) {
+    if (Settled("title card", kTITLE_CARD_FRAMES)) Shot("05-title-card");
+  } else {
+    Forget("title card");
+  }
   if (!StoryManager::Exists() || !StoryManager::Instance().IsPlay()) return false;
   auto& story = StoryManager::Instance();
   if (!m_StoryStarted) {

@@ -15,11 +15,13 @@
 #include "frame/UIToast.h"
 #include "frame/UITouchEffect.h"
 #include "lobby/UITitle.h"
+#include "localization/LocalizationSettings.h"
 #include "localization/TextManager.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/ui/LineBreak.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Scene.h"
 #include "server/ActiveUserTracker.h"
@@ -83,6 +85,10 @@ void Initialization::Start() {
 }
 
 void Initialization::LoadLocalText() {
+  // Labels break their lines by the rules of the language their texts are in.
+  const LocalizationSettings& settings = LocalizationSettings::Instance();
+  const LocalizationData* language = settings.Find(settings.GetCurrentLanguage());
+  ui::SetLineBreakLanguage(language ? language->m_Code : std::string());
   auto text = platform::Resources::Instance().ReadBuiltinText("Scripts/STRING_LOCAL.json");
   if (!text) {
     platform::LogError("Scripts/STRING_LOCAL: the built-in texts are missing");

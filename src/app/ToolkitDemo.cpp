@@ -61,7 +61,7 @@ void ToolkitDemo::OnStart(platform::Host& host) {
 
   OnScreenResized(host.ScreenSize());
   ui::Factory::Bind<UIToolkitDemo>("UIToolkitDemo");
-  if (!ui::Template::Instantiate(host.Scene(), "Prefabs/UI/Demo/UIToolkitDemo", nullptr))
+  if (!ui::Template::Instantiate(host.Scene(), "Tools/UIToolkitDemo", nullptr))
     platform::LogError("the demo screen could not be built");
 }
 

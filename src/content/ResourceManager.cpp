@@ -172,6 +172,12 @@ ResourceManager::AtlasPtr ResourceManager::LoadUIAtlas(kBUNDLE_NAME bundle,
   return atlas;
 }
 
+void ResourceManager::LoadUIAtlases(kBUNDLE_NAME bundle,
+                                    std::initializer_list<const char*> atlasNames) {
+  for (const char* name : atlasNames) PrefetchUIAtlas(bundle, name);
+  for (const char* name : atlasNames) LoadUIAtlas(bundle, name);
+}
+
 ResourceManager::AtlasPtr ResourceManager::LoadNewUIAtlas(kBUNDLE_NAME bundle,
                                                           const std::string& atlasName) {
   return LoadAtlasEntry(bundle, atlasName, m_sAtlasDirectory + "/" + atlasName + ".asset");

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,6 +113,9 @@ class ResourceManager : public SingletonSceneObject<ResourceManager> {
   // From the cache, else the descriptor m_sAtlasDirectory + "/" + atlasName + ".prefab" (with
   // its picture) through LoadBundleResource; a found atlas is cached, a missing one is not.
   AtlasPtr LoadUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName);
+  // LoadUIAtlas for each, their pictures decoded side by side on workers rather than one after
+  // another (a screen that needs several at once).
+  void LoadUIAtlases(kBUNDLE_NAME bundle, std::initializer_list<const char*> atlasNames);
   // The descriptor m_sAtlasDirectory + "/" + atlasName + ".asset"; never cached.
   AtlasPtr LoadNewUIAtlas(kBUNDLE_NAME bundle, const std::string& atlasName);
   void DisposeUIAtlas() { m_DicUIAtlas.clear(); }

@@ -107,8 +107,7 @@ void RegisterLobbyScreens() {
   RegisterLobbyTemplateClasses();
   // The content atlases the lobby's templates name.
   auto& resources = Tirvex::ResourceManager::Instance();
-  for (const char* atlas : {"Portrait", "Lobby", "Item", "Cha_101"})
-    resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, atlas);
+  resources.LoadUIAtlases(kBUNDLE_NAME::Atlas, {"Portrait", "Lobby", "Item", "Cha_101"});
   auto& pools = Tirvex::PoolManager::Instance();
   if (!pools.HasType<UIGift>()) pools.Create<UIGift>(UIGift::kPREFAB, kGIFT_POOL);
   store::CreateStorePools();

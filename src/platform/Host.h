@@ -73,6 +73,8 @@ class Host {
   ui::Renderer& Renderer() { return *m_Renderer; }
   // Whether the last frame changed what is on screen (and so was drawn and presented).
   bool FramePresented() const { return m_Presented; }
+  // Seconds the last frame spent drawing and presenting (the rest of it was the game's update).
+  float FrameDrawSeconds() const { return m_DrawSeconds; }
   Vec2 ScreenSize() const { return m_ScreenSize; }  // device pixels
   bool HasFocus() const { return m_Focused; }
 
@@ -116,6 +118,7 @@ class Host {
   bool m_Focused = true;
   bool m_Quit = false;
   bool m_Presented = false;
+  float m_DrawSeconds = 0;
   std::vector<Delayed> m_Delayed;
   std::mutex m_PostMutex;
   std::vector<std::function<void()>> m_Posted;

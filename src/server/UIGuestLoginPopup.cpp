@@ -1,5 +1,7 @@
 #include "server/UIGuestLoginPopup.h"
 
+#include <algorithm>
+
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "frame/FrameSounds.h"
@@ -12,7 +14,6 @@
 namespace {
 constexpr const char* kCHARACTER_ATLAS = "Cha_101";
 constexpr int32_t kCHARACTER_CODE = 101;
-constexpr float kCHARACTER_SCALE = 0.45f;
 }  // namespace
 
 void UIGuestLoginPopup::Initialization() {
@@ -31,14 +32,20 @@ void UIGuestLoginPopup::Initialization() {
     return;
   }
   if (Tirvex::ResourceManager::Instance().LoadUIAtlas(kBUNDLE_NAME::Atlas, kCHARACTER_ATLAS)) {
+    // The template's box for the figure stands clear of the message: the whole figure is
+    // shrunk to fit inside it, whatever the size of the content's picture.
+    const platform::Vec2 box = character->size;
     m_SpriteOfChar->Set(kCHARACTER_ATLAS, "1");
     m_SpriteOfChar->MakePixelPerfect();
     m_SpriteOfFace->Set(kCHARACTER_ATLAS, "Sad");
     m_SpriteOfFace->MakePixelPerfect();
-    // The face sits where the story puts it on this character's body; the whole figure is
-    // shrunk to stand in the upper half of the frame, clear of the message.
+    // The face sits where the story puts it on this character's body.
     face->position = CharacterConstants::Instance().GetFacePos(kCHARACTER_CODE);
-    character->scale = {kCHARACTER_SCALE, kCHARACTER_SCALE};
+    const platform::Vec2 body = character->size;
+    if (body.x > 0 && body.y > 0 && box.x > 0 && box.y > 0) {
+      const float fit = std::min({1.f, box.x / body.x, box.y / body.y});
+      character->scale = {fit, fit};
+    }
   } else {
     // Without the content's character the popup still works; it just shows no one.
     character->SetActive(false);

@@ -411,15 +411,16 @@ void UIValidClient::UpdateProgress(float per) {
   downloaded = std::min<int64_t>(downloaded, m_MaxSize);
   float fill = m_MaxSize > 0 ? static_cast<float>(downloaded) / static_cast<float>(m_MaxSize) : 0;
   m_SpriteProgress->fillAmount = fill;
-  m_LabelDescription->SetText("Downloading " + std::to_string(static_cast<int>(fill * 100)) +
-                              "% (" + Megabytes(static_cast<double>(downloaded)) + "/" +
-                              Megabytes(m_MaxSize) + ")");
+  m_LabelDescription->SetText(Ombrelune::SDebug::Format(
+      LocalText(kTEXT_DOWNLOAD_PROGRESS),
+      {std::to_string(static_cast<int>(fill * 100)), Megabytes(static_cast<double>(downloaded)),
+       Megabytes(m_MaxSize)}));
 }
 
 void UIValidClient::UpdateLoadProgress(float per) {
   if (BindFailed()) return;
   m_RootOfProgress->SetActive(true);
-  m_LabelDescription->SetText("Loading...");
+  m_LabelDescription->SetText(LocalText(kTEXT_LOAD_PROGRESS));
   m_LabelCount->GetNode()->SetActive(true);
   // The bar grows with the bundles loaded so far (a full bar at 0 of N would tell the player
   // it was done); the share of the one loading now only ever moves it forward.

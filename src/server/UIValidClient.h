@@ -42,6 +42,9 @@ class UIValidClient : public Tirvex::TxLayer {
   static constexpr int kTEXT_NEED_NEW_VERSION = 600246;
   static constexpr int kTEXT_DOWNLOADING = 900034;
   static constexpr int kTEXT_LOADING = 900035;
+  // The description line: "Downloading {0}% ({1}/{2})" and "Loading...".
+  static constexpr int kTEXT_DOWNLOAD_PROGRESS = 620063;
+  static constexpr int kTEXT_LOAD_PROGRESS = 620064;
 
   // --- bound to the template
   ui::Node* m_RootOfProgress = nullptr;

@@ -16,6 +16,8 @@ void PrefetchLinePictures(const Tirvex::EPISODE_DATA& line) {
                                     std::string(UIBackground::kFOLDER) + line.BG + ".png");
   if (line.CHA_CODE != 0)
     resources.PrefetchUIAtlas(kBUNDLE_NAME::Atlas, UICharacter::AtlasName(line.CHA_CODE));
+  if (line.CHA_MARK != 0)
+    resources.PrefetchUIAtlas(kBUNDLE_NAME::Atlas, UICharacter::kEMOTION_ATLAS);
   if (!line.ANI_EFFECT.empty())
     resources.PrefetchBundlePicture(
         kBUNDLE_NAME::Textures, std::string(UIAnimationEffect::kFOLDER) + line.ANI_EFFECT + ".png");

@@ -98,7 +98,8 @@ void UIHallwayReward::ShowItem(const Tirvex::ITEM_DATA& item) {
     Tirvex::SpriteManager::Instance().UpdateItemIcon(m_SpriteIcon, code, kICON_SIZE);
   }
   const std::string name = Tirvex::FrameTexts::Get(code, true);
-  m_LabelName->SetText("[" + name + "x" + std::to_string(item.QTY) + "]");
+  // The count stands apart from the name: "[Ruby x5]".
+  m_LabelName->SetText("[" + name + " x" + std::to_string(item.QTY) + "]");
   const bool described = TableManager::Instance().GetItemData(code) != nullptr;
   m_LabelDescription->GetNode()->SetActive(described);
   if (described) {

@@ -21,7 +21,9 @@
 
 namespace {
 
-void NotifyStory(StoryManager::kNOTIFY value) { StoryManager::Instance().Notify(value); }
+void NotifyStory(StoryManager::kNOTIFY value) {
+  StoryManager::Instance().Notify(value);
+}
 
 }  // namespace
 
@@ -123,9 +125,11 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   Tirvex::SelfVoicing::Say(nameCode != 0 && m_LabelName ? m_LabelName->Text() + ": " + text : text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
+  m_nRevealed = 0;
   if (m_LabelTalk) {
     m_LabelTalk->SetFontSize(m_fTalkFontSize * story::ReaderTextScale());
-    m_LabelTalk->SetText("");
+    m_LabelTalk->SetText(text);
+    m_LabelTalk->SetMaxVisibleCharacters(0);
   }
   for (std::string& piece : SplitPieces(text)) m_QueueOfPieces.push_back(std::move(piece));
   StartTyping();
@@ -171,8 +175,11 @@ void UITalkBox::Update(const platform::FrameTime& time) {
     m_fTypingTime += speed * time.deltaTime;
     if (m_fTypingTime >= kTYPING_DELAY) {
       m_fTypingTime -= kTYPING_DELAY;
-      if (m_LabelTalk) m_LabelTalk->SetText(m_LabelTalk->Text() + m_QueueOfPieces.front());
+      const std::string& piece = m_QueueOfPieces.front();
+      if (ui::MarkupTagLength(piece, 0) != piece.size()) ++m_nRevealed;
       m_QueueOfPieces.pop_front();
+      if (m_LabelTalk)
+        m_LabelTalk->SetMaxVisibleCharacters(m_QueueOfPieces.empty() ? -1 : m_nRevealed);
     }
     if (!m_QueueOfPieces.empty()) return;
     m_bEndDelay = m_IsEndTypingDelay;
@@ -198,10 +205,8 @@ void UITalkBox::Notify(int value) {
     case kNOTIFY::EndEffect: {
       if (StoryManager::Exists() && StoryManager::Instance().Auto() != StoryManager::kAUTO::None)
         return;
-      std::string whole = m_LabelTalk ? m_LabelTalk->Text() : std::string();
-      for (const std::string& piece : m_QueueOfPieces) whole += piece;
       StopTalk();
-      if (m_LabelTalk) m_LabelTalk->SetText(whole);
+      if (m_LabelTalk) m_LabelTalk->SetMaxVisibleCharacters(-1);
       if (!m_bWaitInputNick) NotifyStory(StoryManager::kNOTIFY::EndTalkEffect);
       break;
     }

@@ -2,9 +2,11 @@
 // The talk box at the bottom of the story screen: the speaker's name tag and the spoken text,
 // revealed piece by piece.
 //
+// The label holds the whole text from the start and shows only its first characters, so the
+// lines are broken as they will be when the text is complete and never move while it types.
 // A piece is one character, or one whole inline style tag ("[b]", "[/i]", "[-]", a colour tag
-// "[RRGGBB]"), so a tag never shows half-typed. One piece appears every kTYPING_DELAY seconds
-// (at most one per frame; twice the value-table speed in Fast2X auto-play). When the last
+// "[RRGGBB]"), which shows nothing and takes its turn. One piece appears every kTYPING_DELAY
+// seconds (at most one per frame; twice the value-table speed in Fast2X auto-play). When the last
 // piece is out, the box tells the story engine that the talk effect ended: at once on a tap,
 // after kTYPING_END_DELAY in auto-play. A tap while the text is still being revealed (the
 // engine's EndEffect) shows the whole text at once.
@@ -49,6 +51,8 @@ class UITalkBox : public Tirvex::TxLayer {
 
   // --- state
   std::deque<std::string> m_QueueOfPieces;
+  // Characters of the talk label shown so far.
+  int m_nRevealed = 0;
   // Auto-play is on: hold the finished text for kTYPING_END_DELAY before reporting it.
   bool m_IsEndTypingDelay = false;
   // The reveal task: running, its piece timer, and the hold after the last piece.

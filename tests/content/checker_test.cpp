@@ -35,10 +35,19 @@ class CheckerTest : public ::testing::Test {
     fs::create_directories(m_Dir);
     fs::copy(kFixtures / "valid", m_Dir / "src", fs::copy_options::recursive);
     fs::copy(kFixtures / "assets", m_Dir / "assets", fs::copy_options::recursive);
+    // The game's language list and built-in texts, without its screen templates (which name
+    // texts of the sample content): a test adds the templates it checks.
+    const fs::path resources = fs::path(OMBRELUNE_SOURCE_DIR) / "resources";
+    fs::create_directories(Resources() / "Scripts");
+    for (const char* file :
+         {"LocalizationSettings.json", "PombleText.json", "Scripts/STRING_LOCAL.json"})
+      fs::copy(resources / file, Resources() / file);
+    m_ResourceDir = Resources();
   }
   void TearDown() override { fs::remove_all(m_Dir); }
 
   fs::path Scripts() const { return m_Dir / "src/scripts/Scripts"; }
+  fs::path Resources() const { return m_Dir / "resources"; }
 
   // Rewrites one JSON file of the copy.
   void Edit(const fs::path& file, const std::function<void(platform::Json&)>& change) {
@@ -56,7 +65,7 @@ class CheckerTest : public ::testing::Test {
     fs::path tool = fs::path(OMBRELUNE_TEST_BIN_DIR) / "ombrelune-content";
     std::string command = tool.string() + " check " + source + " --routes";
     if (withAssets) command += " --assets " + (m_Dir / "assets").string();
-    command += " --resources " + (fs::path(OMBRELUNE_SOURCE_DIR) / "resources").string();
+    command += " --resources " + m_ResourceDir.string();
     command += " >" + (m_Dir / "out").string() + " 2>" + (m_Dir / "err").string();
     ToolRun run;
     int status = std::system(command.c_str());
@@ -74,6 +83,7 @@ class CheckerTest : public ::testing::Test {
   ToolRun Check() const { return Check((m_Dir / "src").string()); }
 
   fs::path m_Dir;
+  fs::path m_ResourceDir;
 };
 
 TEST_F(CheckerTest, ValidContentPassesAndShowsTheShortestRoutes) {
@@ -132,8 +142,7 @@ TEST_F(CheckerTest, EachBrokenVariantIsCaughtWithItsFileAndLine) {
          t.Edit(t.Scripts() / "VALUE.json", [](platform::Json& j) { j[1]["VALUES"] = 3; });
        },
        "scripts/Scripts/VALUE.json: line 9: unknown key \"VALUES\""},
-      {"a missing script file",
-       [](CheckerTest& t) { fs::remove(t.Scripts() / "Korean/END.json"); },
+      {"a missing script file", [](CheckerTest& t) { fs::remove(t.Scripts() / "Korean/END.json"); },
        "scripts/Scripts/Korean/END.json: missing (named by DIRECTION_SEQ row 40)"},
   };
   for (const Broken& c : cases) {
@@ -163,9 +172,7 @@ TEST_F(CheckerTest, NumbersAtTheEdgesAreReportedNotOverflowed) {
        "line 2147483647 follows line 6: the story ends after line 6 (lines 7-2147483646 are "
        "missing)"},
       {"a number beyond a double",
-       [](CheckerTest& t) {
-         std::ofstream(t.Scripts() / "VALUE.json") << "[1e400]";
-       },
+       [](CheckerTest& t) { std::ofstream(t.Scripts() / "VALUE.json") << "[1e400]"; },
        "scripts/Scripts/VALUE.json: not valid JSON (number overflow parsing '1e400')"},
       {"a choice worth the most a preference can change",
        [](CheckerTest& t) {
@@ -204,11 +211,79 @@ TEST_F(CheckerTest, UnreadableInputIsReportedNotCrashedOn) {
   EXPECT_EQ(Check("").status, 2);  // no SRC: a usage error
 }
 
-TEST_F(CheckerTest, SampleContentPasses) {
+TEST_F(CheckerTest, ScreenTemplatesShowTextsOfTheTablesInEveryLanguage) {
+  fs::create_directories(Resources() / "Prefabs/UI/Test");
+  auto write = [&](const std::string& labels) {
+    std::ofstream(Resources() / "Prefabs/UI/Test/UITest.json")
+        << R"({"screen": "UITest", "root": {"name": "UITest", "children": [)" << labels << "]}}";
+  };
+  // A text of the built-in table, one its screen sets, and one from the content's table.
+  const std::string good =
+      R"({"name": "Title", "label": {"textCode": 600001, "source": "local"}},)"
+      R"({"name": "Frame", "children": [{"name": "Count", "label": {"source": "code"}}]},)"
+      R"({"name": "Hero", "label": {"textCode": 101}})";
+  write(good);
+  ToolRun run = Check();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("templates: 1 with 3 labels, 2 from the text tables and 1 set by their "
+                         "screens"),
+            std::string::npos)
+      << run.out;
+
+  const std::string file = (Resources() / "Prefabs/UI/Test/UITest.json").string();
+  const struct {
+    const char* name;
+    std::string labels;
+    std::string error;
+  } cases[] = {
+      {"a literal text",
+       good +
+           R"(,{"name": "Frame", "children": [{"name": "Hint", "label": {"text": "Need a hint?"}}]})",
+       "label \"UITest/Frame/Hint\": has no text code: \"Need a hint?\" would read the same in "
+       "every "
+       "language"},
+      {"an empty label that no one says is set",
+       good + R"(,{"name": "Empty", "label": {"size": 20}})",
+       "label \"UITest/Empty\": has no text code"},
+      {"a code the built-in table lacks",
+       good + R"(,{"name": "Gone", "label": {"textCode": 699999, "source": "local"}})",
+       "label \"UITest/Gone\": text 699999 is not in "},
+      {"a code the content's table lacks", good + R"(,{"name": "Gone", "label": {"textCode": 77}})",
+       "label \"UITest/Gone\": text 77 is not in Scripts/STRING_SERVER.json"},
+      {"a code and the screen's text at once",
+       good + R"(,{"name": "Both", "label": {"textCode": 101, "source": "code"}})",
+       "label \"UITest/Both\": is filled by its screen (\"source\": \"code\") but also names "
+       "text 101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.labels);
+    run = Check();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("error: " + file + ": " + c.error), std::string::npos) << run.err;
+  }
+
+  // A text missing in one offered language.
+  write(good);
+  Edit(Resources() / "Scripts/STRING_LOCAL.json", [](platform::Json& j) {
+    for (platform::Json& row : j)
+      if (row["INDEX"] == 600001) row["SCRIPT"].erase("KOREAN");
+  });
+  run = Check();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("error: " + file +
+                         ": label \"UITest/Title\": text 600001 has no KOREAN text in "),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(CheckerTest, SampleContentPassesWithTheGamesTemplates) {
   // The pictures and sounds are generated at build time; the test command checks them too.
+  m_ResourceDir = fs::path(OMBRELUNE_SOURCE_DIR) / "resources";
   ToolRun run = Check((fs::path(OMBRELUNE_SOURCE_DIR) / "content").string(), false);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("true ending"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("templates: "), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -513,6 +513,8 @@ TEST_F(ResourceAccess, AtlasesLoadOnceAreCachedByNameAndDrawFromTheScene) {
   LoadBundle("atlas",
              {{"Atlas/Common.prefab", Bytes(descriptor)},
               {"Atlas/Common.png", png},
+              {"Atlas/Second.prefab", Bytes(R"({"texture": "Second.png", "sprites": []})")},
+              {"Atlas/Second.png", PngBytes(8, 8, m_Dir)},
               {"Atlas/Fresh.asset", Bytes(R"({"texture": "Common.png", "sprites": []})")}});
   auto& resources = BundleMode();
 
@@ -539,6 +541,13 @@ TEST_F(ResourceAccess, AtlasesLoadOnceAreCachedByNameAndDrawFromTheScene) {
   before = resources.BundleReads();
   EXPECT_FALSE(resources.LoadUIAtlas(kBUNDLE_NAME::Atlas, "Missing"));
   EXPECT_EQ(resources.BundleReads(), before + 1);
+  EXPECT_EQ(resources.m_DicUIAtlas.count("Missing"), 0u);
+
+  // Several at once: decoded side by side, each cached as one by one; the loaded one stays.
+  resources.LoadUIAtlases(kBUNDLE_NAME::Atlas, {"Common", "Second", "Missing"});
+  EXPECT_EQ(resources.m_DicUIAtlas.at("Common"), atlas);
+  ASSERT_EQ(resources.m_DicUIAtlas.count("Second"), 1u);
+  EXPECT_EQ(resources.m_DicUIAtlas.at("Second")->GetImage()->Width(), 8);
   EXPECT_EQ(resources.m_DicUIAtlas.count("Missing"), 0u);
 
   // ".asset" atlases are never cached.

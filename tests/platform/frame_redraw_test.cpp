@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,57 @@ TEST_F(Frames, ASmallChangeRedrawsLittleAndDrawingOverTheOutputRedrawsAll) {
   EXPECT_TRUE(Frame());
   EXPECT_EQ(kept.renderer->RedrawnPixels(), kW * kH);
   EXPECT_TRUE(kept.Pixels() == Whole());
+}
+
+// A window that shows only the boxes each frame presents (as a GL window copying parts of its
+// back buffer) shows every frame as a whole redraw would: the boxes cover all that changed.
+TEST_F(Frames, AWindowShownOnlyThePresentedBoxesShowsEveryFrame) {
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 0, 255));  // never shown
+  long long shown = 0;
+  kept.renderer->SetPresenter([&](const std::vector<ui::PixelBox>& boxes) {
+    for (const ui::PixelBox& b : boxes) {
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(window->pixels) + y * window->pitch + b.x0 * 4,
+                    static_cast<const uint8_t*>(kept.surface->pixels) + y * kept.surface->pitch +
+                        b.x0 * 4,
+                    static_cast<size_t>(b.x1 - b.x0) * 4);
+      shown += b.Area();
+    }
+  });
+  auto windowPixels = [&] {
+    auto* p = static_cast<const uint8_t*>(window->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(window->pitch) * window->h);
+  };
+  ASSERT_TRUE(Frame());
+  EXPECT_EQ(shown, kW * kH);  // the first frame is shown whole
+  EXPECT_TRUE(windowPixels() == Whole());
+  std::function<void()> changes[] = {
+      [&] {
+        mover->GetNode()->position = {-40, 25};
+      },
+      [&] { label->SetMaxVisibleCharacters(7); },
+      [&] { clip->alpha = 0.5f; },
+      [&] { mover->GetNode()->rotation = 25; },
+      [&] { mover->GetNode()->SetActive(false); },
+  };
+  for (auto& change : changes) {
+    change();
+    shown = 0;
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, kW * kH);  // a part, not the whole window
+    EXPECT_TRUE(windowPixels() == Whole());
+    shown = 0;
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(shown, 0);  // nothing changed: nothing shown
+  }
+  // Uncovered, the window has lost its pixels: the next frame shows it whole.
+  SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 0, 255));
+  kept.renderer->Invalidate();
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(windowPixels() == Whole());
+  SDL_FreeSurface(window);
 }
 
 TEST(DrawListChanges, BoxesCoverWhatDiffersAndMerge) {

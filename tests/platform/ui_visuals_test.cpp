@@ -19,6 +19,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LineBreak.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Scene.h"
@@ -107,9 +108,11 @@ TEST(TextMarkup, DecodesOnlyWellFormedUtf8) {
   };
   const char32_t R = ui::kReplacementCharacter;
   const Case cases[] = {
-      {"ascii and the longest forms", "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80",
+      {"ascii and the longest forms",
+       "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80",
        {'a', 0xe9, 0x65e5, 0x1f600}},
-      {"the edges of each length", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xf4\x8f\xbf\xbf",
+      {"the edges of each length",
+       "\xc2\x80\xdf\xbf\xe0\xa0\x80\xf4\x8f\xbf\xbf",
        {0x80, 0x7ff, 0x800, 0x10ffff}},
       {"overlong '/' in two bytes", "\xc0\xaf", {R, R}},
       {"overlong NUL in three bytes", "\xe0\x80\x80", {R, R, R}},
@@ -624,6 +627,35 @@ TEST_F(VisualsTest, LabelsWrapLatinAtSpacesAndCjkBetweenCharacters) {
   label->SetText("one\ntwo\n\nfour");
   label->SetWidth(0);
   EXPECT_EQ(label->PrintedLines(), (std::vector<std::string>{"one", "two", "", "four"}));
+}
+
+TEST_F(VisualsTest, KoreanLabelsWrapBetweenWordsAndJapaneseKeepsSmallKana) {
+  Canvas canvas(720, 400);
+  struct Restore {
+    ~Restore() { ui::SetLineBreakLanguage("en"); }
+  } restore;
+  ui::SetLineBreakLanguage("ko");
+  const std::string korean = "달빛이 비치는 오래된 항구에서 그녀는 조용히 편지를 읽기 시작했다.";
+  ui::Label* label = AddLabel(canvas, korean, 30, 260);
+  std::vector<std::string> lines = label->PrintedLines();
+  ASSERT_GT(lines.size(), 2u);
+  std::string joined;
+  for (const std::string& l : lines) joined += (joined.empty() ? "" : " ") + l;
+  EXPECT_EQ(joined, korean);  // every wrap took the place of a space
+  EXPECT_LE(label->ContentSize().x, 260.5f);
+
+  ui::SetLineBreakLanguage("ja");
+  const std::string japanese = "ちょっとキャッシュカードを持っていってください。";
+  label = AddLabel(canvas, japanese, 30, 100);
+  lines = label->PrintedLines();
+  ASSERT_GT(lines.size(), 3u);
+  joined.clear();
+  for (const std::string& l : lines) {
+    for (const char* never : {"ょ", "っ", "ャ", "ッ", "ュ", "ー", "。"})
+      EXPECT_NE(l.rfind(never, 0), 0u) << l;
+    joined += l;
+  }
+  EXPECT_EQ(joined, japanese);
 }
 
 TEST_F(VisualsTest, ShrinkAndClampKeepTextInsideTheNode) {

@@ -495,9 +495,9 @@ TEST_F(Choices, RewardPopupShowsAListOneByOneAndRunsItsCloseOnce) {
   ASSERT_NE(popup, nullptr);
   int closes = 0;
   popup->UpdateUI(std::vector<ITEM_DATA>{{3000, 2}, {5001, 30}}, [&] { ++closes; });
-  EXPECT_EQ(popup->m_LabelName->Text(), "[B3000x2]");
+  EXPECT_EQ(popup->m_LabelName->Text(), "[B3000 x2]");  // the count apart from the name
   popup->OnBtnConfirm();
-  EXPECT_EQ(popup->m_LabelName->Text(), "[B5001x30]");
+  EXPECT_EQ(popup->m_LabelName->Text(), "[B5001 x30]");
   popup->OnBtnConfirm();
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(GameManager::Instance().HasKey<UIHallwayReward>());

@@ -5,6 +5,7 @@
 #include "StoryRunForTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/TextMarkup.h"
 #include "presenters_support.h"
 
 namespace {
@@ -68,7 +69,19 @@ class TalkBox : public Stage {
     box_->kTYPING_END_DELAY = 0.25f;
     StoryRunForTest(story()).m_IsTalkEffect = true;
   }
-  std::string Text() const { return box_->m_LabelTalk->Text(); }
+  // The characters the talk label shows (the text, tags left out, up to its reveal).
+  std::string Text() const {
+    const ui::Label& label = *box_->m_LabelTalk;
+    std::string shown;
+    int left = label.MaxVisibleCharacters();
+    for (const std::string& piece : UITalkBox::SplitPieces(label.Text())) {
+      if (ui::MarkupTagLength(piece, 0) == piece.size()) continue;
+      if (left == 0) break;
+      shown += piece;
+      if (left > 0) --left;
+    }
+    return shown;
+  }
   void SetAuto(StoryManager::kAUTO mode) {
     StoryRunForTest(story()).m_Auto = mode;
     box_->Notify(UITalkBox::kNOTIFY::UpdateAuto);
@@ -85,11 +98,13 @@ TEST_F(TalkBox, StartsHiddenAndIsNoTopLayer) {
 TEST_F(TalkBox, RevealsOnePiecePerDelayThenEndsTheTalkEffect) {
   box_->UpdateUI(0, "[b]ab[-]");
   EXPECT_TRUE(box_->IsActive());
+  EXPECT_EQ(box_->m_LabelTalk->Text(), "[b]ab[-]");  // laid out whole from the start
   EXPECT_EQ(Text(), "");
-  const char* want[] = {"[b]", "[b]a", "[b]ab", "[b]ab[-]"};
+  // The tags take their turn and show nothing.
+  const char* want[] = {"", "a", "ab", "ab"};
   for (const char* expected : want) {
     Frames(FramesOf(box_->kTYPING_DELAY) - 1);
-    EXPECT_NE(Text(), expected);
+    EXPECT_TRUE(story().IsTalkEffect());
     Frames(1);
     EXPECT_EQ(Text(), expected);
   }
@@ -103,10 +118,10 @@ TEST_F(TalkBox, ATapCompletesTheTextAndEndsTheEffect) {
   EXPECT_EQ(Text(), "Hel");
   EXPECT_TRUE(story().IsTalkEffect());
   box_->Notify(UITalkBox::kNOTIFY::EndEffect);
-  EXPECT_EQ(Text(), "Hello [ff0000]there[-]");
+  EXPECT_EQ(Text(), "Hello there");
   EXPECT_FALSE(story().IsTalkEffect());
   Frames(60);
-  EXPECT_EQ(Text(), "Hello [ff0000]there[-]");
+  EXPECT_EQ(Text(), "Hello there");
 }
 
 TEST_F(TalkBox, AnEmptyLineEndsAtOnceWithoutShowing) {

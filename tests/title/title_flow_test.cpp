@@ -53,6 +53,22 @@ using namespace title_test;
 
 class TitleFlow : public TitleFixture {};
 
+TEST_F(TitleFlow, TheGuestPopupsFigureStandsClearOfItsMessage) {
+  Session s;
+  ASSERT_TRUE(s.ReachSignIn());
+  s.Tap(Title()->GetNode()->Find("Buttons/Guest"));
+  ASSERT_TRUE(s.StepUntil([] { return Showing<UIGuestLoginPopup>() != nullptr; }, 10));
+  ui::Node* popup = Showing<UIGuestLoginPopup>()->GetNode();
+  ui::Node* figure = popup->Find("Frame/Character");
+  ui::Node* message = popup->Find("Frame/Message");
+  ASSERT_TRUE(figure && message);
+  ASSERT_TRUE(figure->ActiveSelf()) << "the sample content has the character";
+  const float figureBottom = figure->position.y - figure->size.y * figure->scale.y / 2;
+  const float messageTop = message->position.y + message->size.y / 2;
+  EXPECT_GE(figureBottom, messageTop - 0.5f);
+  EXPECT_GT(figure->size.y * figure->scale.y, 200) << "and is still seen";
+}
+
 TEST_F(TitleFlow, FreshStartSignsInAsGuestAndTheNextStartSignsInAutomatically) {
   std::string uid;
   {

@@ -48,6 +48,7 @@ CheckReport ContentChecker::Run() {
   CheckStories();
   CheckChats();
   CheckTexts();
+  CheckTemplates();
   CheckAssets();
   CheckRoutes();
 

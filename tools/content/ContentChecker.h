@@ -12,6 +12,8 @@
 //   offers choice lists that exist, on lines the player sends, labelled by its own lines;
 // - texts (ContentCheckerTexts.cpp): every text code that content or the game names resolves
 //   in every language the language list offers, in the bundle or built-in text table;
+// - templates (ContentCheckerTemplates.cpp): every label of the game's screen templates names
+//   a text code that speaks every offered language, or says that its screen sets its text;
 // - assets (ContentCheckerAssets.cpp): every picture, atlas sprite and sound that content
 //   names exists in the source folder or in one of the asset folders (the generated pictures
 //   and sounds, laid out like the source);
@@ -115,6 +117,7 @@ class ContentChecker {
   void CheckStories();
   void CheckChats();
   void CheckTexts();
+  void CheckTemplates();
   void CheckAssets();
   void CheckRoutes();
 

@@ -71,10 +71,13 @@ void Host::RunFrame(Application& app, double realNow, float unscaledDelta) {
 
 void Host::DrawScene() {
   m_Presented = false;
+  m_DrawSeconds = 0;
   if (!m_Renderer) return;
+  const double start = RealtimeSinceStartup();
   m_Renderer->BeginFrame(Color::FromRgb(0x1b1226));
   m_Scene->Draw(*m_Renderer);
   m_Presented = m_Renderer->EndFrame();
+  m_DrawSeconds = static_cast<float>(RealtimeSinceStartup() - start);
 }
 
 void Host::ChangeFocus(Application& app, bool focused) {

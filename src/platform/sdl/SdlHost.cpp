@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Settings.h"
+#include "platform/sdl/GlBoxPresenter.h"
 #include "platform/sdl/VideoDriver.h"
 #include "platform/ui/Assets.h"
 #include "platform/ui/Renderer.h"
@@ -91,6 +92,13 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
       SDL_GetRendererInfo(m_SdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   AttachRenderer(
       std::make_unique<ui::Renderer>(m_SdlRenderer, SDL_GetWindowPixelFormat(m_Window), software));
+  // A GL that shows parts of its back buffer shows just what each frame drew again.
+  if (!software && Settings::Instance().GetBool("video.partialPresent", true)) {
+    if (auto present = GlBoxPresenter(m_SdlRenderer)) {
+      Renderer().SetPresenter(std::move(present));
+      LogInfo("window: frames show the parts they change");
+    }
+  }
   InitScreenSize(OutputSize());
   SetKeepAwake(true);
 }
@@ -334,11 +342,11 @@ int SdlHost::Run(Application& app) {
       wasFocused = HasFocus();
       last = t - 1.0 / TargetFrameRate();
     }
-    const double steady = SteadySeconds();
+    const bool stats = !m_Options.frameStatsPath.empty();
+    if (stats) m_FrameStats.Begin(SteadySeconds());
     RunFrame(app, t, static_cast<float>(t - last));
     last = t;
-    if (!m_Options.frameStatsPath.empty())
-      m_FrameStats.push_back({steady, static_cast<float>(now() - t), FramePresented()});
+    if (stats) m_FrameStats.End(now() - t, FramePresented(), FrameDrawSeconds());
     if (m_Options.frames && frame >= m_Options.frames) break;
     double budget = 1.0 / TargetFrameRate();
     double spent = now() - t;
@@ -346,21 +354,12 @@ int SdlHost::Run(Application& app) {
   }
   if (!m_Options.screenshotPath.empty() && !SaveScreenshot(m_Options.screenshotPath))
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
-  if (!m_Options.frameStatsPath.empty() && !WriteFrameStats()) {
+  if (!m_Options.frameStatsPath.empty() && !m_FrameStats.Write(m_Options.frameStatsPath)) {
     LogError("cannot write frame statistics " + m_Options.frameStatsPath);
     m_ExitCode = m_ExitCode ? m_ExitCode : 1;
   }
   app.OnQuit();
   return m_ExitCode;
-}
-
-bool SdlHost::WriteFrameStats() const {
-  // One line a frame: start (steady-clock seconds), length (ms), presented (0 or 1).
-  std::FILE* f = std::fopen(m_Options.frameStatsPath.c_str(), "w");
-  if (!f) return false;
-  for (const FrameStat& s : m_FrameStats)
-    std::fprintf(f, "%.6f %.3f %d\n", s.start, s.seconds * 1000.0, s.presented ? 1 : 0);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/sdl/FrameStats.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,8 +23,7 @@ struct SdlHostOptions {
   Vec2 reference{720, 1280};
   uint64_t frames = 0;         // 0 = until the window closes
   std::string screenshotPath;  // written after the last frame
-  // Written when the loop ends: each frame's start (steady-clock seconds), its length and
-  // whether it presented, for benchmarks.
+  // Written when the loop ends, for benchmarks: each frame's figures (FrameStats.h).
   std::string frameStatsPath;
 };
 
@@ -47,13 +47,6 @@ class SdlHost : public Host {
  private:
   void PumpEvents(Application& app);
   Vec2 OutputSize() const;
-  bool WriteFrameStats() const;
-
-  struct FrameStat {
-    double start;
-    float seconds;
-    bool presented;
-  };
 
   SdlHostOptions m_Options;
   SDL_Window* m_Window = nullptr;
@@ -63,7 +56,7 @@ class SdlHost : public Host {
   bool m_TextInput = false;
   bool m_FullscreenRestored = false;
   uint64_t m_StartCounter = 0;
-  std::vector<FrameStat> m_FrameStats;
+  FrameStats m_FrameStats;
 };
 
 }  // namespace platform

@@ -336,10 +336,10 @@ void Label::Configure(const platform::Json& j, LoadContext& ctx) {
   }
   json_read::Int(j, "textCode", textCode, ctx);
   if (json_read::String(j, "source", s, ctx)) {
-    if (s == "local" || s == "bundle")
+    if (s == "local" || s == "bundle" || s == "code")
       textSource = s;
     else
-      ctx.Error("label: 'source' must be \"local\" or \"bundle\"");
+      ctx.Error("label: 'source' must be \"local\", \"bundle\" or \"code\"");
   }
 }
 

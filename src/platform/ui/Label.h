@@ -8,9 +8,10 @@
 // rendered runs are cached: changing a label's text costs one layout, drawing it costs only
 // its runs' draw calls.
 //
-// Layout: lines break at "\n", and — when `width` is not 0 — before a word that would pass
-// the width (at spaces, and between two CJK characters except before closing punctuation or
-// after opening brackets); a single word wider than the line breaks between characters.
+// Layout: lines break at "\n", and — when `width` is not 0 — at the last break opportunity
+// before the width (the Unicode rules for the language of LineBreak.h: at spaces, between
+// ideographs and kana but never before closing punctuation or small kana, and in Korean only
+// between words); a single word wider than the line breaks between characters.
 // Lines are `lineSpacing` × size apart and aligned left, centred or right within the node's
 // width; the block of lines is aligned top, centre or bottom within the node's height.
 // Overflow:
@@ -20,13 +21,16 @@
 // `maxVisibleCharacters` (-1: all) shows only the first characters, for the letter-by-letter
 // reveal; tags do not count as characters.
 //
-// `textCode` and `textSource` ("local" or "bundle") are kept for the game's text tables; the
-// label itself never looks texts up.
+// `textCode` and `textSource` are kept for the game's text tables; the label itself never
+// looks texts up. A label shows the text `textCode` of the built-in ("local") or the content's
+// ("bundle", the default) table, or — "code" — whatever its screen's code sets (names,
+// numbers, times, texts the screen picks); the content checker holds every template's label to
+// one of the two.
 //
 // Template key "label": {"text": "...", "size": 30, "width": 520, "align": "left" | "center"
 //   | "right", "valign": "top" | "center" | "bottom", "spacing": 1.3, "color": "#RRGGBB[AA]",
 //   "depth": int, "overflow": "resize" | "shrink" | "clamp", "markup": bool,
-//   "shadow": colour, "outline": colour, "textCode": int, "source": "local" | "bundle"}.
+//   "shadow": colour, "outline": colour, "textCode": int, "source": "local" | "bundle" | "code"}.
 #include <cstdint>
 #include <memory>
 #include <string>

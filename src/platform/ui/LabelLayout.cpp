@@ -1,10 +1,12 @@
-// A label's layout: the markup parsed into styled runs, cut into atoms that are never broken,
-// broken into lines (shrinking the font when the text must fit its node), and placed as runs of
-// one style and font per line inside the label's block.
+// A label's layout: the markup parsed into styled runs, cut into atoms that are never broken
+// (between the break opportunities of LineBreak.h), broken into lines (shrinking the font when
+// the text must fit its node), and placed as runs of one style and font per line inside the
+// label's block.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/ui/LabelParts.h"
+#include "platform/ui/LineBreak.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/TextMarkup.h"
 
@@ -13,31 +15,6 @@ namespace ui {
 namespace {
 
 constexpr int kMaxPixelSize = 1024;
-
-bool IsCjk(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x2e80 && c <= 0x4dbf) ||
-         (c >= 0x4e00 && c <= 0x9fff) || (c >= 0xa960 && c <= 0xa97f) ||
-         (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
-         (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xffef) ||
-         (c >= 0x20000 && c <= 0x3ffff);
-}
-
-// Closing punctuation and small kana never start a line; opening brackets never end one.
-bool NoLineStart(char32_t c) {
-  static constexpr char32_t kChars[] =
-      U"、。，．・：；？！ー…‥）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々,"
-      U".:;?!)]}%";
-  return std::find(std::begin(kChars), std::end(kChars) - 1, c) != std::end(kChars) - 1;
-}
-
-bool NoLineEnd(char32_t c) {
-  static constexpr char32_t kChars[] = U"（「『【〔〈《〘〖〝‘“([{";
-  return std::find(std::begin(kChars), std::end(kChars) - 1, c) != std::end(kChars) - 1;
-}
-
-bool BreakBetween(char32_t a, char32_t b) {
-  return (IsCjk(a) || IsCjk(b)) && !NoLineStart(b) && !NoLineEnd(a);
-}
 
 int StyleOf(const TextRun& r) {
   return (r.bold ? kFontBold : 0) | (r.italic ? kFontItalic : 0);
@@ -55,8 +32,13 @@ int Label::TextHeight(int lines, int px) const {
 
 void Label::Tokenize(Fonts& fonts, int px) const {
   m_Atoms.clear();
+  // Break opportunities are found over the whole text, across its styles.
+  std::string whole;
+  for (const TextRun& r : m_Parsed) whole += r.text;
+  const std::vector<LineBreak> breaks = FindLineBreaks(whole, LineBreakLanguage());
+  size_t runStart = 0;
   int ch = 0;
-  for (uint32_t ri = 0; ri < m_Parsed.size(); ++ri) {
+  for (uint32_t ri = 0; ri < m_Parsed.size(); runStart += m_Parsed[ri].text.size(), ++ri) {
     const std::string& t = m_Parsed[ri].text;
     size_t pos = 0;
     while (pos < t.size()) {
@@ -66,28 +48,20 @@ void Label::Tokenize(Fonts& fonts, int px) const {
       if (cp == '\r') continue;
       Atom::Kind kind = cp == '\n' ? Atom::Newline : cp == ' ' ? Atom::Space : Atom::Word;
       FontFamily family = kind == Atom::Newline ? FontFamily::Latin : fonts.FamilyFor(cp);
-      bool cjk = IsCjk(cp);
+      const bool breakBefore = runStart + start > 0 &&
+                               breaks[runStart + start - 1] != LineBreak::No &&
+                               breaks[runStart + start - 1] != LineBreak::InsideChar;
       Atom* prev = m_Atoms.empty() ? nullptr : &m_Atoms.back();
       if (prev && prev->run == ri && prev->end == start && prev->kind == kind &&
           kind != Atom::Newline && prev->family == family &&
-          (kind == Atom::Space || (!cjk && !IsCjk(prev->lastCp)))) {
+          (kind == Atom::Space || !breakBefore)) {
         prev->end = static_cast<uint32_t>(pos);
         ++prev->chars;
-        prev->lastCp = cp;
         continue;
       }
-      Atom a{ri,
-             static_cast<uint32_t>(start),
-             static_cast<uint32_t>(pos),
-             index,
-             1,
-             0,
-             cp,
-             family,
-             kind,
-             false};
-      if (kind == Atom::Word && prev && prev->kind == Atom::Word)
-        a.glue = !BreakBetween(prev->lastCp, cp);
+      const auto begin = static_cast<uint32_t>(start), end = static_cast<uint32_t>(pos);
+      Atom a{ri, begin, end, index, 1, 0, family, kind, false};
+      if (kind == Atom::Word && prev && prev->kind == Atom::Word) a.glue = !breakBefore;
       m_Atoms.push_back(a);
     }
   }
@@ -151,13 +125,12 @@ void Label::BreakLines(Fonts& fonts, std::vector<Atom>& atoms, float maxWidth, i
           int index = w.firstChar;
           while (pos < w.end) {
             size_t start = pos;
-            char32_t cp = DecodeUtf8(text, pos);
+            DecodeUtf8(text, pos);
             Atom p = w;
             p.begin = static_cast<uint32_t>(start);
             p.end = static_cast<uint32_t>(pos);
             p.firstChar = index++;
             p.chars = 1;
-            p.lastCp = cp;
             p.glue = false;
             p.width = fonts.Measure(text.substr(start, pos - start), w.family,
                                     StyleOf(m_Parsed[w.run]), px);

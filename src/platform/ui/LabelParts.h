@@ -9,15 +9,14 @@
 
 namespace ui {
 
-// A piece of text that is never broken: a word (or the part of one in one style and font), a
-// run of spaces, one CJK character, or a line break.
+// A piece of text that is never broken: a word (or the part of one in one style and font) up
+// to its next break opportunity, a run of spaces, or a line break.
 struct Label::Atom {
   enum Kind : uint8_t { Word, Space, Newline };
   uint32_t run;         // index into m_Parsed
   uint32_t begin, end;  // bytes of that run's text
   int firstChar, chars;
   int width;  // pixels
-  char32_t lastCp;
   FontFamily family;
   Kind kind;
   bool glue;  // no line break between the previous atom and this one

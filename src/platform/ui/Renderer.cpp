@@ -148,6 +148,7 @@ Renderer::Renderer(SDL_Renderer* renderer, uint32_t outputFormat, bool keepsOutp
   SDL_RendererInfo info;
   m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (m_Software) m_TextureFormat = TextureFormatFor(outputFormat);
+  m_FreePixels = !m_Software;
 }
 
 Renderer::~Renderer() {
@@ -157,6 +158,7 @@ Renderer::~Renderer() {
   for (auto it = uploaded.begin(); it != uploaded.end();) {
     Image* image = *it;
     if (image->m_Owner == m_Renderer) {
+      if (!image->m_Surface) image->m_Surface = ReadBack(*image);
       SDL_DestroyTexture(image->m_Texture);
       image->m_Texture = nullptr;
       image->m_Owner = nullptr;
@@ -195,7 +197,10 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::Present() {
-  if (m_Renderer) SDL_RenderPresent(m_Renderer);
+  if (m_Presenter)
+    m_Presenter({OutputBox()});
+  else if (m_Renderer)
+    SDL_RenderPresent(m_Renderer);
 }
 
 namespace {
@@ -338,8 +343,9 @@ void Renderer::DrawImageNow(Image& image, PixelRect src, Rect dst, Color tint, f
   if (!texture) return;
   SDL_SetTextureColorMod(texture, To8(tint.r), To8(tint.g), To8(tint.b));
   SDL_SetTextureAlphaMod(texture, alpha);
-  // Blending an opaque picture drawn opaque changes nothing but the time it takes.
-  bool plain = m_Software && rotationDeg == 0 && !flip && alpha == 255 && Opaque(image);
+  // Blending an opaque picture drawn opaque changes nothing but the time it takes (SDL's software
+  // drawing turns and mirrors through a copy with transparent corners, which needs the blend).
+  bool plain = alpha == 255 && (!m_Software || (rotationDeg == 0 && !flip)) && Opaque(image);
   SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // UI angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(m_Renderer, texture, &s, &d, -rotationDeg, nullptr,
@@ -414,7 +420,42 @@ SDL_Texture* Renderer::TextureOf(Image& image) {
   image.m_Texture = texture;
   image.m_Owner = m_Renderer;
   Uploaded().insert(&image);
+  if (m_FreePixels) {
+    Opaque(image);  // asked of the pixels while there are any
+    SDL_FreeSurface(image.m_Surface);
+    image.m_Surface = nullptr;
+  }
   return texture;
+}
+
+SDL_Surface* Renderer::ReadBack(const Image& image) {
+  const int w = image.m_Width, h = image.m_Height;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* target =
+      out ? SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h)
+          : nullptr;
+  bool ok = target && SDL_SetRenderTarget(m_Renderer, target) == 0;
+  if (ok) {
+    // Texel for texel, nothing blended or filtered.
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_ClipOn = false;
+    SDL_SetTextureBlendMode(image.m_Texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(image.m_Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(image.m_Texture, 255);
+    SDL_SetTextureScaleMode(image.m_Texture, SDL_ScaleModeNearest);
+    ok = SDL_RenderCopy(m_Renderer, image.m_Texture, nullptr, nullptr) == 0 &&
+         SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels,
+                              out->pitch) == 0;
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+  }
+  if (target) SDL_DestroyTexture(target);
+  if (!ok) {
+    platform::LogError("cannot read back a " + std::to_string(w) + "x" + std::to_string(h) +
+                       " picture: " + SDL_GetError());
+    if (out) SDL_FreeSurface(out);
+    return nullptr;
+  }
+  return out;
 }
 
 SDL_Texture* Renderer::Upload(SDL_Surface* surface) {

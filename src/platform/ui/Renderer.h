@@ -23,12 +23,20 @@
 // Clipped drawing fills the same pixels as unclipped drawing (on a software renderer a stretched
 // picture is then always drawn from its scaled copy, since SDL cuts a clipped stretch to whole
 // source pixels). Draw calls outside a frame are drawn at once, as before (screenshots, tools).
+// A host whose output can show parts of a frame gives the renderer a presenter: the output then
+// keeps its pixels between frames (it is never swapped), and each frame shows only the boxes it
+// drew again.
+//
+// On a renderer that draws from textures alone (a GPU's, not the software one, which stretches
+// and tests pictures from their pixels) a picture's decoded pixels are freed once it is
+// uploaded: the texture holds them, and a picture is then in memory once, not twice.
 //
 // A ui::Renderer must be destroyed before the SDL renderer it draws on: it then frees the
 // textures it uploaded, so pictures that outlive it (kept in caches) upload again on the
-// next renderer.
+// next renderer; a picture whose pixels were freed reads them back from its texture first.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +70,7 @@ class Image : public std::enable_shared_from_this<Image> {
   static std::shared_ptr<Image> Decode(const std::vector<uint8_t>& bytes);
   // Takes ownership of a surface (converted to RGBA32).
   static std::shared_ptr<Image> FromSurface(SDL_Surface* surface);
+  // The decoded pixels; null while only the renderer's texture holds them.
   SDL_Surface* Surface() const { return m_Surface; }
 
  private:
@@ -93,6 +102,10 @@ class Renderer {
   bool EndFrame();
   // The next frame is drawn whole (the window was uncovered, its pixels are lost).
   void Invalidate() { m_ShownValid = false; }
+  // Shows these boxes of the output (pixels, origin top left) as they are drawn now.
+  using BoxPresenter = std::function<void(const std::vector<PixelBox>&)>;
+  // From now on the output keeps its pixels and frames show what they drew with `present`.
+  void SetPresenter(BoxPresenter present);
   // Output pixels the last EndFrame drew (0 when it presented nothing).
   long long RedrawnPixels() const { return m_RedrawnPixels; }
 
@@ -116,6 +129,9 @@ class Renderer {
   void DrawTriangles(Image* image, const std::vector<Vertex>& vertices, const Rect* clip = nullptr);
   // Uploads the picture now, ahead of its first draw.
   void Prepare(Image& image) { TextureOf(image); }
+  // Whether uploaded pictures give up their decoded pixels (by default on every renderer but
+  // the software one).
+  void SetFreePixelsOnUpload(bool free) { m_FreePixels = free; }
   // Reads the current output into a PNG file.
   bool SavePng(const std::string& path);
   // Number of draw calls since the last Clear (for tests and benchmarks).
@@ -161,9 +177,12 @@ class Renderer {
   PixelBox OutputBox() const;
   // Where the recorded frame is drawn: the output, or the canvas (made when needed).
   bool BindCanvas();
-  void PresentCanvas();
+  // Shows the frame: the boxes drawn (the presenter's), or the canvas (or output) whole.
+  void PresentFrame(const std::vector<PixelBox>& boxes);
 
   SDL_Texture* TextureOf(Image& image);
+  // The pixels of a picture's texture as an RGBA32 surface; null after logging.
+  SDL_Surface* ReadBack(const Image& image);
   // A texture of an RGBA32 surface, in the output's layout when known; null after logging.
   SDL_Texture* Upload(SDL_Surface* surface);
   // The copy for `key` once that part and size have been drawn a few times, else null (draw
@@ -180,6 +199,7 @@ class Renderer {
 
   SDL_Renderer* m_Renderer;
   bool m_Software = false;
+  bool m_FreePixels = false;
   uint32_t m_TextureFormat = 0;  // 0: as the picture is
   uint64_t m_Frame = 0;
   std::unordered_map<CopyKey, ScaledCopy, CopyKeyHash> m_Copies;
@@ -195,6 +215,7 @@ class Renderer {
 
   // Frames drawn where they change.
   bool m_KeepsOutput = false;
+  BoxPresenter m_Presenter;
   bool m_Recording = false;
   bool m_ShownValid = false;  // m_Shown is what the kept pixels show
   DrawList m_Shown, m_Next;

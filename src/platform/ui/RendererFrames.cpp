@@ -82,7 +82,19 @@ bool Renderer::BindCanvas() {
   return true;
 }
 
-void Renderer::PresentCanvas() {
+void Renderer::SetPresenter(BoxPresenter present) {
+  m_Presenter = std::move(present);
+  m_KeepsOutput = m_KeepsOutput || m_Presenter != nullptr;
+  if (m_Canvas) SDL_DestroyTexture(m_Canvas);
+  m_Canvas = nullptr;
+  m_ShownValid = false;
+}
+
+void Renderer::PresentFrame(const std::vector<PixelBox>& boxes) {
+  if (m_Presenter) {
+    m_Presenter(boxes);
+    return;
+  }
   if (m_Canvas) {
     SDL_SetRenderTarget(m_Renderer, nullptr);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -141,6 +153,7 @@ bool Renderer::EndFrame() {
     SDL_RenderClear(m_Renderer);
     for (const DrawCommand& c : m_Next.Commands()) Replay(c);
     m_RedrawnPixels = output.Area();
+    boxes.assign(1, output);
   } else {
     for (const PixelBox& box : boxes) {
       m_Box = &box;
@@ -157,7 +170,7 @@ bool Renderer::EndFrame() {
     m_Box = nullptr;
     ApplyClip(nullptr);
   }
-  PresentCanvas();
+  PresentFrame(boxes);
   m_Shown.Swap(m_Next);
   m_Next.Clear();
   m_ShownValid = true;
