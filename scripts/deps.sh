@@ -13,6 +13,8 @@ PACKAGES=(
   desktop-file-utils appstream
   # Desktop notifications (the local quest notification): libnotify over the session bus.
   libnotify-dev
+  # Reading aloud (self-voicing): the desktop's speech service.
+  libspeechd-dev
   # Line breaking by the Unicode rules (the toolkit's label layout).
   libunibreak-dev
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.

@@ -24,6 +24,7 @@
 #include "story/UIDistractorSlot.h"
 #include "story/UIEndingSelector.h"
 #include "story/UIMonologue.h"
+#include "story/UIReaderSettings.h"
 
 namespace app {
 
@@ -142,6 +143,11 @@ std::vector<DemoDriver::TourStop> DemoDriver::TourStops() {
                      return bar && TapNode(bar->GetNode()->Find("Bar/Setting"));
                    },
                    top("UIConfig"), "tour-settings", {}});
+  stops.push_back({"the reading settings", configPart("Frame/Default/Buttons/Reading"),
+                   top("UIReaderSettings"), "tour-settings-reading", [this] {
+                     if (auto* reading = GameManager::Instance().GetObject<UIReaderSettings>())
+                       TapNode(reading->GetNode()->Find("Frame/Close"));
+                   }});
   stops.push_back({"the settings' privacy page", configPart("Frame/TabPrivacy"), top("UIConfig"),
                    "tour-settings-privacy", [configPart] { configPart("Frame/Close")(); }});
   // The promotion banner beside the episode button, once its pictures are in.

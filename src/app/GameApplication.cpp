@@ -26,8 +26,11 @@
 #include "localization/TextInitializer.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/desktop/LibnotifyDisplay.h"
+#include "platform/desktop/SpeechDispatcherSpeech.h"
 #include "platform/headless/RecordingAudio.h"
+#include "platform/sandbox/RecordingSpeech.h"
 #include "platform/sandbox/SandboxAchievements.h"
 #include "platform/sandbox/SandboxNotifications.h"
 #include "platform/ui/Node.h"
@@ -98,6 +101,8 @@ void GameApplication::Disconnect() {
   if (m_Notifications && &platform::NotificationService() == m_Notifications.get())
     platform::SetNotificationService(nullptr);
   m_Notifications.reset();
+  if (m_Speech && &platform::SpeechService() == m_Speech.get()) platform::SetSpeechService(nullptr);
+  m_Speech.reset();
 }
 
 void GameApplication::OnStart(platform::Host& host) {
@@ -130,6 +135,14 @@ void GameApplication::OnStart(platform::Host& host) {
         std::make_unique<platform::LibnotifyDisplay>("Ombrelune"));
     platform::SetNotificationService(m_Notifications.get());
   }
+  // Reading aloud: the desktop's speech service in a window; a file that records what would
+  // be said when the setting names one (headless runs, checks of windowed runs).
+  const std::string speechRecord = platform::Settings::Instance().GetString("speech.recordFile");
+  if (!speechRecord.empty())
+    m_Speech = std::make_unique<platform::RecordingSpeech>(speechRecord);
+  else if (!host.IsHeadless())
+    m_Speech = std::make_unique<platform::SpeechDispatcherSpeech>();
+  if (m_Speech) platform::SetSpeechService(m_Speech.get());
   // The hallway notification's question to the record: a running quest's seconds, when the
   // player wants notifications.
   PushManager::SetQuestQuery([]() -> std::optional<int64_t> {
@@ -185,6 +198,7 @@ void GameApplication::OnStart(platform::Host& host) {
 }
 
 void GameApplication::OnFrame(const platform::FrameTime&) {
+  if (m_Host) m_WindowClose.OnFrame(*m_Host);
   if (!m_Demo) return;
   m_Demo->OnFrame();
   switch (m_Demo->GetResult()) {

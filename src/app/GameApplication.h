@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/DemoDriver.h"
+#include "app/WindowClose.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
@@ -17,6 +18,7 @@ class Initialization;
 namespace platform {
 class Achievements;
 class Notifications;
+class Speech;
 }  // namespace platform
 
 namespace app {
@@ -41,6 +43,7 @@ class GameApplication : public platform::Application {
   DemoDriver* Demo() const { return m_Demo.get(); }
   void OnFocus(bool focused) override;
   void OnScreenResized(platform::Vec2 pixels) override;
+  bool OnCloseRequested() override { return m_WindowClose.OnCloseRequested(); }
   void OnQuit() override;
 
   // The registered screens in registry order: type, active flag and depth.
@@ -53,6 +56,7 @@ class GameApplication : public platform::Application {
   std::string m_DumpScreensPath;
   std::optional<DemoOptions> m_DemoOptions;
   std::unique_ptr<DemoDriver> m_Demo;
+  WindowClose m_WindowClose;
   platform::Host* m_Host = nullptr;
   std::unique_ptr<platform::Audio> m_Audio;
   // The device's achievements service on this machine, installed while the game runs unless
@@ -61,6 +65,8 @@ class GameApplication : public platform::Application {
   // The local notifications of a windowed run, shown on the desktop as they fall due; a
   // headless run keeps the recording sandbox.
   std::unique_ptr<platform::Notifications> m_Notifications;
+  // What reads aloud while the game runs (see frame/SelfVoicing.h).
+  std::unique_ptr<platform::Speech> m_Speech;
 };
 
 }  // namespace app

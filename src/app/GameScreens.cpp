@@ -16,6 +16,7 @@
 #include "server/UIValidClient.h"
 #include "story/StoryScreens.h"
 #include "story/UIConfig.h"
+#include "story/UIReaderSettings.h"
 #include "story/UISubTitlePopup.h"
 
 namespace app {
@@ -35,6 +36,7 @@ void RegisterGameScreens() {
   ui::Factory::Bind<UIGuestLoginPopup>("UIGuestLoginPopup");
   ui::Factory::Bind<UIRestoreAccount>("UIRestoreAccount");
   ui::Factory::Bind<UIConfig>("UIConfig");
+  UIReaderSettings::RegisterTemplateClasses();
 }
 
 }  // namespace app

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "frame/SelfVoicing.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/Template.h"
 
@@ -21,6 +23,8 @@ void GameManager::DisposeObject() {
     std::lock_guard lock(m_FocusMutex);
     m_EventOfApplicationFocus.clear();
   }
+  if (m_bFocusScoped && HasHost()) Host().Scene().Focus().SetScope({});
+  m_bFocusScoped = false;
   SingletonSceneObject<GameManager>::DisposeObject();
 }
 
@@ -75,6 +79,15 @@ void GameManager::Update(const platform::FrameTime& time) {
   }
   ShowTouchEffects();
   DispatchBackKey();
+  if (!m_bFocusScoped) {
+    // The focus ring keeps to the screen on top while it has buttons.
+    m_bFocusScoped = true;
+    Host().Scene().Focus().SetScope([this]() -> const ui::Node* {
+      TxLayer* top = GetTopLayer();
+      return top ? top->GetNode() : nullptr;
+    });
+  }
+  SelfVoicing::Update();
 }
 
 platform::Vec2 GameManager::ScreenToUi(platform::Vec2 pos) const {

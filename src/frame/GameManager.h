@@ -165,6 +165,8 @@ class GameManager : public SingletonSceneObject<GameManager> {
   std::function<void()> m_ClearCallback;
   bool m_ClearPending = false;
   bool m_bFocusLost = false;
+  // The keyboard focus ring has been scoped to the top screen (undone on disposal).
+  bool m_bFocusScoped = false;
 };
 
 template <typename E>

@@ -1,16 +1,23 @@
 #include "frame/UIPopup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/Engine.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 #include "frame/UILobbyNotify.h"
+#include "frame/UINetworkProgress.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Scene.h"
 
 void UIPopup::Initialization() {
   UIBasedPopup::Initialization();
   EscapeEvent = true;
+  if (ui::Panel* panel = GetPanel()) m_nTemplateDepth = panel->depth;
   m_RootOfEscapeBtn = FindNode("EscapeArea");
   // The dim and the touch areas cover the whole UI space, which is wider or taller than the
   // reference screen on some devices.
@@ -43,9 +50,27 @@ void UIPopup::SetIgnoreBackgroundEvent(bool ignore) {
   if (ignore && m_RootOfEscapeBtn) m_RootOfEscapeBtn->SetActive(false);
 }
 
+void UIPopup::LiftAboveTopLayer() {
+  ui::Panel* own = GetPanel();
+  if (!own) return;
+  int depth = m_nTemplateDepth;
+  Tirvex::TxLayer* top = Tirvex::GameManager::Instance().GetTopLayer();
+  if (top && top != this && top->GetNode()) {
+    std::vector<ui::Panel*> panels;
+    top->GetNode()->GetComponentsInChildren(panels);
+    for (ui::Panel* panel : panels) depth = std::max(depth, panel->depth + 1);
+  }
+  if (auto* busy = Tirvex::GameManager::Instance().GetObject<UINetworkProgress>())
+    if (ui::Panel* panel = busy->GetPanel()) depth = std::min(depth, panel->depth - 1);
+  own->depth = depth;
+  UpdateDepth();
+}
+
 void UIPopup::Show() {
+  LiftAboveTopLayer();
   SortButton();
   TxObject::Show();
+  if (m_LabelTitle) Tirvex::SelfVoicing::Say(m_LabelTitle->Text());
   NotifyLobby();
 }
 

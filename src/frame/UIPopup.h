@@ -10,6 +10,10 @@
 // popup can only be left through its buttons. Both flags reset: the escape flag with UpdateUI,
 // the background flag with Hide. The lobby is told whenever the popup opens or closes, so it
 // can pause or resume its map particles.
+//
+// The popup answers whatever screen opened it, so it shows above the open layer on top (and
+// every panel inside that layer), never behind another popup; it stays below the busy
+// indicator.
 #include <string>
 
 #include "frame/UIBasedPopup.h"
@@ -41,4 +45,6 @@ class UIPopup : public UIBasedPopup {
 
  private:
   static void NotifyLobby();
+  void LiftAboveTopLayer();
+  int m_nTemplateDepth = 0;
 };

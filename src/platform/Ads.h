@@ -34,6 +34,8 @@ class Ads {
   virtual void CreateBanner(const std::string& unitId) = 0;
   virtual void ShowBanner(const std::string& unitId) = 0;
   virtual void HideBanner(const std::string& unitId) = 0;
+  // UI points at the bottom of the screen that the banner covers while it shows, else 0.
+  virtual float BannerHeight() const { return 0; }
 
   virtual void LoadInterstitial(const std::string& unitId) = 0;
   virtual bool IsInterstitialReady(const std::string& unitId) const = 0;

@@ -44,6 +44,9 @@ class Application {
   virtual void OnFocus(bool /*focused*/) {}
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnScreenResized(Vec2 /*pixels*/) {}
+  // The player closes the window; true keeps it open (the game asks first and quits itself
+  // later), false lets the host quit now.
+  virtual bool OnCloseRequested() { return false; }
   virtual void OnQuit() {}
 };
 
@@ -61,6 +64,9 @@ class Host {
   virtual bool IsHeadless() const = 0;
   // Real seconds since start, now (between frames too).
   virtual double RealtimeSinceStartup() const = 0;
+  // The window covering the whole display (desktop hosts; others have no window to change).
+  virtual bool IsFullscreen() const { return false; }
+  virtual void SetFullscreen(bool /*fullscreen*/) {}
 
   const FrameTime& Time() const { return m_Time; }
   platform::Input& GetInput() { return m_Input; }

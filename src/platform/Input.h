@@ -19,7 +19,27 @@ struct PointerEvent {
   Vec2 position;
 };
 
-enum class Key { Back, Left, Right, Up, Down, Enter, Space, Delete, Tab, Count };
+// Keys the game reads. Back is the back key (Escape, the Android back key, Backspace outside
+// text entry, the right mouse button); Enter includes the keypad's; Control and Shift are
+// either side's; A and V are the letters (auto-play, reading aloud).
+enum class Key {
+  Back,
+  Left,
+  Right,
+  Up,
+  Down,
+  Enter,
+  Space,
+  Delete,
+  Tab,
+  PageUp,
+  PageDown,
+  Control,
+  Shift,
+  A,
+  V,
+  Count
+};
 
 class Input {
  public:
@@ -29,6 +49,14 @@ class Input {
   bool GetKey(Key k) const { return m_Held[static_cast<int>(k)]; }
   // Where the main pointer (mouse, first finger) was last seen, device pixels.
   Vec2 PointerPosition() const { return m_PointerPosition; }
+  // Wheel notches of the current frame: positive away from the user (up), negative towards.
+  float Wheel() const { return m_Wheel; }
+  // Where the mouse hovers without a button down, UI-independent device pixels; false while
+  // it is outside the window or the input is touch only.
+  bool HasHover() const { return m_HasHover; }
+  Vec2 HoverPosition() const { return m_HoverPosition; }
+  // Takes a key press of this frame away from later readers (a focused button used it).
+  void ConsumeKeyDown(Key k) { m_Down[static_cast<int>(k)] = false; }
   // UTF-8 text typed during the current frame.
   const std::string& TypedText() const { return m_Text; }
 
@@ -40,6 +68,12 @@ class Input {
   void QueuePointer(const PointerEvent& e) { m_Pending.push_back(e); }
   void QueueKey(Key k, bool down);
   void QueueText(const std::string& utf8) { m_PendingText += utf8; }
+  void QueueWheel(float notches) { m_PendingWheel += notches; }
+  void QueueHover(Vec2 position) {
+    m_PendingHover = position;
+    m_PendingHasHover = true;
+  }
+  void QueueHoverLeft() { m_PendingHasHover = false; }
   void BeginFrame();
 
  private:
@@ -50,9 +84,13 @@ class Input {
   std::string m_Text, m_PendingText;
   bool m_TextInputActive = false;
   Vec2 m_PointerPosition;
+  float m_Wheel = 0, m_PendingWheel = 0;
+  bool m_HasHover = false, m_PendingHasHover = false;
+  Vec2 m_HoverPosition, m_PendingHover;
 };
 
-// Key names used by scripts and settings ("back", "left", ...); Key::Count when unknown.
+// Key names used by scripts and settings ("back", "left", ..., "pageup", "pagedown", "ctrl",
+// "shift", "a", "v"); Key::Count when unknown.
 Key KeyFromName(const std::string& name);
 
 }  // namespace platform

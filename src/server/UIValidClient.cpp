@@ -257,6 +257,8 @@ void UIValidClient::LoadServerBundle() {
   m_CurProgressIndex = 0;
   m_MaxProgressIndex = bundles.GetLoadPacketCount();
   m_State = kSTATE::Loading;
+  m_fLoadShare = 0;
+  if (m_SpriteProgress) m_SpriteProgress->fillAmount = 0;
   UpdateLoadProgress(0);
   if (m_MaxProgressIndex == 0) {
     // Nothing to load gives no completion to wait for.
@@ -274,6 +276,7 @@ void UIValidClient::LoadServerBundle() {
 
 void UIValidClient::ProceedToTheNext() {
   ++m_CurProgressIndex;
+  m_fLoadShare = 0;
   bool more = m_CurProgressIndex < m_MaxProgressIndex;
   if (m_State == kSTATE::Downloading) {
     if (more) {
@@ -414,16 +417,27 @@ void UIValidClient::UpdateProgress(float per) {
        Megabytes(m_MaxSize)}));
 }
 
-void UIValidClient::UpdateLoadProgress(float) {
+void UIValidClient::UpdateLoadProgress(float per) {
   if (BindFailed()) return;
   m_RootOfProgress->SetActive(true);
   m_LabelDescription->SetText(LocalText(kTEXT_LOAD_PROGRESS));
   m_LabelCount->GetNode()->SetActive(true);
-  m_SpriteProgress->fillAmount = 1;
+  // The bar grows with the bundles loaded so far (a full bar at 0 of N would tell the player
+  // it was done); the share of the one loading now only ever moves it forward.
+  const float share = m_CurProgressIndex < m_MaxProgressIndex ? std::clamp(per, 0.f, 1.f) : 0.f;
+  m_fLoadShare = std::max(m_fLoadShare, share);
   UpdateProgressCount();
 }
 
 void UIValidClient::UpdateProgressCount() {
+  if (m_State == kSTATE::Loading && m_SpriteProgress) {
+    const float share = m_CurProgressIndex < m_MaxProgressIndex ? m_fLoadShare : 0;
+    const float fill =
+        m_MaxProgressIndex > 0 ? std::min(1.f, (static_cast<float>(m_CurProgressIndex) + share) /
+                                                   static_cast<float>(m_MaxProgressIndex))
+                               : 1.f;
+    m_SpriteProgress->fillAmount = std::max(m_SpriteProgress->fillAmount, fill);
+  }
   if (!m_LabelCount) return;
   m_LabelCount->SetText("( " + std::to_string(m_CurProgressIndex) + " / " +
                         std::to_string(m_MaxProgressIndex) + " )");

@@ -60,6 +60,8 @@ class UIValidClient : public Tirvex::TxLayer {
   // --- state
   int m_CurProgressIndex = 0;
   int m_MaxProgressIndex = 0;
+  // While loading: the share (0..1) of the bundle that is loading now.
+  float m_fLoadShare = 0;
   kSTATE m_State = kSTATE::Idle;
   int m_MaxSize = 0;
   std::optional<std::vector<int>> m_BundleSizes;

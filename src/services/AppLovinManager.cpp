@@ -100,6 +100,10 @@ void AppLovinManager::HideBanner() {
   Ads().HideBanner(BannerUnit());
 }
 
+float AppLovinManager::BannerHeight() const {
+  return (m_Ads ? *m_Ads : platform::AdService()).BannerHeight();
+}
+
 // --- interstitial
 
 void AppLovinManager::LoadInterstitial() {

@@ -73,6 +73,8 @@ class AppLovinManager : public Tirvex::NewSingletonSceneObject<AppLovinManager> 
   void SetConsent(bool hasUserConsent, bool doNotSell, bool ageRestricted);
   void ShowBanner();
   void HideBanner();
+  // UI points the shown banner takes at the bottom of the screen (0 while none shows).
+  float BannerHeight() const;
   void ShowInterstitial(Action closeCallback, Action loadCallback = {});
   void ShowRewardedVideo(RewardCallback rewardCallback, Action loadCallback = {});
   bool IsReadyInterstitialAd() const;

@@ -205,7 +205,8 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
   void DisposeScript();
   void DisposeUI();
   // The give-up question of the back key and the exit button.
-  void AskGiveUp();
+  // `afterConfirm` runs once the player confirmed (closing the window asks this way too).
+  void AskGiveUp(std::function<void()> afterConfirm = {});
   const Tirvex::SELECT_CRITICAL_DATA* GetCriticalSelectData() const;
 
   // --- choices, critical situations, rewards
@@ -238,8 +239,9 @@ class StoryManager : public Tirvex::SingletonSceneObject<StoryManager> {
                       const std::string& scriptFile);
   // The presenter steps of a start: background of line 1, options bar, title card, talk log.
   void OpenStoryScreens(std::function<void()> afterEntryCard);
-  // A new press this frame that is not over an interactive widget.
-  bool IsStoryTap() const;
+  // A new press this frame that is not over an interactive widget, or a key that advances
+  // (`keyAdvance`).
+  bool IsStoryTap(bool keyAdvance) const;
   void EndOfStory();
   void Finish();
   // The ruby reward popup of a finished story; its closing finishes. With `adButton` it

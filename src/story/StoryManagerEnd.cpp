@@ -222,12 +222,13 @@ void StoryManager::DisposeScript() {
   story::CloseOptions();
 }
 
-void StoryManager::AskGiveUp() {
-  story::AskGiveUp([this] {
+void StoryManager::AskGiveUp(std::function<void()> afterConfirm) {
+  story::AskGiveUp([this, afterConfirm = std::move(afterConfirm)] {
     const auto& data = DataManager::Instance();
     if (data.GetNextEpisodeIndex() == Constants::kPROL_INDEX && data.m_GameData.ENDING_LIST.empty())
       Tirvex::RestartHook::Request();
     else
       Notify(kNOTIFY::GiveUp);
+    if (afterConfirm) afterConfirm();
   });
 }

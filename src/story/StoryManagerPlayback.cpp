@@ -8,6 +8,7 @@
 #include "platform/ui/Scene.h"
 #include "server/NetworkManager.h"
 #include "services/AppEventManager.h"
+#include "story/ReaderKeys.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryPrefetch.h"
@@ -20,13 +21,26 @@ using Tirvex::EPISODE_DATA;
 void StoryManager::Update(const platform::FrameTime& /*time*/) {
   if (m_State == kSTATE::None || m_State == kSTATE::SelectDistractor) return;
 
+  const story::ReaderInput keys = story::ReadReaderInput();
+  if (keys.toggleAuto) story::ToggleAutoByKey();
+  if (keys.openLog) story::OpenLogByKey();
+  if (keys.skipHeld) {
+    // Held Ctrl: line after line, stopping at a choice and at the last line.
+    if (IsAdvanceHeld()) return;
+    if (IsEffectProgress())
+      story::EndEffects();
+    else
+      MoveToNext(true, false);
+    return;
+  }
+
   if (m_Auto != kAUTO::None) {
     if (IsEffectProgress()) return;
     if (!MoveToNext(true, false)) Auto(kAUTO::None);
     return;
   }
 
-  if (!IsStoryTap()) return;
+  if (!IsStoryTap(keys.advance)) return;
   if (IsEffectProgress()) {
     story::EndEffects();
     return;
@@ -34,10 +48,10 @@ void StoryManager::Update(const platform::FrameTime& /*time*/) {
   if (!MoveToNext(true, false)) EndOfStory();
 }
 
-bool StoryManager::IsStoryTap() const {
+bool StoryManager::IsStoryTap(bool keyAdvance) const {
   if (!Tirvex::HasHost()) return false;
   platform::Input& input = Tirvex::Host().GetInput();
-  bool pressed = input.GetKeyDown(platform::Key::Left) || input.GetKeyDown(platform::Key::Right);
+  bool pressed = keyAdvance;
   bool overWidget = false;
   for (const auto& e : input.PointerEvents()) {
     if (e.phase != platform::PointerPhase::Began) continue;

@@ -32,6 +32,7 @@
 #include "services/PrivacyManager.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
+#include "story/UIReaderSettings.h"
 
 class UITitle;
 
@@ -170,6 +171,10 @@ void UIConfig::Initialization() {
     BindHandler("OnTouchDropAccount", [this] { OnTouchDropAccount(); });
     BindHandler("OnTouchReset", [this] { OnTouchReset(); });
     BindHandler("OnTouchClose", [this] { OnEscapeEvent(); });
+    BindHandler("OnTouchReading", [] {
+      Play(kSOUND_EFFECT::Touch_01);
+      UIReaderSettings::Open();
+    });
     BindNodes();
     if (BindFailed()) return;
   }

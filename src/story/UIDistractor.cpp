@@ -6,8 +6,10 @@
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
+#include "frame/SelfVoicing.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Template.h"
@@ -115,6 +117,14 @@ void UIDistractor::UpdateUI(const std::vector<Tirvex::SELECT_DATA>& list) {
   m_fRemainActiveTimeOfHint = anyPrice ? 0 : kHINT_ACTIVE_TIME;
   PlaceSlots();
   Show();
+  // Read aloud: the question, then the options in order.
+  std::string said;
+  for (auto* slot : m_ListSlot) {
+    if (!slot->m_LabelText || slot->m_LabelText->Text().empty()) continue;
+    if (!said.empty()) said += ". ";
+    said += slot->m_LabelText->Text();
+  }
+  Tirvex::SelfVoicing::Say(said);
 }
 
 void UIDistractor::PlaceSlots() {

@@ -10,13 +10,16 @@
 #include "frame/PoolManager.h"
 #include "frame/PreferenceManager.h"
 #include "frame/UIToast.h"
+#include "platform/ui/Collider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
+#include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
 #include "server/NetworkManager.h"
 #include "server/RubyShortagePrompt.h"
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
+#include "story/ReaderSettings.h"
 #include "story/StoryManager.h"
 #include "story/StoryPresenters.h"
 #include "story/UIDistractor.h"
@@ -28,6 +31,9 @@ using Tirvex::PreferenceManager;
 namespace {
 
 constexpr int kTICKET_ITEM = 4000;
+// The question's heading: the frame's plum with cream text, as the story's name tags.
+constexpr platform::Color kHEADING_FRAME = platform::Color::FromRgb(0x4A2B5E, 0.94f);
+constexpr platform::Color kHEADING_TEXT = platform::Color::FromRgb(0xFFF8EC);
 
 void PlaySound(kSOUND_EFFECT effect) {
   Tirvex::FrameSounds::Play(static_cast<int>(effect));
@@ -71,6 +77,14 @@ void UIDistractorSlot::Initialization() {
   m_RootOfCharge = need("Button/Charge");
   m_RootOfAd = need("Button/Ad");
   m_RootOfHint = need("Button/HintMark");
+  if (ui::Node* button = need("Button")) {
+    m_SpriteButton = button->GetComponent<ui::Sprite>();
+    m_ColliderButton = button->GetComponent<ui::Collider>();
+    if (!m_SpriteButton || !m_ColliderButton) ReportBindFailure("Button (sprite, collider)");
+  }
+  if (m_SpriteButton) m_OptionFrameColor = m_SpriteButton->color;
+  if (m_LabelText) m_OptionTextColor = m_LabelText->color;
+  if (m_LabelText) m_fTextFontSize = m_LabelText->FontSize();
   BindHandler("OnBtnSelect", [this] { OnBtnSelect(); });
 }
 
@@ -82,6 +96,7 @@ void UIDistractorSlot::UpdateUI(const Tirvex::SELECT_DATA& data,
   m_SelectCallback = std::move(callback);
   m_EnumOfSpinOff = -1;
   if (!m_LabelText) return;
+  m_LabelText->SetFontSize(m_fTextFontSize * story::ReaderTextScale());
   m_LabelText->SetText(StoryManager::Instance().GetScript(data.INDEX_BUTTON));
   const bool owned = DataManager::Instance().HasItem(data.SELECT_CODE, 1);
   const bool showPrice = data.PRICE != 0 && !owned;
@@ -92,6 +107,18 @@ void UIDistractorSlot::UpdateUI(const Tirvex::SELECT_DATA& data,
   m_RootOfAd->SetActive(data.ADVERTISEMENT);
   m_RootOfTicket->SetActive(false);
   m_RootOfHint->SetActive(false);
+  ShowAsHeading(IsHead());
+}
+
+void UIDistractorSlot::ShowAsHeading(bool heading) {
+  if (m_SpriteButton) m_SpriteButton->color = heading ? kHEADING_FRAME : m_OptionFrameColor;
+  if (m_LabelText) m_LabelText->color = heading ? kHEADING_TEXT : m_OptionTextColor;
+  if (m_ColliderButton) m_ColliderButton->enabled = !heading;
+  if (heading) {
+    for (ui::Node* mark : {m_RootOfCharge, m_RootOfRuby, m_RootOfAd, m_RootOfTicket})
+      mark->SetActive(false);
+    m_LabelPrice->GetNode()->SetActive(false);
+  }
 }
 
 void UIDistractorSlot::UpdateSpinOffUI(int textCode, int callbackEnum, int consumeItemCode,
@@ -112,6 +139,7 @@ void UIDistractorSlot::UpdateSpinOffUI(int textCode, int callbackEnum, int consu
   m_RootOfCharge->SetActive(false);
   m_RootOfAd->SetActive(false);
   m_RootOfHint->SetActive(false);
+  ShowAsHeading(false);
 }
 
 void UIDistractorSlot::SetHint(bool show) {
@@ -130,12 +158,9 @@ void UIDistractorSlot::OnBtnSelect() {
     return;
   }
   if (m_bPending) return;  // the purchase or advertisement of this option is under way
+  // The question is a heading, not a way out of the story.
+  if (IsHead()) return;
   auto& story = StoryManager::Instance();
-  if (IsHead()) {
-    PlaySound(kSOUND_EFFECT::Caution);
-    story.Notify(StoryManager::kNOTIFY::GiveUp);
-    return;
-  }
   if (!IsValied()) {
     PlaySound(kSOUND_EFFECT::ChoiceSuccess);
     return;
@@ -248,7 +273,7 @@ void UIDistractorSlot::MoveToNext() {
   StoryManager::Instance().AddPreferenceDegree(target, value);
   const int generation = m_Generation;
   m_bPending = true;  // the effect is playing: further taps and the countdown wait
-  UIPreferenceDegreeEffect::Open(target, value, [this, generation] {
+  UIPreferenceDegreeEffect::Open(target, value, GetNode()->WorldPosition().y, [this, generation] {
     if (generation != m_Generation) return;
     EndEffect();
   });

@@ -8,6 +8,9 @@
 // rewarded advertisement); a bought option with a character target stays on screen as owned
 // and is picked with a second tap.
 //
+// The head row (INDEX 0) carries the narrator's question: it shows as the heading of the
+// options, in the frame's colours, and takes no taps.
+//
 // Picking also keeps the local streaks of best (VALUE 15) and other (VALUE 1..14) choices
 // towards a character: the third in a row of each kind reports its achievement.
 //
@@ -17,11 +20,14 @@
 
 #include "content/Constants.h"
 #include "frame/TxObject.h"
+#include "platform/Geometry.h"
 #include "story/StoryData.h"
 
 namespace ui {
+class Collider;
 class Label;
 class Node;
+class Sprite;
 }  // namespace ui
 
 class UIDistractorSlot : public Tirvex::TxObject {
@@ -39,6 +45,8 @@ class UIDistractorSlot : public Tirvex::TxObject {
   ui::Node* m_RootOfCharge = nullptr;
   ui::Node* m_RootOfAd = nullptr;
   ui::Node* m_RootOfHint = nullptr;
+  ui::Sprite* m_SpriteButton = nullptr;
+  ui::Collider* m_ColliderButton = nullptr;
 
   // --- state
   Tirvex::SELECT_DATA m_SelectData;
@@ -72,8 +80,15 @@ class UIDistractorSlot : public Tirvex::TxObject {
   static void UpdateStreak(const Tirvex::SELECT_DATA& row);
 
  private:
+  // The question's look (true) or an option's (false).
+  void ShowAsHeading(bool heading);
   void OnBought(int generation);
   void OnRewardedAd(int generation, int state);
   void ApplyOption();
   void ReportEntryEpisode();
+
+  // An option's own colours, kept while the slot shows a heading.
+  platform::Color m_OptionFrameColor, m_OptionTextColor;
+  // The option text's size in the template, before the reader's text size.
+  float m_fTextFontSize = 0;
 };

@@ -1,6 +1,7 @@
 #include "story/UIPreferenceDegreeEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,11 @@ void UIPreferenceDegreeEffect::RegisterTemplateClasses() {
 }
 
 void UIPreferenceDegreeEffect::Open(int charCode, int addValue, std::function<void()> callback) {
+  Open(charCode, addValue, std::nanf(""), std::move(callback));
+}
+
+void UIPreferenceDegreeEffect::Open(int charCode, int addValue, float rowY,
+                                    std::function<void()> callback) {
   auto& gm = GameManager::Instance();
   // One at a time: an effect still open ends (and runs its callback) before the new one.
   if (auto* open = gm.GetObject<UIPreferenceDegreeEffect>()) open->Close();
@@ -34,10 +40,18 @@ void UIPreferenceDegreeEffect::Open(int charCode, int addValue, std::function<vo
   gm.Push<UIPreferenceDegreeEffect>(
       [&](UIPreferenceDegreeEffect* effect) {
         opened = true;
+        if (!std::isnan(rowY)) effect->PlaceGaugeAt(rowY);
         effect->UpdateUI(charCode, addValue, std::move(callback));
       },
       kPREFAB);
   if (!opened && callback) callback();  // no effect screen: go straight on
+}
+
+void UIPreferenceDegreeEffect::PlaceGaugeAt(float rowY) {
+  ui::Node* node = GetNode();
+  if (!node || !m_SpriteGauge) return;
+  const float parentY = node->Parent() ? node->Parent()->WorldPosition().y : 0;
+  node->position.y = rowY - parentY - m_SpriteGauge->GetNode()->position.y;
 }
 
 void UIPreferenceDegreeEffect::Initialization() {

@@ -36,7 +36,10 @@ class UIPreferenceDegreeEffect : public Tirvex::TxLayer {
 
   static void RegisterTemplateClasses();
   // Opens the effect (the layer is created for each use and pops itself).
+  // With `rowY` (UI space) the gauge lies on that row, so the raise shows on the option that
+  // caused it; otherwise the effect stays where its template puts it.
   static void Open(int charCode, int addValue, std::function<void()> callback);
+  static void Open(int charCode, int addValue, float rowY, std::function<void()> callback);
 
   void Initialization() override;
   void DisposeObject() override;
@@ -50,6 +53,7 @@ class UIPreferenceDegreeEffect : public Tirvex::TxLayer {
   float EmissionRateOf(int addValue) const;
 
  private:
+  void PlaceGaugeAt(float rowY);
   void Close();
   bool m_bClosing = false;
 };

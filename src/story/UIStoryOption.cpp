@@ -4,7 +4,9 @@
 
 #include "content/Enums.h"
 #include "frame/FrameSounds.h"
+#include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Template.h"
@@ -44,6 +46,17 @@ const char* UIStoryOption::IconOf(int autoMode) {
   }
 }
 
+int UIStoryOption::ActionTextOf(int nextMode) {
+  switch (static_cast<StoryManager::kAUTO>(nextMode)) {
+    case StoryManager::kAUTO::Fast:
+      return kTEXT_AUTO_START;
+    case StoryManager::kAUTO::Fast2X:
+      return kTEXT_AUTO_FASTER;
+    default:
+      return kTEXT_AUTO_STOP;
+  }
+}
+
 void UIStoryOption::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = false;
@@ -52,7 +65,10 @@ void UIStoryOption::Initialization() {
   m_RootOfAuto = node->Find("Auto");
   m_RootOfLog = node->Find("Log");
   if (ui::Node* icon = node->Find("Auto/Icon")) m_SpriteAuto = icon->GetComponent<ui::Sprite>();
-  if (!m_RootOfAuto || !m_RootOfLog || !m_SpriteAuto) ReportBindFailure("Auto, Auto/Icon, Log");
+  if (ui::Node* caption = node->Find("Auto/Caption"))
+    m_LabelAutoAction = caption->GetComponent<ui::Label>();
+  if (!m_RootOfAuto || !m_RootOfLog || !m_SpriteAuto || !m_LabelAutoAction)
+    ReportBindFailure("Auto, Auto/Icon, Auto/Caption (label), Log");
   BindHandler("OnTouchAuto", [this] { OnTouchAuto(); });
   BindHandler("OnTouchLog", [this] { OnTouchLog(); });
   if (!BindFailed()) UpdateUI();
@@ -73,7 +89,10 @@ void UIStoryOption::UpdateUI() {
   const bool prologue = story.GetCurrentType() == Tirvex::kEPISODE_TYPE::Prologue;
   m_RootOfAuto->SetActive(!prologue);
   m_RootOfLog->SetActive(!prologue);
-  m_SpriteAuto->Set(kICON_ATLAS, IconOf(static_cast<int>(story.Auto())));
+  const int mode = static_cast<int>(story.Auto());
+  m_SpriteAuto->Set(kICON_ATLAS, IconOf(mode));
+  const int next = NextAuto(mode, DataManager::Instance().ROUND_OF_EPISODE());
+  m_LabelAutoAction->SetText(Tirvex::FrameTexts::Get(ActionTextOf(next), true));
 }
 
 void UIStoryOption::OnTouchAuto() {

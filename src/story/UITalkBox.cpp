@@ -5,12 +5,15 @@
 #include "content/Constants.h"
 #include "content/TableManager.h"
 #include "frame/GameManager.h"
+#include "frame/SelfVoicing.h"
 #include "localization/TextManager.h"
 #include "platform/Host.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/TextMarkup.h"
 #include "server/DataManager.h"
+#include "story/BannerRoom.h"
+#include "story/ReaderSettings.h"
 #include "story/SoundManager.h"
 #include "story/StoryManager.h"
 #include "story/UIInputNickName.h"
@@ -37,6 +40,8 @@ void UITalkBox::Initialization() {
   m_LabelName = name ? name->GetComponent<ui::Label>() : nullptr;
   m_LabelTalk = talk ? talk->GetComponent<ui::Label>() : nullptr;
   if (!m_RootOfFrame) ReportBindFailure("Frame");
+  if (m_RootOfFrame) m_fFrameRestY = m_RootOfFrame->position.y;
+  if (m_LabelTalk) m_fTalkFontSize = m_LabelTalk->FontSize();
   if (!m_RootOfSkip) ReportBindFailure("Frame/Skip");
   if (!m_RootOfNameTag) ReportBindFailure("Frame/NameTag");
   if (!m_LabelName) ReportBindFailure("Frame/NameTag/Label (label)");
@@ -117,10 +122,12 @@ void UITalkBox::UpdateUI(int32_t nameCode, const std::string& talk) {
   }
   std::string text = ReplaceNick(talk);
   UITalkLog::AddLog(nameCode, text);
+  Tirvex::SelfVoicing::Say(nameCode != 0 && m_LabelName ? m_LabelName->Text() + ": " + text : text);
   Show();
   if (m_RootOfFrame) m_RootOfFrame->SetActive(true);
   m_nRevealed = 0;
   if (m_LabelTalk) {
+    m_LabelTalk->SetFontSize(m_fTalkFontSize * story::ReaderTextScale());
     m_LabelTalk->SetText(text);
     m_LabelTalk->SetMaxVisibleCharacters(0);
   }
@@ -160,6 +167,7 @@ float UITalkBox::Speed() const {
 }
 
 void UITalkBox::Update(const platform::FrameTime& time) {
+  if (m_RootOfFrame) story::KeepAboveBanner(*m_RootOfFrame, m_fFrameRestY);
   if (IsActive()) m_fPlayTime += time.deltaTime;
   if (!m_bTyping) return;
   float speed = Speed();

@@ -42,6 +42,10 @@ class UITalkBox : public Tirvex::TxLayer {
   ui::Node* m_RootOfSkip = nullptr;
   ui::Node* m_RootOfNameTag = nullptr;
   ui::Node* m_RootOfDebug = nullptr;
+  // The frame's own height in the template; it stands higher while a banner shows.
+  float m_fFrameRestY = 0;
+  // The talk text's size in the template, before the reader's text size.
+  float m_fTalkFontSize = 0;
   ui::Label* m_LabelName = nullptr;
   ui::Label* m_LabelTalk = nullptr;
 

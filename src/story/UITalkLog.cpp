@@ -1,7 +1,9 @@
 #include "story/UITalkLog.h"
 
+#include "frame/Engine.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
+#include "platform/Host.h"
 #include "platform/ui/Node.h"
 #include "platform/ui/ScrollView.h"
 #include "story/SoundManager.h"
@@ -45,9 +47,17 @@ void UITalkLog::UpdateUI() {
 }
 
 void UITalkLog::Update(const platform::FrameTime&) {
-  if (!m_bPendingLayout) return;
-  m_bPendingLayout = false;
-  UpdateLayout();
+  if (m_bPendingLayout) {
+    m_bPendingLayout = false;
+    UpdateLayout();
+  }
+  // Page Up and Page Down turn a page of the log (the wheel scrolls it through the toolkit).
+  if (!m_ScrollView || !Tirvex::HasHost() || !Tirvex::GameManager::Instance().IsTop<UITalkLog>())
+    return;
+  const platform::Input& input = Tirvex::Host().GetInput();
+  const float page = m_ScrollView->GetNode()->size.y * kPAGE_SHARE;
+  if (input.GetKeyDown(platform::Key::PageUp)) m_ScrollView->Scroll(page);
+  if (input.GetKeyDown(platform::Key::PageDown)) m_ScrollView->Scroll(-page);
 }
 
 void UITalkLog::UpdateLayout() {

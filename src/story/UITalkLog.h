@@ -37,6 +37,8 @@ class UITalkLog : public Tirvex::TxLayer {
 
   // --- settings
   float kINTERVAL_HEIGHT = 20;
+  // Share of the view that Page Up / Page Down scroll.
+  float kPAGE_SHARE = 0.8f;
 
   // The shared list, oldest first.
   static inline std::vector<Tirvex::TALK_LOG_DATA> m_ListOfLog;

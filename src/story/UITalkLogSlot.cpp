@@ -9,6 +9,7 @@
 #include "platform/ui/Node.h"
 #include "platform/ui/Sprite.h"
 #include "server/DataManager.h"
+#include "story/ReaderSettings.h"
 #include "story/UICharacter.h"
 #include "story/UITalkLog.h"
 
@@ -30,6 +31,7 @@ void UITalkLogSlot::Initialization() {
   if (!m_SpriteIcon) ReportBindFailure("Icon (sprite)");
   if (!m_LabelName) ReportBindFailure("Icon/Name (label)");
   if (!m_LabelText) ReportBindFailure("Text (label)");
+  if (m_LabelText) m_fTextFontSize = m_LabelText->FontSize();
   if (!m_RootOfTouch) ReportBindFailure("Touch");
 }
 
@@ -51,6 +53,7 @@ void UITalkLogSlot::UpdateUI(const Tirvex::TALK_LOG_DATA& data) {
                              : TextManager::Instance().GetBundleText(data.NAME_CODE));
   }
   if (m_LabelText) {
+    m_LabelText->SetFontSize(m_fTextFontSize * story::ReaderTextScale());
     m_LabelText->SetText(data.TALK);
     m_LabelText->color = hasSpeaker ? kDEFAULT_COLOR : kMONOLOGUE_COLOR;
     bool right = !hasSpeaker || data.NAME_CODE == kCODE_STUDENT || data.NAME_CODE == kCODE_PLAYER;
@@ -97,7 +100,14 @@ void UITalkLogSlot::UpdateLayout() {
     platform::Vec2 face = right ? m_vRightFacePos : m_vLeftFacePos;
     m_SpriteIcon->GetNode()->position = {face.x, face.y + textPos.y - name.y + nameHeight};
   }
-  if (m_LabelName) m_LabelName->GetNode()->position = {0, name.y - nameHeight / 2};
+  if (m_LabelName) {
+    // Centred under the portrait, but never past the side edge the portrait stands by.
+    ui::Node* label = m_LabelName->GetNode();
+    const float faceX = m_SpriteIcon ? m_SpriteIcon->GetNode()->position.x : 0;
+    const float limit = kHALF_SCREEN_WIDTH - kEDGE_MARGIN - label->size.x / 2;
+    const float x = std::clamp(faceX, -limit, limit) - faceX;
+    label->position = {x, name.y - nameHeight / 2};
+  }
   if (m_RootOfTouch) {
     float h = Height();
     m_RootOfTouch->size = {720, h};

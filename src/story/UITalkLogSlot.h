@@ -37,12 +37,17 @@ class UITalkLogSlot : public Tirvex::TxObject {
   platform::Color kDEFAULT_COLOR{1.0f, 0.97f, 0.93f, 1};
   platform::Color kMONOLOGUE_COLOR{0.79f, 0.72f, 0.88f, 1};
   float kINTERVAL_HEIGHT = 20;
+  // Half the reference width, and the room a name keeps from the screen's side edges.
+  float kHALF_SCREEN_WIDTH = 360;
+  float kEDGE_MARGIN = 12;
 
   // --- bound to the template
   ui::Sprite* m_SpriteIcon = nullptr;
   ui::Label* m_LabelName = nullptr;
   ui::Label* m_LabelText = nullptr;
   ui::Node* m_RootOfTouch = nullptr;
+  // The text's size in the template, before the reader's text size.
+  float m_fTextFontSize = 0;
 
   void Initialization() override;
   void UpdateUI(const Tirvex::TALK_LOG_DATA& data);

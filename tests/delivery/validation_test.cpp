@@ -210,11 +210,23 @@ TEST_F(ValidClient, FreshStartAsksDownloadsOneAtATimeLoadsFromTheCacheAndHandsOv
   UseDataDir(data_);
   Session s;
   bool asked = false;
+  // Loading: the bar follows the bundles loaded, from empty at 0 of N, never shrinking.
+  std::vector<std::pair<int, float>> loads;
   ASSERT_TRUE(s.StepUntil([&] {
     asked = asked || PopupShowing();
+    auto* v = GameManager::Instance().GetObject<UIValidClient>();
+    if (v && v->m_State == UIValidClient::kSTATE::Loading)
+      loads.push_back({v->m_CurProgressIndex, v->m_SpriteProgress->fillAmount});
     return Validated();
   }));
   EXPECT_FALSE(asked);
+  ASSERT_FALSE(loads.empty());
+  for (size_t i = 1; i < loads.size(); ++i) EXPECT_GE(loads[i].second, loads[i - 1].second);
+  for (const auto& [count, fill] : loads) {
+    if (count == 0) {
+      EXPECT_LT(fill, 1.f);
+    }
+  }
   EXPECT_TRUE(BundleRequests().empty()) << BundleRequests().front();
   EXPECT_EQ(BundleManager::Instance().LoadedCount(), v1_.manifest.Bundles().size());
 }

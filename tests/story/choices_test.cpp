@@ -16,14 +16,21 @@
 #include "frame/LocalDataKeys.h"
 #include "frame/PoolManager.h"
 #include "frame/PreferenceManager.h"
+#include "frame/SelfVoicing.h"
 #include "frame/UIToast.h"
 #include "platform/Achievements.h"
+#include "platform/sandbox/RecordingSpeech.h"
 #include "platform/sandbox/SandboxAds.h"
+#include "platform/ui/Collider.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Scene.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Template.h"
 #include "services/AchievementManager.h"
 #include "services/AppLovinManager.h"
+#include "story/ReaderSettings.h"
 #include "story/StoryManager.h"
 #include "story/UICriticalSituation.h"
 #include "story/UIDistractor.h"
@@ -33,6 +40,8 @@
 #include "story/UIHallwayReward.h"
 #include "story/UIPreferenceDegreeEffect.h"
 #include "story/UIStoryOption.h"
+#include "story/UITalkBox.h"
+#include "story/UIUpperBodyPopup.h"
 
 namespace {
 
@@ -466,6 +475,16 @@ TEST_F(Choices, AutoButtonCyclesOnlyAfterAFinishedEnding) {
   auto* option = GameManager::Instance().GetObject<UIStoryOption>();
   ASSERT_NE(option, nullptr);
   EXPECT_TRUE(option->m_RootOfAuto->ActiveSelf());
+  // The caption names what a tap does, not the mode that runs.
+  auto caption = [&] { return option->m_LabelAutoAction->Text(); };
+  EXPECT_EQ(caption(), Tirvex::FrameTexts::Get(UIStoryOption::kTEXT_AUTO_START, true));
+  option->OnTouchAuto();
+  EXPECT_EQ(Story().Auto(), kAUTO::Fast);
+  EXPECT_EQ(caption(), Tirvex::FrameTexts::Get(UIStoryOption::kTEXT_AUTO_STOP, true));
+  record().ROUND_OF_EPISODE = 1;
+  option->UpdateUI();
+  EXPECT_EQ(caption(), Tirvex::FrameTexts::Get(UIStoryOption::kTEXT_AUTO_FASTER, true));
+  Story().Auto(kAUTO::None);
   StoryRunForTest(Story()).m_PreparedEpisodeType = kEPISODE_TYPE::Prologue;
   option->UpdateUI();
   EXPECT_FALSE(option->m_RootOfAuto->ActiveSelf());
@@ -528,6 +547,149 @@ TEST_F(Choices, DrawsTheChoiceAndTheCriticalSituation) {
   EXPECT_GT(
       drawn.Differences(hidden, test_support::AroundNode(host_.Scene(), *critical->GetNode())), 0u)
       << "the critical situation draws nothing";
+}
+
+// The narrator's question heads the options: it looks like a heading and a tap on it does
+// nothing (it used to leave the story, unrecorded). A pooled slot that showed it is an
+// option again on the next choice.
+TEST_F(Choices, TheQuestionIsAnInertHeading) {
+  Open({Row(0, 0), Row(10, 15), Row(20, 7)});
+  auto* head = Distractor().m_ListSlot[0];
+  ASSERT_TRUE(head->IsHead());
+  EXPECT_FALSE(head->m_ColliderButton->enabled);
+  EXPECT_NE(head->m_LabelText->color, Distractor().m_ListSlot[1]->m_LabelText->color);
+  host_.TapUi(head->GetNode()->WorldPosition());
+  host_.Step(2);
+  head->OnBtnSelect();  // even a click that reached it
+  Settle();
+  EXPECT_TRUE(Distractor().IsActive());
+  EXPECT_EQ(StoryRunForTest(Story()).m_State, StoryManager::kSTATE::SelectDistractor);
+  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(backend_.Requests("onUpdateUserData").empty());
+  Distractor().Hide();
+  Open({Row(10, 15), Row(20, 7), Row(30, 7)});
+  for (auto* slot : Distractor().m_ListSlot) {
+    EXPECT_TRUE(slot->m_ColliderButton->enabled);
+    EXPECT_EQ(slot->m_LabelText->color, Distractor().m_ListSlot[0]->m_LabelText->color);
+  }
+}
+
+// The raise shows on the option that caused it, whichever row that is.
+TEST_F(Choices, PreferenceGaugeLiesOnTheChosenRow) {
+  for (int index : {10, 30}) {
+    Open({Row(0, 0), Row(10, 15), Row(20, 7), Row(30, 7)});
+    float rowY = 0;
+    for (auto* slot : Distractor().m_ListSlot)
+      if (slot->m_SelectData.INDEX == index) {
+        rowY = slot->GetNode()->WorldPosition().y;
+        slot->OnBtnSelect();
+      }
+    auto* effect = GameManager::Instance().GetObject<UIPreferenceDegreeEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->m_SpriteGauge->GetNode()->WorldPosition().y, rowY) << index;
+    Settle();
+    host_.Step(Frames(3));
+    Settle();
+  }
+}
+
+// "Watch an ad" in the hint popup asks its question above the hint popup: drawn on top, hit
+// first, and the back key answers it first.
+TEST_F(Choices, TheHintAdvertisementQuestionOpensAboveTheHintPopup) {
+  ui::Factory::Bind<UIUpperBodyPopup>("UIUpperBodyPopup");
+  GameManager::Instance().Push<UIUpperBodyPopup>(UIUpperBodyPopup::kPREFAB);
+  Open({Row(0, 0), Row(10, 15), Row(20, 7)});
+  Distractor().OnBtnHint();  // no hint held: the popup offers one
+  auto* hint = GameManager::Instance().GetObject<UIUpperBodyPopup>();
+  ASSERT_TRUE(hint && hint->IsActive());
+  hint->OnBtnShowAds();
+  auto* question = Popup();
+  ASSERT_TRUE(question->IsActive());
+  host_.Step(2);
+  EXPECT_EQ(GameManager::Instance().GetTopLayer(), question);
+  std::vector<ui::Panel*> panels;
+  hint->GetNode()->GetComponentsInChildren(panels);
+  for (ui::Panel* panel : panels) EXPECT_GT(question->GetPanel()->depth, panel->depth);
+  const auto hits = host_.Scene().HitTestAll(question->m_RootOfButtonConfirm->WorldPosition());
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front()->GetNode(), question->m_RootOfButtonConfirm);
+  host_.PressKey(platform::Key::Back);
+  host_.Step(1);
+  EXPECT_FALSE(question->IsActive());
+  EXPECT_TRUE(hint->IsActive());
+  // Shown again from a lower screen, it returns to its own depth.
+  hint->Hide();
+  question->UpdateUI(std::string("again"));
+  question->Show();
+  EXPECT_EQ(question->GetPanel()->depth, 100);
+}
+
+// While the banner shows, the talk box stands on it (the last line of a long text and the
+// next-line marker stay visible); when it hides, the box goes back down.
+TEST_F(Choices, TheTalkBoxStandsAboveAShownBanner) {
+  platform::SandboxAdsOptions options;
+  options.loadSeconds = 0.1f;
+  platform::SandboxAds ads(options);
+  platform::SetAdService(&ads);
+  AppLovinManager::Instance().Initialization();
+  ui::Factory::Bind<UITalkBox>("UITalkBox");
+  GameManager::Instance().Push<UITalkBox>(UITalkBox::kPREFAB);
+  auto* talk = GameManager::Instance().GetObject<UITalkBox>();
+  ASSERT_NE(talk, nullptr);
+  talk->UpdateUI(101, "Four lines of text would reach the bottom of the box.");
+  host_.Step(2);
+  const float rest = talk->m_RootOfFrame->WorldPosition().y;
+  AppLovinManager::Instance().ShowBanner();
+  host_.Step(Frames(0.5));
+  ASSERT_TRUE(ads.IsBannerShowing());
+  const float bannerTop = -host_.Scene().UiSize().y / 2 + ads.BannerHeight();
+  const platform::Rect box = talk->m_RootOfFrame->WorldRect();
+  EXPECT_GE(box.y, bannerTop);  // the frame's bottom edge
+  EXPECT_GT(talk->m_RootOfFrame->WorldPosition().y, rest);
+  AppLovinManager::Instance().HideBanner();
+  host_.Step(2);
+  EXPECT_FLOAT_EQ(talk->m_RootOfFrame->WorldPosition().y, rest);
+}
+
+// The reader's text size reaches the options (and, the same way, the talk box and the log);
+// a stored size outside the three reads as normal.
+TEST_F(Choices, TheReaderTextSizeScalesTheOptions) {
+  Open({Row(0, 0), Row(10, 15)});
+  const float normal = Distractor().m_ListSlot[1]->m_LabelText->FontSize();
+  Distractor().Hide();
+  story::SetReaderTextSize(story::kTEXT_SIZE::Large);
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_FLOAT_EQ(Distractor().m_ListSlot[1]->m_LabelText->FontSize(), normal * 1.2f);
+  Distractor().Hide();
+  Tirvex::PreferenceManager::Instance().SaveInt("TextSize", 7);
+  EXPECT_EQ(story::ReaderTextSize(), story::kTEXT_SIZE::Normal);
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_FLOAT_EQ(Distractor().m_ListSlot[1]->m_LabelText->FontSize(), normal);
+  story::SetReaderTextSize(story::kTEXT_SIZE::Normal);
+}
+
+// Reading aloud says the choice (question first) and the button the focus ring moves to; V
+// switches it, and while off nothing is said.
+TEST_F(Choices, ReadingAloudSaysTheChoiceAndTheFocusedOption) {
+  platform::RecordingSpeech speech;
+  platform::SetSpeechService(&speech);
+  Tirvex::SelfVoicing::SetOn(true);
+  Open({Row(0, 0), Row(10, 15), Row(20, 7)});
+  ASSERT_FALSE(speech.said.empty());
+  EXPECT_EQ(speech.said.back(), "Option 1. Option 11. Option 21");
+  for (int i = 0; i < 2; ++i) {  // the hint button (a picture, nothing to say), then the option
+    host_.PressKey(platform::Key::Tab);
+    host_.Step(2);
+  }
+  EXPECT_EQ(speech.said.back(), "Option 11");  // the question takes no focus
+  host_.PressKey(platform::Key::V);
+  host_.Step(2);
+  EXPECT_FALSE(Tirvex::SelfVoicing::IsOn());
+  const size_t before = speech.said.size();
+  Distractor().Hide();
+  Open({Row(0, 0), Row(10, 15)});
+  EXPECT_EQ(speech.said.size(), before);
+  platform::SetSpeechService(nullptr);
 }
 
 }  // namespace

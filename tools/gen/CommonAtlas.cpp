@@ -179,6 +179,18 @@ Sprite Tab(const char* name, bool on) {
 
 }  // namespace
 
+// The keyboard focus ring (and, fainter, the hover mark): a gold line with a soft glow around
+// a clear middle, sliced to fit any button.
+Sprite FocusRing() {
+  Sprite s{"focus_ring", Canvas(64, 64), {24, 24, 24, 24}};
+  Canvas& c = s.picture;
+  Shape ring = RoundRect(6, 6, 52, 52, 16);
+  c.Fill(Outline(ring, 4.5f), WithAlpha(pal::Gold(), 0.35f));
+  c.Fill(Outline(ring, 2.2f), pal::Gold());
+  c.Fill(Outline(Grow(ring, -2.6f), 0.7f), WithAlpha(pal::White(), 0.8f));
+  return s;
+}
+
 void AddCommonUiSprites(std::vector<Sprite>& sprites) {
   sprites.push_back(Solid("white", pal::White()));
   sprites.push_back(Solid("dim", Rgba{0, 0, 0, 160 / 255.f}));
@@ -196,6 +208,7 @@ void AddCommonUiSprites(std::vector<Sprite>& sprites) {
   sprites.push_back(Slot());
   sprites.push_back(Tab("tab_on", true));
   sprites.push_back(Tab("tab_off", false));
+  sprites.push_back(FocusRing());
 }
 
 std::vector<Sprite> CommonSprites() {

@@ -465,14 +465,11 @@ Sprite RoundButton(const char* name, int glyph) {
   c.Fill(disc, paint::Vertical(7, off ? pal::GreyTop() : pal::AccentTop(), 87,
                                off ? pal::GreyBottom() : pal::AccentBottom()));
   Rgba ink = pal::Cream();
-  if (glyph == 0) {  // fast: one arrow
-    c.Fill(Grow(Polygon({{38, 30}, {64, 47}, {38, 64}}), 2), ink);
-  } else if (glyph == 1) {  // twice as fast: two arrows
+  if (glyph == 1) {  // twice as fast: two arrows
     c.Fill(Grow(Polygon({{26, 32}, {46, 47}, {26, 62}}), 2), ink);
     c.Fill(Grow(Polygon({{48, 32}, {68, 47}, {48, 62}}), 2), ink);
-  } else {  // off: pause bars
-    c.Fill(RoundRect(34, 30, 10, 34, 3), ink);
-    c.Fill(RoundRect(52, 30, 10, 34, 3), ink);
+  } else {  // fast (accent), or off (grey): one arrow, the play a tap starts
+    c.Fill(Grow(Polygon({{38, 30}, {64, 47}, {38, 64}}), 2), ink);
   }
   return s;
 }

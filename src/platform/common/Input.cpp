@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <iterator>
+
 namespace platform {
 
 void Input::QueueKey(Key k, bool down) {
@@ -19,10 +21,17 @@ void Input::BeginFrame() {
   }
   m_Text.swap(m_PendingText);
   m_PendingText.clear();
+  m_Wheel = m_PendingWheel;
+  m_PendingWheel = 0;
+  m_HasHover = m_PendingHasHover;
+  m_HoverPosition = m_PendingHover;
 }
 
 Key KeyFromName(const std::string& name) {
-  static const char* kNames[] = {"back", "left", "right", "up", "down", "enter", "space", "delete", "tab"};
+  static const char* kNames[] = {"back",     "left",  "right",  "up",  "down",
+                                 "enter",    "space", "delete", "tab", "pageup",
+                                 "pagedown", "ctrl",  "shift",  "a",   "v"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
   for (int i = 0; i < static_cast<int>(Key::Count); ++i)
     if (name == kNames[i]) return static_cast<Key>(i);
   return Key::Count;

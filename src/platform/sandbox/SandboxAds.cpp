@@ -166,6 +166,10 @@ bool SandboxAds::IsBannerShowing() const {
   return m_BannerCreated && m_BannerWanted && m_BannerLoaded;
 }
 
+float SandboxAds::BannerHeight() const {
+  return IsBannerShowing() && m_Banner ? m_Banner->size.y : 0;
+}
+
 // --- full-screen advertisements
 
 void SandboxAds::Load(const std::string& unitId, Kind kind) {

@@ -68,6 +68,7 @@ class SandboxAds : public Ads {
 
   SandboxAdsOptions& Options() { return m_Options; }
   bool IsBannerShowing() const;
+  float BannerHeight() const override;
   bool IsFullScreenShowing() const { return !m_ShowingUnit.empty(); }
   const std::string& ShowingUnit() const { return m_ShowingUnit; }
   float RemainingSeconds() const { return m_Remaining; }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Settings.h"
 #include "platform/sdl/GlBoxPresenter.h"
 #include "platform/sdl/VideoDriver.h"
@@ -51,6 +52,9 @@ SdlHost::SdlHost(SdlHostOptions options) : m_Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Closing the window is the game's question (SDL_WINDOWEVENT_CLOSE); SDL_QUIT then only
+  // comes from a signal or the session ending.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   std::string why;
   m_VideoOpen = OpenVideo(why);
   if (!m_VideoOpen) {
@@ -126,6 +130,25 @@ void SdlHost::SetKeepAwake(bool keepAwake) {
     SDL_EnableScreenSaver();
 }
 
+namespace {
+constexpr const char* kFULLSCREEN_KEY = "Fullscreen";
+}
+
+bool SdlHost::IsFullscreen() const {
+  return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlHost::SetFullscreen(bool fullscreen) {
+  if (!m_Window) return;
+  if (fullscreen != IsFullscreen() &&
+      SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  Preferences::Instance().SetInt(kFULLSCREEN_KEY, fullscreen ? 1 : 0);
+  Renderer().Invalidate();
+}
+
 bool SdlHost::SaveScreenshot(const std::string& pngPath) {
   if (!Ok()) return false;
   Renderer().Clear(Color::FromRgb(0x1b1226));
@@ -143,6 +166,20 @@ double SteadySeconds() {
 
 Key KeyOf(SDL_Keycode code, bool textInput) {
   switch (code) {
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Key::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
+    case SDLK_a:
+      return textInput ? Key::Count : Key::A;  // typed as text in a field
+    case SDLK_v:
+      return textInput ? Key::Count : Key::V;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Back;
@@ -173,6 +210,11 @@ Key KeyOf(SDL_Keycode code, bool textInput) {
 
 void SdlHost::PumpEvents(Application& app) {
   Input& input = GetInput();
+  if (!m_FullscreenRestored) {
+    // The preferences live in the data folder, which is chosen after the window opened.
+    m_FullscreenRestored = true;
+    if (Preferences::Instance().GetInt(kFULLSCREEN_KEY) == 1) SetFullscreen(true);
+  }
   if (input.TextInputActive() != m_TextInput) {
     m_TextInput = input.TextInputActive();
     if (m_TextInput)
@@ -197,6 +239,12 @@ void SdlHost::PumpEvents(Application& app) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            if (!app.OnCloseRequested()) Quit(0);
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            input.QueueHoverLeft();
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             ChangeFocus(app, true);
             break;
@@ -223,13 +271,25 @@ void SdlHost::PumpEvents(Application& app) {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+          input.QueueKey(Key::Back, e.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT) break;
         input.QueuePointer(
             {0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Began : PointerPhase::Ended,
              toDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input.QueueWheel(static_cast<float>(
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.QueueHover(toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
         input.QueuePointer(
             {0, PointerPhase::Moved,
              toDevice(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
@@ -246,7 +306,14 @@ void SdlHost::PumpEvents(Application& app) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        Key k = KeyOf(e.key.keysym.sym, m_TextInput);
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        if (sym == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+          // Window management only: the key never reaches the game.
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!IsFullscreen());
+          break;
+        }
+        Key k = KeyOf(sym, m_TextInput);
         if (k != Key::Count) input.QueueKey(k, e.type == SDL_KEYDOWN);
         break;
       }

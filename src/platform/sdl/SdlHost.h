@@ -1,8 +1,10 @@
 #pragma once
 // The desktop host: a resizable portrait window that starts at the 720 x 1280 reference size,
 // scaled down to fit the display; mouse and touch as pointer phases; Escape, the Android back
-// key and Backspace (outside text entry) as the back key; focus and minimise as focus and
-// pause; frames paced to the target frame rate. A frame that changes nothing on screen is
+// key, Backspace (outside text entry) and the right mouse button as the back key; the mouse
+// wheel and hover; focus and minimise as focus and pause; frames paced to the target frame
+// rate. F11 and Alt+Enter switch full screen (remembered in the preferences, "Fullscreen");
+// closing the window asks the application first. A frame that changes nothing on screen is
 // neither drawn nor presented; the loop sleeps until the next frame is due.
 #include <memory>
 #include <string>
@@ -39,6 +41,8 @@ class SdlHost : public Host {
   void SetKeepAwake(bool keepAwake) override;
   bool IsHeadless() const override { return false; }
   double RealtimeSinceStartup() const override;
+  bool IsFullscreen() const override;
+  void SetFullscreen(bool fullscreen) override;
 
  private:
   void PumpEvents(Application& app);
@@ -50,6 +54,7 @@ class SdlHost : public Host {
   std::string m_Error;
   bool m_VideoOpen = false;
   bool m_TextInput = false;
+  bool m_FullscreenRestored = false;
   uint64_t m_StartCounter = 0;
   FrameStats m_FrameStats;
 };

@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 #include "platform/ui/Assets.h"
 #include "platform/ui/Collider.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PointerDispatch.h"
 #include "platform/ui/Renderer.h"
@@ -64,7 +65,8 @@ void WalkActive(const Node& node, Walk state, float parentAlpha, Visit&& visit) 
 Scene::Scene()
     : m_Root(std::make_unique<Node>("")),
       m_Assets(std::make_unique<Assets>()),
-      m_Pointer(std::make_unique<PointerDispatch>()) {
+      m_Pointer(std::make_unique<PointerDispatch>()),
+      m_Focus(std::make_unique<KeyboardFocus>()) {
   m_Root->SetSceneRecursive(this);
 }
 
@@ -106,6 +108,7 @@ void Scene::Update(const platform::FrameTime& time) {
 
 void Scene::ProcessInput(platform::Input& input, const platform::FrameTime& time) {
   m_Pointer->Process(*this, input, time);
+  m_Focus->Process(*this, input);
 }
 
 std::vector<DrawItem> Scene::CollectDrawList() const {
@@ -187,6 +190,7 @@ void Scene::OnNodeDestroyed(Node* node) {
       }
   }
   m_Pointer->Forget(node);
+  m_Focus->Forget(node);
 }
 
 }  // namespace ui

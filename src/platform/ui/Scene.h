@@ -25,6 +25,7 @@ class Widget;
 class Collider;
 class Assets;
 class PointerDispatch;
+class KeyboardFocus;
 
 // One widget in draw order, with what it needs to draw.
 struct DrawItem {
@@ -55,7 +56,8 @@ class Scene {
   // Updates every component of every node active in the hierarchy, in tree order. Nodes
   // added during the update are updated from the next frame on.
   void Update(const platform::FrameTime& time);
-  // Feeds this frame's pointer events to colliders, buttons, scroll views and text fields.
+  // Feeds this frame's pointer events to colliders, buttons, scroll views and text fields,
+  // then the keys, the hover and the wheel to the keyboard focus.
   void ProcessInput(platform::Input& input, const platform::FrameTime& time);
   void Draw(Renderer& renderer);
 
@@ -66,6 +68,9 @@ class Scene {
   Collider* HitTest(Vec2 uiPoint) const;
 
   Node* FindWithTag(std::string_view tag) { return m_Root->FindWithTag(tag); }
+
+  // Focus ring and hover over buttons (see KeyboardFocus).
+  KeyboardFocus& Focus() { return *m_Focus; }
 
   // The node holding keyboard focus for text entry (a text field), or null.
   Node* FocusedTextField() const { return m_TextFocus; }
@@ -87,6 +92,7 @@ class Scene {
   std::unique_ptr<Node> m_Root;
   std::unique_ptr<Assets> m_Assets;
   std::unique_ptr<PointerDispatch> m_Pointer;
+  std::unique_ptr<KeyboardFocus> m_Focus;
   Vec2 m_UiSize{720, 1280};
   Vec2 m_PixelSize{720, 1280};
   Node* m_TextFocus = nullptr;

@@ -125,6 +125,18 @@ Vec2 ScrollView::DragAmount() const {
   return {(hi - content->position.x) / (hi - lo), 0};
 }
 
+void ScrollView::Scroll(float amount) {
+  if (m_Dragging) return;
+  StopMotion();
+  Node* content = Content();
+  float lo, hi;
+  if (!content || !Limits(lo, hi)) return;
+  if (movement == Movement::Vertical)
+    content->position.y = std::clamp(content->position.y - amount, lo, hi);
+  else
+    content->position.x = std::clamp(content->position.x + amount, lo, hi);
+}
+
 void ScrollView::StopMotion() {
   m_Velocity = 0;
   m_Settling = false;

@@ -53,6 +53,9 @@ class ScrollView : public Component {
   // Places the content at a drag amount (each clamped to [0, 1]; only the moving axis counts).
   void SetDragAmount(float x, float y);
   platform::Vec2 DragAmount() const;
+  // Moves the view `amount` UI points towards the content's top (left) edge, negative towards
+  // its bottom (right), staying in bounds (the mouse wheel, page keys).
+  void Scroll(float amount);
   // Stops momentum and the spring, leaving the content where it is.
   void StopMotion();
   // Starts the spring back when the content lies out of bounds (after code moved it).
