@@ -13,6 +13,8 @@ PACKAGES=(
   desktop-file-utils appstream
   # Desktop notifications (the local quest notification): libnotify over the session bus.
   libnotify-dev
+  # The backend's shared store for several backend processes (and the tests' throw-away cluster).
+  libpq-dev postgresql
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
   clang-16 libclang-rt-16-dev
 )
