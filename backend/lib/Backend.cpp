@@ -171,6 +171,18 @@ struct Backend::Impl {
     return uid;
   }
 
+  // Takes the account's row lock for the rest of the transaction: calls on one account, on
+  // any backend process, run one after the other, and each reads what the one before wrote.
+  // Answers whether the account is still open (not restored into another); false when it
+  // does not exist.
+  bool LockAccount(Database& db, const std::string& uid) {
+    auto q = db.Prepare("UPDATE users SET uid = uid WHERE uid = ?1 RETURNING restored_to");
+    q.Bind(1, uid);
+    bool open = q.Step() && q.IsNull(0);
+    q.Run();
+    return open;
+  }
+
   std::string NewSession(Database& db, const std::string& uid, int64_t now) {
     db.Prepare("DELETE FROM sessions WHERE expires_utc <= ?1").Bind(1, now).Run();
     std::string token = SecureRandom::Token();
@@ -550,10 +562,11 @@ struct Backend::Impl {
 
     bool known = false, alreadyMoved = false;
     {
-      auto user = db.Prepare("SELECT restored_to FROM users WHERE uid = ?1");
+      auto user = db.Prepare("UPDATE users SET uid = uid WHERE uid = ?1 RETURNING restored_to");
       user.Bind(1, target);
       known = user.Step();
       alreadyMoved = known && !user.IsNull(0);
+      user.Run();
     }
     if (!known) return refuse(101, "unknown target");
     Account source = Load(db, target);
@@ -717,12 +730,14 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
       }
     }
     std::string tokenHash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
-    // Read-decide-write on the record: serializable, so that two calls of one player on two
-    // backend processes never both apply.
-    auto outcome = m.store->Run(Store::Isolation::Serializable, [&](Database& db) {
+    // Read-decide-write on the record, under the account's row lock: two calls of one player
+    // on two backend processes run one after the other, while calls of different players never
+    // wait for each other (serializable checks would fail them now and then).
+    auto outcome = m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
       out = CallResult{};
       try {
         std::string uid = m.Authenticate(db, tokenHash, now);
+        if (!m.LockAccount(db, uid)) Denied("this account was restored into another account");
         // The uses counted here stay when the call is refused.
         m.Limit(db, RateLimiter::Kind::Call, uid, now, "calls");
         if (rule->limit) m.Limit(db, *rule->limit, uid, now, rule->limited);
@@ -909,6 +924,7 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
           return false;
         }
         for (const std::string& uid : uids) {
+          if (!m.LockAccount(db, uid)) continue;  // restored meanwhile
           Account a = m.Load(db, uid);
           int64_t id = PutMail(a.record, mail, now + a.gmtOffsetMs);
           Json entry{{"MAIL_ID", std::to_string(id)}};

@@ -83,8 +83,9 @@ CREATE TABLE rate_windows(
 // Any number, the same for every backend process: the lock that lets one of them migrate.
 constexpr const char* kLockMigration = "SELECT pg_advisory_xact_lock(7310012466)";
 
-// Throws for a failed result (and clears it): a ConflictError for a serialisation failure or a
-// deadlock, which the caller may run again (and conflict is set).
+// Throws for a failed result (and clears it): a ConflictError for a serialisation failure, a
+// deadlock or a key that a concurrent transaction inserted first, which the caller may run
+// again (and conflict is set): the next run sees the other's row.
 void Check(PGresult* result, pg_conn* conn, bool& conflict, const char* what) {
   ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -99,7 +100,7 @@ void Check(PGresult* result, pg_conn* conn, bool& conflict, const char* what) {
   }
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   std::string text = std::string(what) + ": " + message;
-  if (state == "40001" || state == "40P01") {
+  if (state == "40001" || state == "40P01" || state == "23505") {
     conflict = true;
     throw ConflictError(text);
   }

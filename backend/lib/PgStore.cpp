@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -62,7 +63,7 @@ class PgStore : public Store {
       if (!db->Broken()) Release(std::move(db));
       if (!conflict) return Outcome::Failed;
       // Another transaction won: wait a little, less alike each time, and try again.
-      std::uniform_int_distribution<int> wait(0, (1 << attempt) * 200);
+      std::uniform_int_distribution<int> wait(0, (1 << std::min(attempt, 6)) * 200);
       std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
     }
     return Outcome::Conflict;

@@ -15,9 +15,11 @@ namespace backend {
 class Store {
  public:
   // How much a piece of work must be kept apart from work running at the same time.
-  // ReadCommitted suits work that only adds rows under fresh keys or changes one row in one
-  // statement; Serializable suits read-decide-write work on a record. (The SQLite store runs
-  // one transaction at a time, which is serializable either way.)
+  // ReadCommitted suits work that adds rows under fresh keys, changes a row in one statement,
+  // or first locks the rows it will decide on (each later statement then reads the latest
+  // committed state); Serializable suits the rare work that decides on rows it cannot lock
+  // (an identity not yet there). (The SQLite store runs one transaction at a time, which is
+  // serializable either way.)
   enum class Isolation { ReadCommitted, Serializable };
   enum class Outcome {
     Done,      // the work ran; what it kept is committed, what it undid is gone
