@@ -7,16 +7,16 @@
 #include <map>
 
 #include "ChangeValidator.h"
-#include "Store.h"
 #include "GameTables.h"
 #include "Json.h"
 #include "Mailbox.h"
 #include "PlayerRecord.h"
-#include "SharedRateLimiter.h"
 #include "Refusal.h"
 #include "SecureRandom.h"
 #include "ServerConfig.h"
 #include "Sha256.h"
+#include "SharedRateLimiter.h"
+#include "Store.h"
 #include "backend/SandboxCredential.h"
 
 namespace backend {
@@ -173,14 +173,15 @@ struct Backend::Impl {
 
   // Takes the account's row lock for the rest of the transaction: calls on one account, on
   // any backend process, run one after the other, and each reads what the one before wrote.
-  // Answers whether the account is still open (not restored into another); false when it
-  // does not exist.
-  bool LockAccount(Database& db, const std::string& uid) {
-    auto q = db.Prepare("UPDATE users SET uid = uid WHERE uid = ?1 RETURNING restored_to");
+  enum class AccountState { Missing, Open, Restored };
+  AccountState LockAccount(Database& db, const std::string& uid) {
+    auto q = db.Prepare(
+        "UPDATE users SET restored_to = restored_to WHERE uid = ?1 RETURNING restored_to");
     q.Bind(1, uid);
-    bool open = q.Step() && q.IsNull(0);
+    AccountState state = AccountState::Missing;
+    if (q.Step()) state = q.IsNull(0) ? AccountState::Open : AccountState::Restored;
     q.Run();
-    return open;
+    return state;
   }
 
   std::string NewSession(Database& db, const std::string& uid, int64_t now) {
@@ -257,10 +258,10 @@ struct Backend::Impl {
     a.exists = true;
   }
 
-  void AppendLog(Database& db, const std::string& uid, int64_t now, const char* fn, const std::string& name,
-                 const Json* entry) {
-    auto q = db.Prepare(
-        "INSERT INTO logs(uid, server_utc, fn, name, entry) VALUES(?1, ?2, ?3, ?4, ?5)");
+  void AppendLog(Database& db, const std::string& uid, int64_t now, const char* fn,
+                 const std::string& name, const Json* entry) {
+    auto q =
+        db.Prepare("INSERT INTO logs(uid, server_utc, fn, name, entry) VALUES(?1, ?2, ?3, ?4, ?5)");
     q.Bind(1, uid).Bind(2, now).Bind(3, std::string(fn)).Bind(4, name);
     if (entry) {
       q.Bind(5, entry->dump());
@@ -284,7 +285,8 @@ struct Backend::Impl {
     return q.Step() ? int(q.Int(0)) : 0;
   }
 
-  void RecordRewards(Database& db, const std::string& uid, const ValidatedChange& change, int64_t now) {
+  void RecordRewards(Database& db, const std::string& uid, const ValidatedChange& change,
+                     int64_t now) {
     if (change.rewardedStory != 0) {
       db.Prepare(
             "INSERT INTO story_rewards(uid, story, kind, server_utc) "
@@ -319,14 +321,16 @@ struct Backend::Impl {
 
   // --- store transactions, unique across all players
 
-  TransactionOwner TransactionOwnerOf(Database& db, const std::string& uid, const std::string& txid) {
+  TransactionOwner TransactionOwnerOf(Database& db, const std::string& uid,
+                                      const std::string& txid) {
     auto q = db.Prepare("SELECT uid FROM transactions WHERE txid = ?1");
     q.Bind(1, txid);
     if (!q.Step()) return TransactionOwner::None;
     return q.Text(0) == uid ? TransactionOwner::Self : TransactionOwner::Other;
   }
 
-  void RecordTransaction(Database& db, const std::string& uid, const ValidatedChange& change, int64_t now) {
+  void RecordTransaction(Database& db, const std::string& uid, const ValidatedChange& change,
+                         int64_t now) {
     db.Prepare("INSERT INTO transactions(txid, uid, pid, server_utc) VALUES(?1, ?2, ?3, ?4)")
         .Bind(1, change.transactionId)
         .Bind(2, uid)
@@ -347,7 +351,9 @@ struct Backend::Impl {
         .Bind(1, to)
         .Bind(2, from)
         .Run();
-    db.Prepare("INSERT INTO ad_bonus(uid, story) SELECT CAST(?1 AS TEXT), story FROM ad_bonus WHERE uid = ?2")
+    db.Prepare(
+          "INSERT INTO ad_bonus(uid, story) SELECT CAST(?1 AS TEXT), story FROM ad_bonus WHERE uid "
+          "= ?2")
         .Bind(1, to)
         .Bind(2, from)
         .Run();
@@ -356,8 +362,8 @@ struct Backend::Impl {
 
   // The session stamp and packet of a change request, checked in the order the protocol gives:
   // identity, stamp, then the packet itself.
-  Account LoadForChange(Database& db, const std::string& uid, const std::map<std::string, std::string>& d,
-                        const ParsedData& parsed) {
+  Account LoadForChange(Database& db, const std::string& uid,
+                        const std::map<std::string, std::string>& d, const ParsedData& parsed) {
     CheckUuid(d.at("UUID"), uid);
     Account a = Load(db, uid);
     if (!a.exists) NotNow("no player record yet: fetch it with onGetAllV2 first");
@@ -452,8 +458,8 @@ struct Backend::Impl {
         }
         ChangeApplier::Apply(packet, change, a.record);
         if (!change.transactionId.empty()) RecordTransaction(db, uid, change, now);
-        AppendLog(db, 
-            uid, now, fn,
+        AppendLog(
+            db, uid, now, fn,
             log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),
             log);
         RecordRewards(db, uid, change, now);
@@ -560,15 +566,11 @@ struct Backend::Impl {
     };
     if (target == uid) return refuse(102, "target is the caller");
 
-    bool known = false, alreadyMoved = false;
-    {
-      auto user = db.Prepare("UPDATE users SET uid = uid WHERE uid = ?1 RETURNING restored_to");
-      user.Bind(1, target);
-      known = user.Step();
-      alreadyMoved = known && !user.IsNull(0);
-      user.Run();
-    }
-    if (!known) return refuse(101, "unknown target");
+    // Both accounts locked (the caller's by the call): a restore and the target's own calls
+    // run one after the other.
+    AccountState targetState = LockAccount(db, target);
+    const bool alreadyMoved = targetState == AccountState::Restored;
+    if (targetState == AccountState::Missing) return refuse(101, "unknown target");
     Account source = Load(db, target);
     if (alreadyMoved) return refuse(102, "target already restored");
     if (!source.exists) return refuse(101, "target has no record");
@@ -651,8 +653,8 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
                                  " is not in the game tables");
       }
     }
-    impl->store = Store::Open(options.databasePath.empty() ? impl->config.database
-                                                           : options.databasePath);
+    impl->store =
+        Store::Open(options.databasePath.empty() ? impl->config.database : options.databasePath);
     impl->limits = std::make_unique<SharedRateLimiter>(impl->config.rateLimits);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
@@ -737,7 +739,8 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
       out = CallResult{};
       try {
         std::string uid = m.Authenticate(db, tokenHash, now);
-        if (!m.LockAccount(db, uid)) Denied("this account was restored into another account");
+        if (m.LockAccount(db, uid) != Impl::AccountState::Open)
+          Denied("this account was restored into another account");
         // The uses counted here stay when the call is refused.
         m.Limit(db, RateLimiter::Kind::Call, uid, now, "calls");
         if (rule->limit) m.Limit(db, *rule->limit, uid, now, rule->limited);
@@ -828,8 +831,8 @@ SignInResult Backend::SignInWithProvider(const std::string& provider,
       } else {
         uid = m.NewUser(db, now);
         db.Prepare(
-                "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, "
-                "?4)")
+              "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, "
+              "?4)")
             .Bind(1, provider)
             .Bind(2, *subject)
             .Bind(3, uid)
@@ -924,7 +927,7 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
           return false;
         }
         for (const std::string& uid : uids) {
-          if (!m.LockAccount(db, uid)) continue;  // restored meanwhile
+          if (m.LockAccount(db, uid) != Impl::AccountState::Open) continue;  // restored meanwhile
           Account a = m.Load(db, uid);
           int64_t id = PutMail(a.record, mail, now + a.gmtOffsetMs);
           Json entry{{"MAIL_ID", std::to_string(id)}};
@@ -966,8 +969,10 @@ bool Backend::GrantRestore(const std::string& databasePath, const std::string& t
       for (const std::string* uid : {&targetUid, &callerUid}) {
         auto q = db.Prepare("SELECT restored_to FROM users WHERE uid = ?1");
         q.Bind(1, *uid);
-        if (!q.Step()) refusal = "no account " + *uid;
-        else if (!q.IsNull(0)) refusal = "account " + *uid + " was already restored elsewhere";
+        if (!q.Step())
+          refusal = "no account " + *uid;
+        else if (!q.IsNull(0))
+          refusal = "account " + *uid + " was already restored elsewhere";
         if (!refusal.empty()) return false;
       }
       {

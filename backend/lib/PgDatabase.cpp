@@ -185,7 +185,8 @@ PgDatabase::PgDatabase(const std::string& conninfo) {
   }
   try {
     // Notices (an index that already exists and the like) are not the operator's business.
-    PQsetNoticeProcessor(m_Conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_Conn, [](void*, const char*) {}, nullptr);
     Migrate();
   } catch (...) {
     PQfinish(m_Conn);
@@ -229,8 +230,9 @@ Statement PgDatabase::Prepare(const char* sql) {
   auto it = m_Cache.find(sql);
   if (it == m_Cache.end()) {
     std::string name = "s" + std::to_string(m_Cache.size());
-    Check(PQprepare(m_Conn, name.c_str(), PgParameters(sql).c_str(), 0, nullptr), m_Conn,
-          m_Conflict, "prepare");
+    PGresult* r = PQprepare(m_Conn, name.c_str(), PgParameters(sql).c_str(), 0, nullptr);
+    Check(r, m_Conn, m_Conflict, "prepare");
+    PQclear(r);
     it = m_Cache.emplace(sql, std::make_unique<PgStatement>(m_Conn, m_Conflict, name)).first;
   }
   return Statement(*it->second);

@@ -193,7 +193,9 @@ void SqliteDatabase::Migrate() {
       Exec(kSchemaV3);
       Exec(kSchemaV4);
       Exec("DELETE FROM schema_version");
-      Prepare("INSERT INTO schema_version(version) VALUES(?1)").Bind(1, int64_t(kSchemaVersion)).Run();
+      Prepare("INSERT INTO schema_version(version) VALUES(?1)")
+          .Bind(1, int64_t(kSchemaVersion))
+          .Run();
       Exec(kSetUserVersion);
     }
     Exec("COMMIT");

@@ -2,7 +2,7 @@
 
 namespace backend {
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path);   // SqliteStore.cpp
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path);  // SqliteStore.cpp
 std::unique_ptr<Store> OpenPgStore(const std::string& conninfo);  // PgStore.cpp
 
 bool Store::IsPostgresAddress(const std::string& target) {
@@ -10,7 +10,8 @@ bool Store::IsPostgresAddress(const std::string& target) {
 }
 
 std::unique_ptr<Store> Store::Open(const std::string& target) {
-  if (target.empty()) throw DatabaseError("no store: give a SQLite file or a postgresql:// address");
+  if (target.empty())
+    throw DatabaseError("no store: give a SQLite file or a postgresql:// address");
   if (IsPostgresAddress(target)) return OpenPgStore(target);
   return OpenSqliteStore(target);
 }

@@ -157,8 +157,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     }
   }
   // The store may come from the configuration's BACKEND.DATABASE.
-  bool complete = (!o.db.empty() || !o.serverConfig.empty()) &&
-                  (o.grantRestore ? !o.target.empty() && !o.caller.empty() : !o.serverConfig.empty());
+  bool complete =
+      (!o.db.empty() || !o.serverConfig.empty()) &&
+      (o.grantRestore ? !o.target.empty() && !o.caller.empty() : !o.serverConfig.empty());
   // Exactly one of --to and --all: a forgotten --to must not mail everyone.
   if (o.sendMail) complete = complete && !o.mailFile.empty() && (o.to.empty() == o.toAll);
   if (!complete) {

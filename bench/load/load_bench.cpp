@@ -297,7 +297,9 @@ struct PgCluster {
     std::string command = Script() + " stop " + dir;
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot stop %s\n", dir.c_str());
   }
-  static std::string Script() { return std::string(OMBRELUNE_SOURCE_DIR) + "/backend/scripts/pg-cluster"; }
+  static std::string Script() {
+    return std::string(OMBRELUNE_SOURCE_DIR) + "/backend/scripts/pg-cluster";
+  }
 };
 
 struct Result {
@@ -399,8 +401,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("%d clients for %d s each\n", o.clients, o.seconds);
-  std::printf("%-24s %9s %9s %8s %8s %8s %8s %7s %9s %9s\n", "set-up", "calls", "calls/s",
-              "p50 ms", "p95 ms", "p99 ms", "max ms", "errors", "first10s", "last10s");
+  std::printf("%-24s %9s %9s %8s %8s %8s %8s %7s %9s %9s\n", "set-up", "calls", "calls/s", "p50 ms",
+              "p95 ms", "p99 ms", "max ms", "errors", "first10s", "last10s");
   int64_t errors = 0;
   for (const Result& r : results) {
     std::printf("%-24s %9zu %9.0f %8.2f %8.2f %8.2f %8.2f %7lld %9.0f %9.0f\n", r.name.c_str(),
@@ -412,6 +414,7 @@ int main(int argc, char** argv) {
       "bare SQLite loop (WAL, synchronous=FULL, one write per transaction, %d s): %.0f writes/s\n",
       o.ceilingSeconds, ceiling);
   for (const Result& r : results)
-    std::printf("  %s: calls/s to that %.2f\n", r.name.c_str(), ceiling > 0 ? r.rate / ceiling : 0.0);
+    std::printf("  %s: calls/s to that %.2f\n", r.name.c_str(),
+                ceiling > 0 ? r.rate / ceiling : 0.0);
   return errors == 0 ? 0 : 1;
 }

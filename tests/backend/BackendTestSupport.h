@@ -23,8 +23,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,7 +58,8 @@ class PgTestCluster {
   ~PgTestCluster() {
     if (!m_OwnDir.empty()) {
       std::string stop = kScript + " stop " + m_OwnDir + " >/dev/null 2>&1";
-      if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "cannot stop %s\n", m_OwnDir.c_str());
+      if (std::system(stop.c_str()) != 0)
+        std::fprintf(stderr, "cannot stop %s\n", m_OwnDir.c_str());
     }
   }
   // The address of an empty schema of its own; the backend creates its tables there.
@@ -108,7 +109,8 @@ class TempDir : public test_support::TempDir {
   std::string operator/(const std::string& name) const { return (Path() / name).string(); }
   // The same on every call: what --db and BackendOptions::databasePath take.
   const std::string& StoreTarget() const {
-    if (m_Store.empty()) m_Store = OnPostgres() ? PgTestCluster::Shared().NewSchema() : *this / "store.db";
+    if (m_Store.empty())
+      m_Store = OnPostgres() ? PgTestCluster::Shared().NewSchema() : *this / "store.db";
     return m_Store;
   }
 

@@ -25,10 +25,18 @@ struct Nodes {
 };
 
 Json NextEpisode(int64_t next) {
-  Json log{{"BEFORE_HINT", 0},        {"BEFORE_TICKET", 0}, {"BEFORE_RUBY", next - 1},
-           {"NAME", "ObtainStoryReward"}, {"DT", NowMs() + kUtcPlus9}, {"TAG", nullptr},
-           {"KEY", nullptr},          {"VALUE", nullptr},   {"MAIL_ID", nullptr},
-           {"GET_ITEM", 5001},        {"GET_ITEM_QTY", 1},  {"PAY_ITEM", nullptr},
+  Json log{{"BEFORE_HINT", 0},
+           {"BEFORE_TICKET", 0},
+           {"BEFORE_RUBY", next - 1},
+           {"NAME", "ObtainStoryReward"},
+           {"DT", NowMs() + kUtcPlus9},
+           {"TAG", nullptr},
+           {"KEY", nullptr},
+           {"VALUE", nullptr},
+           {"MAIL_ID", nullptr},
+           {"GET_ITEM", 5001},
+           {"GET_ITEM_QTY", 1},
+           {"PAY_ITEM", nullptr},
            {"PAY_ITEM_QTY", nullptr}};
   return Json{{"LOG", log}, {"LAST_EPISODE_INDEX", next}, {"ITEM_LIST", {{"5001", next}}}};
 }
@@ -132,8 +140,9 @@ TEST(BackendNodes, TwoProcessesOnOneStoreLoseNoUpdateAndGrantNothingTwice) {
       HttpPlayer& p = clients[size_t(i)].player;
       int64_t t = NowMs() + kUtcPlus9 + i;  // a mail id of its own per client
       Json packet{{"REWARD_PUZZLE", t}, {"MAIL", {{"MAIL_ID", t}, {"TYPE", 2}}}};
-      auto r = CallFn(c, p.token, "onObtainPuzzleReward",
-                      Json{{"UUID", p.uid}, {"DT", std::to_string(p.dt)}, {"PACKET", packet.dump()}});
+      auto r =
+          CallFn(c, p.token, "onObtainPuzzleReward",
+                 Json{{"UUID", p.uid}, {"DT", std::to_string(p.dt)}, {"PACKET", packet.dump()}});
       if (r.status == 200) ++granted;
     });
   }
@@ -144,7 +153,8 @@ TEST(BackendNodes, TwoProcessesOnOneStoreLoseNoUpdateAndGrantNothingTwice) {
                         p.uid),
               1);
   }
-  EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE name = 'ObtainPuzzleReward'"), granted.load());
+  EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE name = 'ObtainPuzzleReward'"),
+            granted.load());
 }
 
 TEST(BackendNodes, OneProcessKilledTheOtherServesOnWithNothingLost) {
@@ -179,7 +189,8 @@ TEST(BackendNodes, OneProcessKilledTheOtherServesOnWithNothingLost) {
     int64_t last = client.player.Fetch(c)["LAST_EPISODE_INDEX"].get<int64_t>();
     if (i % 2) {
       EXPECT_EQ(client.failed, 0) << "client " << i << " of the process that lives";
-      EXPECT_GT(client.acked, atKill[size_t(i)]) << "client " << i << " was not served after the kill";
+      EXPECT_GT(client.acked, atKill[size_t(i)])
+          << "client " << i << " was not served after the kill";
       EXPECT_EQ(last, client.acked) << "client " << i;
     } else {
       // Everything acknowledged stays; the call in flight at the kill may have been applied.
