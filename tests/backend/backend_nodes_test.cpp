@@ -9,7 +9,7 @@
 namespace backend_test {
 namespace {
 
-constexpr int64_t kEpisodes = 100000;
+constexpr int64_t kEpisodes = 5000;  // far more than the clients play in the time
 
 // A long main line where every episode pays one ruby: an accepted update raises
 // LAST_EPISODE_INDEX and the ruby count together, so applying one step twice shows.
@@ -126,6 +126,8 @@ TEST(BackendNodes, TwoProcessesOnOneStoreLoseNoUpdateAndGrantNothingTwice) {
     total += acked;
   }
   EXPECT_GT(total, kPlayers) << "the clients made little progress";
+  std::printf("%lld steps acknowledged over %d players, none lost or applied twice\n",
+              static_cast<long long>(total), kPlayers);
 
   // The puzzle reward, asked for by all four clients of each player at once on both
   // processes: granted once per player.
