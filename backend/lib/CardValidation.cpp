@@ -16,30 +16,6 @@ constexpr int kCardStoryRewardValue = 81;  // rubies a cleared card story pays
 constexpr int kPuzzleNeedValue = 42;       // duplicates one exchange takes
 constexpr int kPuzzleRewardValue = 43;     // rubies one exchange pays
 
-std::string Text(int64_t v) {
-  return std::to_string(v);
-}
-
-void OnlyKeys(const Json& object, std::initializer_list<const char*> allowed, const char* what) {
-  if (!object.is_object()) Invalid(std::string(what) + " must be an object");
-  for (const auto& [key, value] : object.items())
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
-      Invalid("\"" + key + "\" does not belong to " + what);
-}
-
-int64_t NeedInt(const Json& object, const char* key, const std::string& what) {
-  auto it = object.find(key);
-  auto v = it == object.end() ? std::nullopt : AsInt64(*it);
-  if (!v) Invalid(what + " needs the integer \"" + key + "\"");
-  return *v;
-}
-
-void CheckTime(int64_t t, const ChangeContext& c, const std::string& what) {
-  if (t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      t > c.localNowMs + ChangeValidator::kClockToleranceMs)
-    Invalid(what + " is not the player's current time");
-}
-
 const Json& CardPart(const Json& p) {
   static const Json empty = Json::object();
   auto it = p.find("CARD");
@@ -211,7 +187,7 @@ void CheckCompleteCardTutorial(const Json& p, const ChangeContext& c) {
   const CardTables& cards = Tables(c).Cards();
   const Json& card = CardPart(p);
   OnlyKeys(card, {"TUTORIAL", "CARD_INFO"}, "the card tutorial's \"CARD\"");
-  CheckTime(NeedInt(card, "TUTORIAL", "the card tutorial"), c, "\"CARD.TUTORIAL\"");
+  CheckClientTime(NeedInt(card, "TUTORIAL", "the card tutorial"), c, "\"CARD.TUTORIAL\"");
   auto stored = c.record.find("CARD");
   if (stored != c.record.end() && stored->is_object() && StoredField(*stored, "TUTORIAL") != 0)
     NotNow("the card tutorial was completed");
@@ -255,7 +231,7 @@ void CheckFinishedCard(const Json& p, const ChangeContext& c) {
   OnlyKeys(story, {"INDEX", "DT"}, "a cleared card story");
   if (!index || NeedInt(story, "INDEX", "a cleared card story") != *index)
     Invalid("the story's \"INDEX\" must match its key");
-  CheckTime(NeedInt(story, "DT", "a cleared card story"), c, "the story's time");
+  CheckClientTime(NeedInt(story, "DT", "a cleared card story"), c, "the story's time");
   const CardStoryRow* row = t.Cards().Story(int(*index));
   if (!row) Invalid("story " + Text(*index) + " is no card story");
   if (row->card != code) Invalid("story " + Text(*index) + " is not a story of card " + Text(code));

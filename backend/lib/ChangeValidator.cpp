@@ -149,26 +149,6 @@ constexpr std::array<const char*, 28> kLogNames = {"ObtainAdsReward",
 constexpr int kTicket = 4000;
 constexpr int kRuby = 5001;
 
-void RequireKeys(const Json& p, std::initializer_list<const char*> required,
-                 std::initializer_list<const char*> optional, const char* operation) {
-  for (const auto& [key, value] : p.items()) {
-    bool known =
-        std::any_of(required.begin(), required.end(), [&](const char* k) { return key == k; }) ||
-        std::any_of(optional.begin(), optional.end(), [&](const char* k) { return key == k; });
-    if (!known) Invalid(std::string("\"") + key + "\" does not belong to " + operation);
-  }
-  for (const char* key : required) {
-    if (!p.contains(key)) Invalid(std::string(operation) + " needs \"" + key + "\"");
-  }
-}
-
-void CheckClientTime(int64_t t, const ChangeContext& c, const std::string& what) {
-  if (t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      t > c.localNowMs + ChangeValidator::kClockToleranceMs) {
-    Invalid(what + " is not the player's current time");
-  }
-}
-
 // --- the log entry
 
 std::string CheckLog(const Json& log, const ChangeContext& c, bool checkTime) {
@@ -322,19 +302,13 @@ void CheckStoryItems(const std::vector<ItemDelta>& deltas, const StoryRow* playe
   Invalid("item " + std::to_string(code) + " is not a reward the story can give now");
 }
 
-int64_t NeedInt(const Json& p, const char* key) {
-  auto v = AsInt64(p[key]);
-  if (!v) Invalid(std::string("\"") + key + "\" must be an integer");
-  return *v;
-}
-
 // --- the operations
 
 void CheckFinishedEpisode(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   RequireKeys(p, {"LAST_EPISODE_INDEX"}, {"LOG", "ITEM_LIST", "ENDING_LIST", "RND_BOX_LIST"},
               "a finished episode");
   const GameTables& t = Tables(c);
-  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX", "a finished episode");
   if (last != PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX") + 1) {
     NotNow("\"LAST_EPISODE_INDEX\" must be the next episode");
   }
@@ -391,7 +365,7 @@ void CheckFinishedCritical(const Json& p, const ChangeContext& c) {
   RequireKeys(p, {"LAST_EPISODE_INDEX", "CRITICAL_LIST"}, {"ITEM_LIST", "RND_BOX_LIST"},
               "a finished critical episode");
   const GameTables& t = Tables(c);
-  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX", "a finished critical episode");
   if (last != PlayerRecord::Int(c.record, "LAST_EPISODE_INDEX") + 1) {
     NotNow("\"LAST_EPISODE_INDEX\" must be the next episode");
   }
@@ -440,7 +414,7 @@ void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange&
   if (cleared.size() != size_t(kCharacterCount))
     Invalid("an ending sets every preference degree to 0");
 
-  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX");
+  int64_t last = NeedInt(p, "LAST_EPISODE_INDEX", "a finished ending");
   const StoryRow* played = nullptr;
   if (last == 0) {
     if (!p.contains("ENDING_LIST") || !p.contains("ROUND_OF_EPISODE")) {
@@ -465,7 +439,8 @@ void CheckFinishedEnding(const Json& p, const ChangeContext& c, ValidatedChange&
                " is too low for its ending");
       }
     }
-    if (NeedInt(p, "ROUND_OF_EPISODE") != PlayerRecord::Int(c.record, "ROUND_OF_EPISODE") + 1) {
+    if (NeedInt(p, "ROUND_OF_EPISODE", "a finished ending") !=
+        PlayerRecord::Int(c.record, "ROUND_OF_EPISODE") + 1) {
       Invalid("\"ROUND_OF_EPISODE\" must count this play-through");
     }
     played = row;
@@ -493,9 +468,10 @@ void CheckEnableTrueEnding(const Json& p, const ChangeContext& c) {
   const GameTables& t = Tables(c);
   int64_t stored = PlayerRecord::Int(c.record, "TRUE_ENDING");
   int64_t expected = stored == 1 ? 0 : 1;
-  if (NeedInt(p, "TRUE_ENDING") != expected)
+  if (NeedInt(p, "TRUE_ENDING", "the true ending") != expected)
     NotNow("\"TRUE_ENDING\" must become " + std::to_string(expected));
-  if (NeedInt(p, "COMPLETE_TRUE_ENDING") != 1) Invalid("\"COMPLETE_TRUE_ENDING\" must be 1");
+  if (NeedInt(p, "COMPLETE_TRUE_ENDING", "the true ending") != 1)
+    Invalid("\"COMPLETE_TRUE_ENDING\" must be 1");
   if (p.contains("ITEM_LIST") && !p["ITEM_LIST"].is_object())
     Invalid("\"ITEM_LIST\" must be an object");
   auto deltas = ReadItems(p, "ITEM_LIST", c);
@@ -730,7 +706,7 @@ void CheckFinishedDLC(const Json& p, const ChangeContext& c) {
 
 // Wearing a costume: one the player owns, or none (0).
 void CheckEquipClothes(const Json& p, const ChangeContext& c) {
-  const int64_t code = NeedInt(p, "EQUIP_CLOTHES_CODE");
+  const int64_t code = NeedInt(p, "EQUIP_CLOTHES_CODE", "a worn costume");
   if (code != 0 && !Tables(c).IsCostume(int(code)))
     Invalid("item " + std::to_string(code) + " is no costume");
   if (code != 0 && PlayerRecord::ItemCount(c.record, "ITEM_LIST", int(code)) < 1)

@@ -13,41 +13,9 @@ namespace {
 constexpr int kRuby = 5001;
 constexpr int kTutorialRewardValue = 70;  // the value-table row naming the tutorial's reward
 
-std::string Text(int64_t v) {
-  return std::to_string(v);
-}
-
-// A member of an object, or null.
-const Json& Member(const Json& object, const char* key) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  auto it = object.find(key);
-  return it == object.end() ? none : *it;
-}
-
 const DMTables& ChatTables(const ChangeContext& c) {
   if (!c.tables) NotNow("the server has no game tables to check this change against");
   return c.tables->DM();
-}
-
-void OnlyKeys(const Json& object, std::initializer_list<const char*> allowed, const char* what) {
-  if (!object.is_object()) Invalid(std::string(what) + " must be an object");
-  for (const auto& [key, value] : object.items())
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
-      Invalid("\"" + key + "\" does not belong to " + what);
-}
-
-int64_t NeedInt(const Json& object, const char* key, const std::string& what) {
-  auto it = object.find(key);
-  auto v = it == object.end() ? std::nullopt : AsInt64(*it);
-  if (!v) Invalid(what + " needs the integer \"" + key + "\"");
-  return *v;
-}
-
-void CheckTime(int64_t t, const ChangeContext& c, const std::string& what) {
-  if (t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      t > c.localNowMs + ChangeValidator::kClockToleranceMs)
-    Invalid(what + " is not the player's current time");
 }
 
 // The one entry {"<key>": value} of an object, its key read as an integer.
@@ -64,7 +32,7 @@ int64_t ReadStamped(const Json& object, const char* idKey, const ChangeContext& 
   auto [key, entry] = OneEntry(object, what);
   OnlyKeys(*entry, {"DT", idKey}, what.c_str());
   if (NeedInt(*entry, idKey, what) != key) Invalid(what + ": \"" + idKey + "\" must match its key");
-  CheckTime(NeedInt(*entry, "DT", what), c, what + "'s time");
+  CheckClientTime(NeedInt(*entry, "DT", what), c, what + "'s time");
   return key;
 }
 
@@ -259,7 +227,8 @@ void CheckDMPurchase(const Json& p, const ChangeContext& c) {
 void CheckFinishedDMTutorial(const Json& p, const ChangeContext& c) {
   OnlyKeys(p, {"LOG", "ITEM_LIST", "DM"}, "the finished chat tutorial");
   OnlyKeys(Member(p, "DM"), {"TUTORIAL"}, "the finished chat tutorial's \"DM\"");
-  CheckTime(NeedInt(Member(p, "DM"), "TUTORIAL", "the chat tutorial"), c, "the tutorial's time");
+  CheckClientTime(NeedInt(Member(p, "DM"), "TUTORIAL", "the chat tutorial"), c,
+                  "the tutorial's time");
   if (AsInt64(StoredDM(c).value("TUTORIAL", Json(0))).value_or(0) != 0)
     NotNow("the chat tutorial was finished already");
   if (!c.tables) NotNow("the server has no game tables to check this change against");

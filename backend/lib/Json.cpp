@@ -165,4 +165,11 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
+const Json& Member(const Json& object, const char* key) {
+  static const Json none;
+  if (!object.is_object()) return none;
+  auto it = object.find(key);
+  return it == object.end() ? none : *it;
+}
+
 }  // namespace backend

@@ -32,6 +32,9 @@ std::optional<int32_t> ParseIntKey(std::string_view key);
 // Valid UTF-8; counts code points into *length when given.
 bool IsValidUtf8(std::string_view text, size_t* length = nullptr);
 
+// A member of an object, or null (also when the value is no object).
+const Json& Member(const Json& object, const char* key);
+
 // True when the text holds a control character (U+0000-U+001F, U+007F-U+009F). Assumes UTF-8.
 bool HasControlCharacter(std::string_view text);
 

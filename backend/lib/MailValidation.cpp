@@ -51,9 +51,8 @@ bool InWindow(const Json& mail, int64_t now) {
 
 void CheckTime(const Json& value, const ChangeContext& c, const std::string& what) {
   auto t = AsInt64(value);
-  if (!t || *t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      *t > c.localNowMs + ChangeValidator::kClockToleranceMs)
-    Invalid(what + " is not the player's current time");
+  if (!t) Invalid(what + " is not the player's current time");
+  CheckClientTime(*t, c, what);
 }
 
 struct Reward {

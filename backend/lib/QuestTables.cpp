@@ -5,26 +5,10 @@
 #include <string>
 
 #include "Json.h"
+#include "TableRows.h"
 
 namespace backend {
 namespace {
-
-// A table file's rows; a missing file is an empty table.
-Json Rows(const TableReader& read, const std::string& path) {
-  auto text = read(path);
-  if (!text) return Json::array();
-  Json root = Json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_array())
-    throw std::runtime_error(path + ": the root must be an array");
-  return root;
-}
-
-const Json& Member(const Json& row, const char* key) {
-  static const Json none;
-  if (!row.is_object()) return none;
-  auto it = row.find(key);
-  return it == row.end() ? none : *it;
-}
 
 int64_t Int(const Json& row, const char* key, const std::string& where, int64_t lo, int64_t hi) {
   const Json& v = Member(row, key);
@@ -41,18 +25,17 @@ QuestTables QuestTables::Load(const TableReader& read) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   QuestTables t;
   const std::string questPath = "Scripts/QUEST.json";
-  const Json quests = Rows(read, questPath);
+  const auto quests = TableRows(read, questPath);
   for (size_t i = 0; i < quests.size(); ++i) {
     const std::string where = questPath + ", row " + std::to_string(i + 1);
     const Json& row = quests[i];
-    if (!row.is_object()) throw std::runtime_error(where + ": rows must be objects");
     const Json& reward = Member(row, "REWARD");
     t.m_Rewards.push_back(
         {int(Int(row, "INDEX", where, 1, kMax)), int(Int(row, "PROB", where, 0, kMax)),
          int(Int(reward, "ITEM_CODE", where, 0, kMax)), int(Int(reward, "QTY", where, 0, kMax))});
   }
   const std::string eventPath = "Scripts/EVENT.json";
-  const Json events = Rows(read, eventPath);
+  const auto events = TableRows(read, eventPath);
   for (size_t i = 0; i < events.size(); ++i) {
     const std::string where = eventPath + ", row " + std::to_string(i + 1);
     const Json& row = events[i];

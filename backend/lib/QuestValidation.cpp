@@ -21,32 +21,8 @@ constexpr int kChangePrice = 25;
 constexpr int kChangeAdDelaySec = 26;
 constexpr int kAdDelaySec = 50;
 
-std::string Text(int64_t v) {
-  return std::to_string(v);
-}
-
-const Json& Member(const Json& object, const char* key) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  auto it = object.find(key);
-  return it == object.end() ? none : *it;
-}
-
 int64_t Value(const ChangeContext& c, int key) {
   return Tables(c).Value(key);
-}
-
-void OnlyKeys(const Json& object, std::initializer_list<const char*> required,
-              std::initializer_list<const char*> optional, const char* what) {
-  if (!object.is_object()) Invalid(std::string(what) + " must be an object");
-  for (const auto& [key, value] : object.items()) {
-    auto is = [&](const char* k) { return key == k; };
-    if (std::none_of(required.begin(), required.end(), is) &&
-        std::none_of(optional.begin(), optional.end(), is))
-      Invalid("\"" + key + "\" does not belong to " + what);
-  }
-  for (const char* key : required)
-    if (!object.contains(key)) Invalid(std::string(what) + " needs \"" + key + "\"");
 }
 
 // A quest field as stored (numbers; decimal text of older records reads too); 0 when absent.
@@ -144,8 +120,8 @@ bool IsQuestReductionByAd(const Json& p) {
 }
 
 void CheckStartQuest(const Json& p, const ChangeContext& c, ValidatedChange&) {
-  OnlyKeys(p, {"QUEST"}, {}, "a started quest");
-  OnlyKeys(p["QUEST"], {"EDDT", "AD_EDDT", "INDEX"}, {}, "a started quest's \"QUEST\"");
+  RequireKeys(p, {"QUEST"}, {}, "a started quest");
+  RequireKeys(p["QUEST"], {"EDDT", "AD_EDDT", "INDEX"}, {}, "a started quest's \"QUEST\"");
   if (Stored(c, "EDDT") != 0) NotNow("a quest is under way already");
   const int64_t place = Sent(p, "INDEX");
   CheckPlace(c, place);
@@ -160,11 +136,11 @@ void CheckStartQuest(const Json& p, const ChangeContext& c, ValidatedChange&) {
 void CheckChangeQuestPlace(const Json& p, const ChangeContext& c, ValidatedChange& out) {
   const bool byRuby = p.contains("LOG");
   if (byRuby) {
-    OnlyKeys(p, {"QUEST", "AD", "LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a place exchange");
-    OnlyKeys(p["QUEST"], {"INDEX"}, {}, "a place exchange's \"QUEST\"");
+    RequireKeys(p, {"QUEST", "AD", "LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a place exchange");
+    RequireKeys(p["QUEST"], {"INDEX"}, {}, "a place exchange's \"QUEST\"");
   } else {
-    OnlyKeys(p, {"QUEST", "AD"}, {}, "a place exchange for an advertisement");
-    OnlyKeys(p["QUEST"], {"INDEX", "AD_EDDT"}, {}, "a place exchange's \"QUEST\"");
+    RequireKeys(p, {"QUEST", "AD"}, {}, "a place exchange for an advertisement");
+    RequireKeys(p["QUEST"], {"INDEX", "AD_EDDT"}, {}, "a place exchange's \"QUEST\"");
   }
   if (Stored(c, "EDDT") != 0) NotNow("the place does not change while a quest is under way");
   const int64_t place = Sent(p, "INDEX");
@@ -186,8 +162,8 @@ void CheckChangeQuestPlace(const Json& p, const ChangeContext& c, ValidatedChang
 }
 
 void CheckReductionQuestByRuby(const Json& p, const ChangeContext& c, ValidatedChange&) {
-  OnlyKeys(p, {"QUEST", "LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a quest shortened for rubies");
-  OnlyKeys(p["QUEST"], {"EDDT"}, {}, "a shortened quest's \"QUEST\"");
+  RequireKeys(p, {"QUEST", "LOG", "ITEM_LIST", "USED_ITEM"}, {}, "a quest shortened for rubies");
+  RequireKeys(p["QUEST"], {"EDDT"}, {}, "a shortened quest's \"QUEST\"");
   CheckRunning(c);
   const int64_t end = Stored(c, "EDDT") - Value(c, kRubyReductionSec) * 1000;
   if (Sent(p, "EDDT") != end) Invalid("the quest's end moves to " + Text(end));
@@ -198,8 +174,8 @@ void CheckReductionQuestByRuby(const Json& p, const ChangeContext& c, ValidatedC
 }
 
 void CheckReductionQuestByAd(const Json& p, const ChangeContext& c, ValidatedChange& out) {
-  OnlyKeys(p, {"QUEST", "AD"}, {}, "a quest shortened for an advertisement");
-  OnlyKeys(p["QUEST"], {"EDDT", "AD_EDDT"}, {}, "a shortened quest's \"QUEST\"");
+  RequireKeys(p, {"QUEST", "AD"}, {}, "a quest shortened for an advertisement");
+  RequireKeys(p["QUEST"], {"EDDT", "AD_EDDT"}, {}, "a shortened quest's \"QUEST\"");
   CheckRunning(c);
   CheckAdLock(c);
   const int64_t end = Stored(c, "EDDT") - Value(c, kAdReductionSec) * 1000;
@@ -211,8 +187,8 @@ void CheckReductionQuestByAd(const Json& p, const ChangeContext& c, ValidatedCha
 }
 
 void CheckEndQuest(const Json& p, const ChangeContext& c, ValidatedChange&) {
-  OnlyKeys(p, {"QUEST", "LOG", "ITEM_LIST", "HALLWAY_DATA"}, {}, "a collected quest");
-  OnlyKeys(p["QUEST"], {"INDEX", "AD_EDDT", "EDDT"}, {}, "a collected quest's \"QUEST\"");
+  RequireKeys(p, {"QUEST", "LOG", "ITEM_LIST", "HALLWAY_DATA"}, {}, "a collected quest");
+  RequireKeys(p["QUEST"], {"INDEX", "AD_EDDT", "EDDT"}, {}, "a collected quest's \"QUEST\"");
   const int64_t end = Stored(c, "EDDT");
   if (end == 0) NotNow("no quest is under way");
   if (end > c.localNowMs)

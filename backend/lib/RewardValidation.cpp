@@ -21,23 +21,11 @@ constexpr int kAdsRewardRuby = 10;
 constexpr int kDailyAdsCount = 11;
 constexpr int kAdDelay = 50;
 
-void OnlyKeys(const Json& p, std::initializer_list<const char*> required,
-              std::initializer_list<const char*> optional, const char* what) {
-  for (const auto& [key, value] : p.items()) {
-    auto is = [&](const char* k) { return key == k; };
-    if (std::none_of(required.begin(), required.end(), is) &&
-        std::none_of(optional.begin(), optional.end(), is))
-      Invalid("\"" + key + "\" does not belong to " + what);
-  }
-  for (const char* key : required)
-    if (!p.contains(key)) Invalid(std::string(what) + " needs \"" + key + "\"");
-}
-
+// A time the client stamped, as a number or its decimal text.
 int64_t CheckTime(const Json& value, const ChangeContext& c, const std::string& what) {
   auto t = AsInt64OrDecimal(value);
-  if (!t || *t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      *t > c.localNowMs + ChangeValidator::kClockToleranceMs)
-    Invalid(what + " is not the player's current time");
+  if (!t) Invalid(what + " is not the player's current time");
+  CheckClientTime(*t, c, what);
   return *t;
 }
 
@@ -64,7 +52,7 @@ int64_t DayOf(int64_t localMs) {
 }  // namespace
 
 void CheckAttendance(const Json& p, const ChangeContext& c) {
-  OnlyKeys(p, {"LOG", "ITEM_LIST", "ATTENDANCE_DT", "LIMITED_AD_VIEW"}, {}, "an attendance");
+  RequireKeys(p, {"LOG", "ITEM_LIST", "ATTENDANCE_DT", "LIMITED_AD_VIEW"}, {}, "an attendance");
   const GameTables& t = Tables(c);
   const int64_t when = CheckTime(p["ATTENDANCE_DT"], c, "\"ATTENDANCE_DT\"");
   const int64_t last = PlayerRecord::Int(c.record, "ATTENDANCE_DT");
@@ -81,8 +69,8 @@ void CheckAttendance(const Json& p, const ChangeContext& c) {
 }
 
 void CheckAdReward(const Json& p, const ChangeContext& c) {
-  OnlyKeys(p, {"LOG", "ITEM_LIST", "AD"}, {"LIMITED_AD_VIEW", "HINT_AD_DT", "SHOP_AD_DT"},
-           "an advertisement reward");
+  RequireKeys(p, {"LOG", "ITEM_LIST", "AD"}, {"LIMITED_AD_VIEW", "HINT_AD_DT", "SHOP_AD_DT"},
+              "an advertisement reward");
   const GameTables& t = Tables(c);
   const Json& ad = p["AD"];
   if (!ad.is_object() || ad.size() != 1 || !ad.contains("AD_COMPLETE_RV_COUNT"))

@@ -20,27 +20,9 @@ constexpr int kPayFacebook = 4;
 constexpr int kShopDlc = 1;
 constexpr int64_t kDayMs = 86400000;
 
-void OnlyKeys(const Json& p, std::initializer_list<const char*> required,
-              std::initializer_list<const char*> optional, const char* operation) {
-  for (const auto& [key, value] : p.items()) {
-    auto is = [&](const char* k) { return key == k; };
-    if (std::none_of(required.begin(), required.end(), is) &&
-        std::none_of(optional.begin(), optional.end(), is))
-      Invalid("\"" + key + "\" does not belong to " + operation);
-  }
-  for (const char* key : required)
-    if (!p.contains(key)) Invalid(std::string(operation) + " needs \"" + key + "\"");
-}
-
 // The dates of local-scale times, by a UTC breakdown of the value.
 int64_t Day(int64_t localMs) {
   return localMs >= 0 ? localMs / kDayMs : (localMs - kDayMs + 1) / kDayMs;
-}
-
-void CheckTime(int64_t t, const ChangeContext& c, const std::string& what) {
-  if (t < c.localNowMs - ChangeValidator::kClockToleranceMs ||
-      t > c.localNowMs + ChangeValidator::kClockToleranceMs)
-    Invalid(what + " is not the player's current time");
 }
 
 // code -> (stored, new) of an item map of the change; the generic rules already held.
@@ -89,7 +71,7 @@ PurchaseEntry ReadPurchase(const Json& p, const ChangeContext& c) {
     Invalid("\"PURCHASE\" must be {\"<product>\": {\"<time>\": \"<transaction>\"}}");
   e.time = *time;
   e.transactionId = entry.begin().value().get<std::string>();
-  CheckTime(e.time, c, "the purchase time");
+  CheckClientTime(e.time, c, "the purchase time");
   return e;
 }
 
@@ -207,8 +189,8 @@ bool CheckReceipt(const Json& p, const PurchaseEntry& e, const ChangeContext& c,
 }  // namespace
 
 void CheckStorePurchase(const Json& p, const ChangeContext& c, ValidatedChange& out) {
-  OnlyKeys(p, {"LOG", "PURCHASE", "MAIL", "PAYLOAD", "RECEIPT"}, {"DAILY_REWARD"},
-           "a store purchase");
+  RequireKeys(p, {"LOG", "PURCHASE", "MAIL", "PAYLOAD", "RECEIPT"}, {"DAILY_REWARD"},
+              "a store purchase");
   const GameTables& t = Tables(c);
   PurchaseEntry e = ReadPurchase(p, c);
   if (e.transactionId.empty()) Invalid("a store purchase names its transaction");
@@ -224,8 +206,8 @@ void CheckStorePurchase(const Json& p, const ChangeContext& c, ValidatedChange& 
 }
 
 void CheckRubyPurchase(const Json& p, const ChangeContext& c, ValidatedChange& out) {
-  OnlyKeys(p, {"LOG", "PURCHASE", "MAIL", "PAYLOAD", "ITEM_LIST", "USED_ITEM"}, {"DAILY_REWARD"},
-           "a purchase with rubies");
+  RequireKeys(p, {"LOG", "PURCHASE", "MAIL", "PAYLOAD", "ITEM_LIST", "USED_ITEM"}, {"DAILY_REWARD"},
+              "a purchase with rubies");
   const GameTables& t = Tables(c);
   PurchaseEntry e = ReadPurchase(p, c);
   if (!e.transactionId.empty()) Invalid("a purchase with rubies has no store transaction");
@@ -248,7 +230,7 @@ void CheckRubyPurchase(const Json& p, const ChangeContext& c, ValidatedChange& o
 }
 
 void CheckPurchaseDLC(const Json& p, const ChangeContext& c, ValidatedChange& out) {
-  OnlyKeys(p, {"LOG", "PURCHASE", "ITEM_LIST", "RECEIPT"}, {}, "a chapter purchase");
+  RequireKeys(p, {"LOG", "PURCHASE", "ITEM_LIST", "RECEIPT"}, {}, "a chapter purchase");
   const GameTables& t = Tables(c);
   PurchaseEntry e = ReadPurchase(p, c);
   if (e.transactionId.empty()) Invalid("a chapter purchase names its transaction");
@@ -272,7 +254,7 @@ void CheckBuyCostume(const Json& p, const ChangeContext& c, ValidatedChange&) {
     if (t.Costume(code)) costume = t.Costume(code);
   if (!costume) Invalid("a costume purchase names a costume");
   const char* slot = costume->accessory ? "EQUIP_ACC_CODE" : "EQUIP_CLOTHES_CODE";
-  OnlyKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM", slot}, {}, "a costume purchase");
+  RequireKeys(p, {"LOG", "ITEM_LIST", "USED_ITEM", slot}, {}, "a costume purchase");
   const ItemQty pay = costume->pay;
   if (pay.code == 0 || pay.qty <= 0 || pay.code == costume->code)
     Invalid("costume " + std::to_string(costume->code) + " is not for sale");
@@ -300,14 +282,14 @@ void CheckEquipAcc(const Json& p, const ChangeContext& c, ValidatedChange&) {
 }
 
 void CheckDailyReward(const Json& p, const ChangeContext& c, ValidatedChange&) {
-  OnlyKeys(p, {"LOG", "DAILY_REWARD"}, {"ITEM_LIST"}, "a daily reward");
+  RequireKeys(p, {"LOG", "DAILY_REWARD"}, {"ITEM_LIST"}, "a daily reward");
   const GameTables& t = Tables(c);
   const Json& daily = p["DAILY_REWARD"];
   auto taken = daily.size() == 1 && daily.contains("OBTAIN_DT")
                    ? AsInt64OrDecimal(daily["OBTAIN_DT"])
                    : std::nullopt;
   if (!taken) Invalid("a daily reward sets only \"DAILY_REWARD.OBTAIN_DT\"");
-  CheckTime(*taken, c, "\"DAILY_REWARD.OBTAIN_DT\"");
+  CheckClientTime(*taken, c, "\"DAILY_REWARD.OBTAIN_DT\"");
   const Json& stored = c.record.contains("DAILY_REWARD") ? c.record["DAILY_REWARD"] : Json();
   auto member = [&](const char* key) -> int64_t {
     if (!stored.is_object() || !stored.contains(key)) return 0;
@@ -336,9 +318,9 @@ void CheckDailyReward(const Json& p, const ChangeContext& c, ValidatedChange&) {
 void CheckSNSReward(const Json& p, const ChangeContext& c, ValidatedChange&) {
   const bool twitter = p.contains("TWITTER_FOLLOW");
   const char* key = twitter ? "TWITTER_FOLLOW" : "FACEBOOK_LIKE";
-  OnlyKeys(p, {key}, {"ITEM_LIST"}, "a follow or like reward");
+  RequireKeys(p, {key}, {"ITEM_LIST"}, "a follow or like reward");
   const GameTables& t = Tables(c);
-  CheckTime(*AsInt64(p[key]), c, std::string("\"") + key + "\"");
+  CheckClientTime(*AsInt64(p[key]), c, std::string("\"") + key + "\"");
   if (PlayerRecord::Int(c.record, key) != 0) NotNow("that reward was taken");
   const ShopRow* row = t.ShopByPayWay(twitter ? kPayTwitter : kPayFacebook);
   if (!row) NotNow("the shop gives no such reward");
