@@ -43,9 +43,12 @@ namespace backend_test {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
+// (A cluster named by OMBRELUNE_TEST_PG_HOST implies it: one variable is what the test
+// registration can pass.)
 inline bool OnPostgres() {
   const char* store = std::getenv("OMBRELUNE_TEST_STORE");
-  return store && std::string(store) == "postgresql";
+  const char* host = std::getenv("OMBRELUNE_TEST_PG_HOST");
+  return (store && std::string(store) == "postgresql") || (host && *host);
 }
 
 // The PostgreSQL cluster of this test process, and a fresh schema on it per store.
