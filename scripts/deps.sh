@@ -17,6 +17,8 @@ PACKAGES=(
   libspeechd-dev
   # Line breaking by the Unicode rules (the toolkit's label layout).
   libunibreak-dev
+  # The backend's shared store for several backend processes (and the tests' throw-away cluster).
+  libpq-dev postgresql
   # The fuzz harnesses (scripts/fuzz): clang 16 with its libFuzzer and sanitizer runtimes.
   clang-16 libclang-rt-16-dev
   # CRC-32 of bundle entries.

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "ChangeValidator.h"
-#include "Database.h"
 #include "GameTables.h"
 #include "Json.h"
 #include "Mailbox.h"
 #include "PlayerRecord.h"
-#include "RateLimiter.h"
 #include "Refusal.h"
 #include "SecureRandom.h"
 #include "ServerConfig.h"
 #include "Sha256.h"
-#include "WriteQueue.h"
+#include "SharedRateLimiter.h"
+#include "Store.h"
 #include "backend/OfferwallCredit.h"
 #include "backend/SandboxCredential.h"
 
@@ -102,6 +101,7 @@ struct ParsedData {
 
 // One call of a remote function, as its handler sees it.
 struct Call {
+  Database* db;  // the call's own transaction (none for the functions without a session)
   const std::string& uid;
   const Json& data;
   const ParsedData& parsed;
@@ -131,13 +131,13 @@ void QuestAnswer(const Json& packet, const Json& record, Json& result) {
 }  // namespace
 
 struct Backend::Impl {
-  std::unique_ptr<Database> db;
-  std::unique_ptr<WriteQueue> writes;  // after db: stops before the store closes
-  std::unique_ptr<RateLimiter> limits;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<SharedRateLimiter> limits;
 
   // Refuses a use beyond its rate limit.
-  void Limit(RateLimiter::Kind kind, const std::string& key, int64_t now, const char* what) {
-    if (int64_t wait = limits->Use(kind, key, now); wait > 0) {
+  void Limit(Database& db, RateLimiter::Kind kind, const std::string& key, int64_t now,
+             const char* what) {
+    if (int64_t wait = limits->Use(db, kind, key, now); wait > 0) {
       Refuse(Status::ResourceExhausted, std::string("too many ") + what + ": try again in " +
                                             std::to_string((wait + 999) / 1000) + " s");
     }
@@ -162,9 +162,9 @@ struct Backend::Impl {
 
   // --- sessions
 
-  std::string Authenticate(const std::string& tokenHash, int64_t now) {
+  std::string Authenticate(Database& db, const std::string& tokenHash, int64_t now) {
     if (tokenHash.empty()) Denied("sign-in required");
-    auto q = db->Prepare(
+    auto q = db.Prepare(
         "SELECT s.uid, s.expires_utc, u.restored_to FROM sessions s JOIN users u ON u.uid = s.uid "
         "WHERE s.token_hash = ?1");
     q.Bind(1, tokenHash);
@@ -175,10 +175,23 @@ struct Backend::Impl {
     return uid;
   }
 
-  std::string NewSession(const std::string& uid, int64_t now) {
-    db->Prepare("DELETE FROM sessions WHERE expires_utc <= ?1").Bind(1, now).Run();
+  // Takes the account's row lock for the rest of the transaction: calls on one account, on
+  // any backend process, run one after the other, and each reads what the one before wrote.
+  enum class AccountState { Missing, Open, Restored };
+  AccountState LockAccount(Database& db, const std::string& uid) {
+    auto q = db.Prepare(
+        "UPDATE users SET restored_to = restored_to WHERE uid = ?1 RETURNING restored_to");
+    q.Bind(1, uid);
+    AccountState state = AccountState::Missing;
+    if (q.Step()) state = q.IsNull(0) ? AccountState::Open : AccountState::Restored;
+    q.Run();
+    return state;
+  }
+
+  std::string NewSession(Database& db, const std::string& uid, int64_t now) {
+    db.Prepare("DELETE FROM sessions WHERE expires_utc <= ?1").Bind(1, now).Run();
     std::string token = SecureRandom::Token();
-    db->Prepare(
+    db.Prepare(
           "INSERT INTO sessions(token_hash, uid, created_utc, expires_utc) VALUES(?1, ?2, ?3, ?4)")
         .Bind(1, Sha256::HexHash(token))
         .Bind(2, uid)
@@ -188,9 +201,9 @@ struct Backend::Impl {
     return token;
   }
 
-  std::string NewUser(int64_t now) {
+  std::string NewUser(Database& db, int64_t now) {
     std::string uid = SecureRandom::AccountId();
-    db->Prepare("INSERT INTO users(uid, created_utc) VALUES(?1, ?2)")
+    db.Prepare("INSERT INTO users(uid, created_utc) VALUES(?1, ?2)")
         .Bind(1, uid)
         .Bind(2, now)
         .Run();
@@ -207,9 +220,9 @@ struct Backend::Impl {
     return record;
   }
 
-  Account Load(const std::string& uid) {
+  Account Load(Database& db, const std::string& uid) {
     Account a;
-    auto q = db->Prepare(
+    auto q = db.Prepare(
         "SELECT record, session_dt, banned, gmt_offset_ms, country, connect_count, created_utc "
         "FROM accounts WHERE uid = ?1");
     q.Bind(1, uid);
@@ -225,11 +238,11 @@ struct Backend::Impl {
     return a;
   }
 
-  void Save(const std::string& uid, Account& a, int64_t now) {
+  void Save(Database& db, const std::string& uid, Account& a, int64_t now) {
     a.record["DT"] = a.sessionDt;
     a.record["IS_BAN"] = a.banned;
     if (!a.exists) a.createdUtc = now;
-    db->Prepare(
+    db.Prepare(
           "INSERT INTO accounts(uid, record, session_dt, banned, gmt_offset_ms, country, "
           "connect_count, created_utc, updated_utc) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
           "ON CONFLICT(uid) DO UPDATE SET record = excluded.record, "
@@ -249,10 +262,10 @@ struct Backend::Impl {
     a.exists = true;
   }
 
-  void AppendLog(const std::string& uid, int64_t now, const char* fn, const std::string& name,
-                 const Json* entry) {
-    auto q = db->Prepare(
-        "INSERT INTO logs(uid, server_utc, fn, name, entry) VALUES(?1, ?2, ?3, ?4, ?5)");
+  void AppendLog(Database& db, const std::string& uid, int64_t now, const char* fn,
+                 const std::string& name, const Json* entry) {
+    auto q =
+        db.Prepare("INSERT INTO logs(uid, server_utc, fn, name, entry) VALUES(?1, ?2, ?3, ?4, ?5)");
     q.Bind(1, uid).Bind(2, now).Bind(3, std::string(fn)).Bind(4, name);
     if (entry) {
       q.Bind(5, entry->dump());
@@ -264,23 +277,24 @@ struct Backend::Impl {
 
   // --- rewards a story gives once in the life of a record (kept beside it, by key)
 
-  bool Rewarded(const std::string& uid, int story, StoryReward kind) {
-    auto q = db->Prepare("SELECT 1 FROM story_rewards WHERE uid = ?1 AND story = ?2 AND kind = ?3");
+  bool Rewarded(Database& db, const std::string& uid, int story, StoryReward kind) {
+    auto q = db.Prepare("SELECT 1 FROM story_rewards WHERE uid = ?1 AND story = ?2 AND kind = ?3");
     q.Bind(1, uid).Bind(2, int64_t(story)).Bind(3, int64_t(kind));
     return q.Step();
   }
 
-  int AdBonusStory(const std::string& uid) {
-    auto q = db->Prepare("SELECT story FROM ad_bonus WHERE uid = ?1");
+  int AdBonusStory(Database& db, const std::string& uid) {
+    auto q = db.Prepare("SELECT story FROM ad_bonus WHERE uid = ?1");
     q.Bind(1, uid);
     return q.Step() ? int(q.Int(0)) : 0;
   }
 
-  void RecordRewards(const std::string& uid, const ValidatedChange& change, int64_t now) {
+  void RecordRewards(Database& db, const std::string& uid, const ValidatedChange& change,
+                     int64_t now) {
     if (change.rewardedStory != 0) {
-      db->Prepare(
-            "INSERT OR IGNORE INTO story_rewards(uid, story, kind, server_utc) "
-            "VALUES(?1, ?2, ?3, ?4)")
+      db.Prepare(
+            "INSERT INTO story_rewards(uid, story, kind, server_utc) "
+            "VALUES(?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING")
           .Bind(1, uid)
           .Bind(2, int64_t(change.rewardedStory))
           .Bind(3, int64_t(change.rewardKind))
@@ -288,10 +302,10 @@ struct Backend::Impl {
           .Run();
     }
     if (change.clearsAdBonus) {
-      db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, uid).Run();
+      db.Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, uid).Run();
     }
     if (change.offersAdBonus != 0) {
-      db->Prepare(
+      db.Prepare(
             "INSERT INTO ad_bonus(uid, story) VALUES(?1, ?2) "
             "ON CONFLICT(uid) DO UPDATE SET story = excluded.story")
           .Bind(1, uid)
@@ -302,18 +316,18 @@ struct Backend::Impl {
 
   // --- offerwall credits, by the offerwall's server
 
-  int64_t OfferwallCredit(const std::string& uid) {
+  int64_t OfferwallCredit(Database& db, const std::string& uid) {
     auto q =
-        db->Prepare("SELECT COALESCE(SUM(remaining), 0) FROM offerwall_credits WHERE uid = ?1");
+        db.Prepare("SELECT COALESCE(SUM(remaining), 0) FROM offerwall_credits WHERE uid = ?1");
     q.Bind(1, uid);
     return q.Step() ? q.Int(0) : 0;
   }
 
   // Takes `rubies` off the player's credits, oldest first.
-  void ConsumeOfferwallCredit(const std::string& uid, int64_t rubies) {
+  void ConsumeOfferwallCredit(Database& db, const std::string& uid, int64_t rubies) {
     std::vector<std::pair<std::string, int64_t>> credits;
     {
-      auto q = db->Prepare(
+      auto q = db.Prepare(
           "SELECT txid, remaining FROM offerwall_credits WHERE uid = ?1 AND remaining > 0 "
           "ORDER BY created_utc, txid");
       q.Bind(1, uid);
@@ -322,7 +336,7 @@ struct Backend::Impl {
     for (const auto& [txid, remaining] : credits) {
       if (rubies <= 0) break;
       const int64_t take = std::min(rubies, remaining);
-      db->Prepare("UPDATE offerwall_credits SET remaining = remaining - ?1 WHERE txid = ?2")
+      db.Prepare("UPDATE offerwall_credits SET remaining = remaining - ?1 WHERE txid = ?2")
           .Bind(1, take)
           .Bind(2, txid)
           .Run();
@@ -330,26 +344,28 @@ struct Backend::Impl {
     }
   }
 
-  void DeleteAccount(const std::string& uid) {
+  void DeleteAccount(Database& db, const std::string& uid) {
     for (const char* sql :
          {"DELETE FROM accounts WHERE uid = ?1", "DELETE FROM identities WHERE uid = ?1",
           "DELETE FROM sessions WHERE uid = ?1",
           "DELETE FROM restore_grants WHERE target_uid = ?1 OR caller_uid = ?1"})
-      db->Prepare(sql).Bind(1, uid).Run();
-    MoveRewards("", uid);
+      db.Prepare(sql).Bind(1, uid).Run();
+    MoveRewards(db, "", uid);
   }
 
   // --- store transactions, unique across all players
 
-  TransactionOwner TransactionOwnerOf(const std::string& uid, const std::string& txid) {
-    auto q = db->Prepare("SELECT uid FROM transactions WHERE txid = ?1");
+  TransactionOwner TransactionOwnerOf(Database& db, const std::string& uid,
+                                      const std::string& txid) {
+    auto q = db.Prepare("SELECT uid FROM transactions WHERE txid = ?1");
     q.Bind(1, txid);
     if (!q.Step()) return TransactionOwner::None;
     return q.Text(0) == uid ? TransactionOwner::Self : TransactionOwner::Other;
   }
 
-  void RecordTransaction(const std::string& uid, const ValidatedChange& change, int64_t now) {
-    db->Prepare("INSERT INTO transactions(txid, uid, pid, server_utc) VALUES(?1, ?2, ?3, ?4)")
+  void RecordTransaction(Database& db, const std::string& uid, const ValidatedChange& change,
+                         int64_t now) {
+    db.Prepare("INSERT INTO transactions(txid, uid, pid, server_utc) VALUES(?1, ?2, ?3, ?4)")
         .Bind(1, change.transactionId)
         .Bind(2, uid)
         .Bind(3, change.transactionProduct)
@@ -359,29 +375,31 @@ struct Backend::Impl {
 
   // A record replaced by another's (restore) or by a new one (drop, target of a restore) takes
   // the story rewards of what replaced it.
-  void MoveRewards(const std::string& from, const std::string& to) {
-    db->Prepare("DELETE FROM story_rewards WHERE uid = ?1").Bind(1, to).Run();
-    db->Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, to).Run();
+  void MoveRewards(Database& db, const std::string& from, const std::string& to) {
+    db.Prepare("DELETE FROM story_rewards WHERE uid = ?1").Bind(1, to).Run();
+    db.Prepare("DELETE FROM ad_bonus WHERE uid = ?1").Bind(1, to).Run();
     if (from.empty()) return;
-    db->Prepare(
+    db.Prepare(
           "INSERT INTO story_rewards(uid, story, kind, server_utc) "
-          "SELECT ?1, story, kind, server_utc FROM story_rewards WHERE uid = ?2")
+          "SELECT CAST(?1 AS TEXT), story, kind, server_utc FROM story_rewards WHERE uid = ?2")
         .Bind(1, to)
         .Bind(2, from)
         .Run();
-    db->Prepare("INSERT INTO ad_bonus(uid, story) SELECT ?1, story FROM ad_bonus WHERE uid = ?2")
+    db.Prepare(
+          "INSERT INTO ad_bonus(uid, story) SELECT CAST(?1 AS TEXT), story FROM ad_bonus WHERE uid "
+          "= ?2")
         .Bind(1, to)
         .Bind(2, from)
         .Run();
-    MoveRewards("", from);
+    MoveRewards(db, "", from);
   }
 
   // The session stamp and packet of a change request, checked in the order the protocol gives:
   // identity, stamp, then the packet itself.
-  Account LoadForChange(const std::string& uid, const std::map<std::string, std::string>& d,
-                        const ParsedData& parsed) {
+  Account LoadForChange(Database& db, const std::string& uid,
+                        const std::map<std::string, std::string>& d, const ParsedData& parsed) {
     CheckUuid(d.at("UUID"), uid);
-    Account a = Load(uid);
+    Account a = Load(db, uid);
     if (!a.exists) NotNow("no player record yet: fetch it with onGetAllV2 first");
     auto dt = ParseDecimal(d.at("DT"));
     if (!dt) Invalid("\"DT\" must be decimal text");
@@ -400,6 +418,7 @@ struct Backend::Impl {
   }
 
   std::string GetAll(Call& call) {
+    Database& db = *call.db;
     const std::string& uid = call.uid;
     const int64_t now = call.now;
     auto d = ReadDictionary(call.data, {"UUID", "COUNTRY", "LOCAL_DT"});
@@ -411,7 +430,7 @@ struct Backend::Impl {
     if (offset < -kMaxUtcOffsetMs || offset > kMaxUtcOffsetMs) {
       Invalid("\"LOCAL_DT\" is not a local time of the present");
     }
-    Account a = Load(uid);
+    Account a = Load(db, uid);
     if (!a.exists) {
       a.record = NewRecord();
       if (config.welcomeMail) PutMail(a.record, *config.welcomeMail, now + offset);
@@ -422,38 +441,39 @@ struct Backend::Impl {
     a.gmtOffsetMs = offset;
     // A new stamp for this sign-in: updates carrying an older one (another device) stop.
     a.sessionDt = std::max(now, a.sessionDt + 1);
-    Save(uid, a, now);
+    Save(db, uid, a, now);
     return a.record.dump();
   }
 
   std::string UpdateUserData(Call& call) {
+    Database& db = *call.db;
     const std::string& uid = call.uid;
     const int64_t now = call.now;
     auto d = ReadDictionary(call.data, {"UUID", "PACKET", "DT"});
-    Account a = LoadForChange(uid, d, call.parsed);
+    Account a = LoadForChange(db, uid, d, call.parsed);
     const Json& packet = *call.parsed.packet;
     ChangeContext context{a.record, a.banned, tables ? &*tables : nullptr, now + a.gmtOffsetMs};
-    context.adBonusStory = AdBonusStory(uid);
-    context.rewarded = [&](int story, StoryReward kind) { return Rewarded(uid, story, kind); };
+    context.adBonusStory = AdBonusStory(db, uid);
+    context.rewarded = [&](int story, StoryReward kind) { return Rewarded(db, uid, story, kind); };
     context.storePublicKey = config.storePublicKey;
     context.transactionOwner = [&](const std::string& txid) {
-      return TransactionOwnerOf(uid, txid);
+      return TransactionOwnerOf(db, uid, txid);
     };
-    context.offerwallCredit = OfferwallCredit(uid);
+    context.offerwallCredit = OfferwallCredit(db, uid);
     ValidatedChange change = ChangeValidator::Validate(packet, context);
     if (change.operation == Operation::AdCounter ||
         change.operation == Operation::RewardOfferwall ||
         change.operation == Operation::EpisodeAdReward || change.operation == Operation::AdReward ||
         change.watchedAd)
-      Limit(RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
+      Limit(db, RateLimiter::Kind::AdOperation, uid, now, "advertisement operations");
     const char* fn = "onUpdateUserData";
     const Json* log =
         (packet.contains("LOG") && packet["LOG"].is_object()) ? &packet["LOG"] : nullptr;
     switch (change.operation) {
       case Operation::Ban:
         a.banned = true;
-        AppendLog(uid, now, fn, "BanUser", log);
-        Save(uid, a, now);
+        AppendLog(db, uid, now, fn, "BanUser", log);
+        Save(db, uid, a, now);
         if (change.refuseAfterBan) {
           // The ban stands; the change that came with it does not.
           call.keepRefused = true;
@@ -463,24 +483,24 @@ struct Backend::Impl {
       case Operation::Drop:
         // The account goes: its record, its sign-in identities (the next sign-in makes a new
         // account), its sessions, grants and rewards. The logs stay, as the operator's trail.
-        AppendLog(uid, now, fn, ChangeValidator::Name(change.operation), nullptr);
-        DeleteAccount(uid);
+        AppendLog(db, uid, now, fn, ChangeValidator::Name(change.operation), nullptr);
+        DeleteAccount(db, uid);
         return Json{{"IS_BAN", a.banned}}.dump();
       default:
         if (change.alreadyGranted) {
           // The same receipt again (its answer was lost): granted once, answered again.
-          AppendLog(uid, now, fn, "PurchaseRepeated", nullptr);
+          AppendLog(db, uid, now, fn, "PurchaseRepeated", nullptr);
           break;
         }
         ChangeApplier::Apply(packet, change, a.record);
-        if (!change.transactionId.empty()) RecordTransaction(uid, change, now);
+        if (!change.transactionId.empty()) RecordTransaction(db, uid, change, now);
         AppendLog(
-            uid, now, fn,
+            db, uid, now, fn,
             log ? log->at("NAME").get<std::string>() : ChangeValidator::Name(change.operation),
             log);
-        RecordRewards(uid, change, now);
-        if (change.offerwallClaim > 0) ConsumeOfferwallCredit(uid, change.offerwallClaim);
-        Save(uid, a, now);
+        RecordRewards(db, uid, change, now);
+        if (change.offerwallClaim > 0) ConsumeOfferwallCredit(db, uid, change.offerwallClaim);
+        Save(db, uid, a, now);
         break;
     }
     Json result{{"IS_BAN", a.banned}};
@@ -496,10 +516,11 @@ struct Backend::Impl {
   }
 
   std::string ObtainPuzzleReward(Call& call) {
+    Database& db = *call.db;
     const std::string& uid = call.uid;
     const int64_t now = call.now;
     auto d = ReadDictionary(call.data, {"UUID", "DT", "PACKET"});
-    Account a = LoadForChange(uid, d, call.parsed);
+    Account a = LoadForChange(db, uid, d, call.parsed);
     if (a.banned) Denied("the account is banned");
     const Json& p = *call.parsed.packet;
     if (!p.is_object() || p.size() != 2 || !p.contains("REWARD_PUZZLE") || !p.contains("MAIL")) {
@@ -538,32 +559,33 @@ struct Backend::Impl {
     mailbox[key] = PlayerRecord::NewMail(*mailId, 2, reward);
     a.record["REWARD_PUZZLE"] = *taken;
     Json entry{{"MAIL_ID", key}, {"REWARD", reward}};
-    AppendLog(uid, now, "onObtainPuzzleReward", "ObtainPuzzleReward", &entry);
-    Save(uid, a, now);
+    AppendLog(db, uid, now, "onObtainPuzzleReward", "ObtainPuzzleReward", &entry);
+    Save(db, uid, a, now);
     return "{}";
   }
 
   std::string UpdateActiveDT(Call& call) {
+    Database& db = *call.db;
     const std::string& uid = call.uid;
     const int64_t now = call.now;
     auto d = ReadDictionary(call.data, {"UUID", "PACKET"});
     CheckUuid(d["UUID"], uid);
     if (!ParseDecimal(d["PACKET"])) Invalid("\"PACKET\" must be decimal text");
-    Account a = Load(uid);
+    Account a = Load(db, uid);
     if (!a.exists) NotNow("no player record yet: fetch it with onGetAllV2 first");
     // The server's own clock; reports closer together than the interval change nothing.
     if (now - PlayerRecord::Int(a.record, "ACTIVE_DT") >= kPresenceIntervalMs) {
       a.record["ACTIVE_DT"] = now;
-      Save(uid, a, now);
+      Save(db, uid, a, now);
     }
     return "{}";
   }
 
   std::string RestoreAccountData(Call& call) {
+    Database& db = *call.db;
     const std::string& uid = call.uid;
     const Json& data = call.data;
     const int64_t now = call.now;
-    Limit(RateLimiter::Kind::Restore, uid, now, "restore attempts");
     if (!data.is_string()) Invalid("the data must be one JSON text");
     std::string error;
     auto inner = ParseLimited(data.get_ref<const std::string&>(), 4096, 1, &error);
@@ -576,26 +598,23 @@ struct Backend::Impl {
     const char* fn = "onRestoreAccountData";
     auto refuse = [&](int code, const char* why) {
       Json entry{{"TARGET_UUID", target}, {"RESULT", code}, {"WHY", why}};
-      AppendLog(uid, now, fn, "RestoreRefused", &entry);
+      AppendLog(db, uid, now, fn, "RestoreRefused", &entry);
       return Json{{"RESULT", code}}.dump();
     };
     if (target == uid) return refuse(102, "target is the caller");
 
-    bool known = false, alreadyMoved = false;
-    {
-      auto user = db->Prepare("SELECT restored_to FROM users WHERE uid = ?1");
-      user.Bind(1, target);
-      known = user.Step();
-      alreadyMoved = known && !user.IsNull(0);
-    }
-    if (!known) return refuse(101, "unknown target");
-    Account source = Load(target);
+    // Both accounts locked (the caller's by the call): a restore and the target's own calls
+    // run one after the other.
+    AccountState targetState = LockAccount(db, target);
+    const bool alreadyMoved = targetState == AccountState::Restored;
+    if (targetState == AccountState::Missing) return refuse(101, "unknown target");
+    Account source = Load(db, target);
     if (alreadyMoved) return refuse(102, "target already restored");
     if (!source.exists) return refuse(101, "target has no record");
 
     bool granted = false, used = false;
     {
-      auto grant = db->Prepare("SELECT caller_uid, used FROM restore_grants WHERE target_uid = ?1");
+      auto grant = db.Prepare("SELECT caller_uid, used FROM restore_grants WHERE target_uid = ?1");
       grant.Bind(1, target);
       granted = grant.Step() && grant.Text(0) == uid;
       used = granted && grant.Int(1) != 0;
@@ -603,28 +622,28 @@ struct Backend::Impl {
     if (!granted) return refuse(101, "no grant for this caller");
     if (used) return refuse(102, "grant already used");
 
-    Account caller = Load(uid);
+    Account caller = Load(db, uid);
     caller.record = source.record;
     caller.sessionDt = std::max({now, caller.sessionDt + 1, source.sessionDt + 1});
     caller.banned = caller.banned || source.banned;
-    Save(uid, caller, now);
-    MoveRewards(target, uid);
+    Save(db, uid, caller, now);
+    MoveRewards(db, target, uid);
 
     // The source can be restored once: its record goes, its sessions end, its id is marked.
     source.record = PlayerRecord::New();
-    Save(target, source, now);
-    db->Prepare("UPDATE users SET restored_to = ?1 WHERE uid = ?2")
+    Save(db, target, source, now);
+    db.Prepare("UPDATE users SET restored_to = ?1 WHERE uid = ?2")
         .Bind(1, uid)
         .Bind(2, target)
         .Run();
-    db->Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, target).Run();
-    db->Prepare("UPDATE restore_grants SET used = 1, used_utc = ?1 WHERE target_uid = ?2")
+    db.Prepare("DELETE FROM sessions WHERE uid = ?1").Bind(1, target).Run();
+    db.Prepare("UPDATE restore_grants SET used = 1, used_utc = ?1 WHERE target_uid = ?2")
         .Bind(1, now)
         .Bind(2, target)
         .Run();
     Json toCaller{{"FROM", target}}, toTarget{{"INTO", uid}};
-    AppendLog(uid, now, fn, "RestoreAccount", &toCaller);
-    AppendLog(target, now, fn, "RestoredInto", &toTarget);
+    AppendLog(db, uid, now, fn, "RestoreAccount", &toCaller);
+    AppendLog(db, target, now, fn, "RestoredInto", &toTarget);
     return Json{{"RESULT", 1}}.dump();
   }
 };
@@ -675,9 +694,9 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
                                  " is not in the game tables");
       }
     }
-    impl->db = std::make_unique<Database>(options.databasePath);
-    impl->writes = std::make_unique<WriteQueue>(*impl->db);
-    impl->limits = std::make_unique<RateLimiter>(impl->config.rateLimits);
+    impl->store =
+        Store::Open(options.databasePath.empty() ? impl->config.database : options.databasePath);
+    impl->limits = std::make_unique<SharedRateLimiter>(impl->config.rateLimits);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return nullptr;
@@ -691,6 +710,10 @@ CallResult Refused(const Refusal& r) {
   return CallResult{false, "", {StatusName(r.status()), r.what()}};
 }
 
+// Work that lost the race with other calls on the same records every time it was tried.
+constexpr const char* kConflictMessage =
+    "the record was changed by another call at the same time: try again";
+
 }  // namespace
 
 CallResult Backend::CallFunction(const std::string& sessionToken, const std::string& functionName,
@@ -702,6 +725,9 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
     bool signedIn;    // needs a session (and runs on the store)
     bool jsonPacket;  // "PACKET" holds JSON text, parsed before the store is reached
     Handler run;
+    // A limit of its own besides the one on any call, counted for refused calls too.
+    std::optional<RateLimiter::Kind> limit = std::nullopt;
+    const char* limited = nullptr;  // what the refusal says there were too many of
   };
   static const FunctionRule kFunctions[] = {
       {"onGetServerDataV2", false, false, &Impl::ServerData},
@@ -709,7 +735,8 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
       {"onUpdateUserData", true, true, &Impl::UpdateUserData},
       {"onObtainPuzzleReward", true, true, &Impl::ObtainPuzzleReward},
       {"onUpdateActiveDT", true, false, &Impl::UpdateActiveDT},
-      {"onRestoreAccountData", true, false, &Impl::RestoreAccountData},
+      {"onRestoreAccountData", true, false, &Impl::RestoreAccountData, RateLimiter::Kind::Restore,
+       "restore attempts"},
   };
   Impl& m = *m_Impl;
   CallResult out;
@@ -731,7 +758,7 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
                                kMaxDepth, &parsed.dataError);
     if (!rule->signedIn) {
       if (!parsed.data) Invalid("the data: " + parsed.dataError);
-      Call call{"", *parsed.data, parsed, now};
+      Call call{nullptr, "", *parsed.data, parsed, now};
       out.result = (m.*rule->run)(call);
       out.ok = true;
       return out;
@@ -746,22 +773,33 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
       }
     }
     std::string tokenHash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
-    bool committed = m.writes->Run([&] {
+    // Read-decide-write on the record, under the account's row lock: two calls of one player
+    // on two backend processes run one after the other, while calls of different players never
+    // wait for each other (serializable checks would fail them now and then).
+    auto outcome = m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
+      out = CallResult{};
       try {
-        std::string uid = m.Authenticate(tokenHash, now);
-        m.Limit(RateLimiter::Kind::Call, uid, now, "calls");
+        std::string uid = m.Authenticate(db, tokenHash, now);
+        if (m.LockAccount(db, uid) != Impl::AccountState::Open)
+          Denied("this account was restored into another account");
+        // The uses counted here stay when the call is refused.
+        m.Limit(db, RateLimiter::Kind::Call, uid, now, "calls");
+        if (rule->limit) m.Limit(db, *rule->limit, uid, now, rule->limited);
         if (!parsed.data) Invalid("the data: " + parsed.dataError);
-        Call call{uid, *parsed.data, parsed, now};
+        Savepoint part(db);
+        Call call{&db, uid, *parsed.data, parsed, now};
         try {
           out.result = (m.*rule->run)(call);
           out.ok = true;
-          return true;
+          part.Keep();
         } catch (const Refusal& r) {
           out = Refused(r);
-          return call.keepRefused;
+          if (call.keepRefused) part.Keep();
         }
+        return true;
       } catch (const Refusal& r) {
         out = Refused(r);
+        return true;
       } catch (const DatabaseError& e) {
         out = internal("storage error", e.what());
       } catch (const std::exception& e) {
@@ -769,7 +807,11 @@ CallResult Backend::CallFunction(const std::string& sessionToken, const std::str
       }
       return false;
     });
-    if (!committed && out.ok) out = internal("storage error", "the commit failed");
+    if (outcome == Store::Outcome::Conflict) {
+      out = CallResult{false, "", {"ABORTED", kConflictMessage}};
+    } else if (outcome == Store::Outcome::Failed && out.ok) {
+      out = internal("storage error", "the commit failed");
+    }
   } catch (const Refusal& r) {
     out = Refused(r);
   } catch (const std::exception& e) {
@@ -782,15 +824,21 @@ SignInResult Backend::SignInAnonymous() {
   Impl& m = *m_Impl;
   try {
     int64_t now = m.Now();
-    if (m.limits->Use(RateLimiter::Kind::SignUp, "", now) > 0)
-      return {false, "", "", {"RESOURCE_EXHAUSTED", "too many sign-ups: try again later"}};
     std::string uid, token;
-    bool committed = m.writes->Run([&] {
-      uid = m.NewUser(now);
-      token = m.NewSession(uid, now);
+    bool limited = false;
+    // New rows under fresh random keys, and the server's one sign-up window changed in one
+    // statement: read committed is enough, and sign-ups on several processes wait for each
+    // other on that window's row instead of failing.
+    auto outcome = m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
+      limited = m.limits->Use(db, RateLimiter::Kind::SignUp, "", now) > 0;
+      if (limited) return false;
+      uid = m.NewUser(db, now);
+      token = m.NewSession(db, uid, now);
       return true;
     });
-    if (!committed) throw DatabaseError("the commit failed");
+    if (outcome != Store::Outcome::Done) throw DatabaseError("the commit failed");
+    if (limited)
+      return {false, "", "", {"RESOURCE_EXHAUSTED", "too many sign-ups: try again later"}};
     return {true, uid, token, {}};
   } catch (const std::exception& e) {
     m.Log(std::string("anonymous sign-in failed: ") + e.what());
@@ -815,26 +863,27 @@ SignInResult Backend::SignInWithProvider(const std::string& provider,
     auto subject = VerifySandboxCredential(m.providerSecret, provider, credential, now, &why);
     if (!subject) return {false, "", "", {"PERMISSION_DENIED", why}};
     std::string uid, token;
-    bool committed = m.writes->Run([&] {
-      auto q = m.db->Prepare("SELECT uid FROM identities WHERE provider = ?1 AND subject = ?2");
+    // Serializable: two first sign-ins of one identity at once make one account.
+    auto outcome = m.store->Run(Store::Isolation::Serializable, [&](Database& db) {
+      auto q = db.Prepare("SELECT uid FROM identities WHERE provider = ?1 AND subject = ?2");
       q.Bind(1, provider).Bind(2, *subject);
       if (q.Step()) {
         uid = q.Text(0);
       } else {
-        uid = m.NewUser(now);
-        m.db->Prepare(
-                "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, "
-                "?4)")
+        uid = m.NewUser(db, now);
+        db.Prepare(
+              "INSERT INTO identities(provider, subject, uid, created_utc) VALUES(?1, ?2, ?3, "
+              "?4)")
             .Bind(1, provider)
             .Bind(2, *subject)
             .Bind(3, uid)
             .Bind(4, now)
             .Run();
       }
-      token = m.NewSession(uid, now);
+      token = m.NewSession(db, uid, now);
       return true;
     });
-    if (!committed) throw DatabaseError("the commit failed");
+    if (outcome != Store::Outcome::Done) throw DatabaseError("the commit failed");
     return {true, uid, token, {}};
   } catch (const std::exception& e) {
     m.Log(std::string("provider sign-in failed: ") + e.what());
@@ -849,9 +898,11 @@ SignInResult Backend::CheckSession(const std::string& sessionToken) {
     std::string hash = sessionToken.empty() ? std::string() : Sha256::HexHash(sessionToken);
     std::string uid;
     std::optional<Refusal> refused;
-    m.writes->Run([&] {
+    m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
+      uid.clear();
+      refused.reset();
       try {
-        uid = m.Authenticate(hash, now);
+        uid = m.Authenticate(db, hash, now);
       } catch (const Refusal& r) {
         refused = r;
       }
@@ -871,8 +922,8 @@ void Backend::SignOut(const std::string& sessionToken) {
   if (sessionToken.empty()) return;
   try {
     std::string hash = Sha256::HexHash(sessionToken);
-    m.writes->Run([&] {
-      m.db->Prepare("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, hash).Run();
+    m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
+      db.Prepare("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, hash).Run();
       return true;
     });
   } catch (const std::exception& e) {
@@ -901,11 +952,13 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
   std::string failure;
   try {
     const int64_t now = m.Now();
-    bool committed = m.writes->Run([&] {
+    auto outcome = m.store->Run(Store::Isolation::Serializable, [&](Database& db) {
+      reached = 0;
+      failure.clear();
       try {
         std::vector<std::string> uids;
         // Records restored into another account are closed: they get no more mail.
-        auto q = m.db->Prepare(
+        auto q = db.Prepare(
             "SELECT a.uid FROM accounts a JOIN users u ON u.uid = a.uid "
             "WHERE u.restored_to IS NULL AND (?1 = '' OR a.uid = ?1) ORDER BY a.uid");
         q.Bind(1, toUid);
@@ -915,11 +968,12 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
           return false;
         }
         for (const std::string& uid : uids) {
-          Account a = m.Load(uid);
+          if (m.LockAccount(db, uid) != Impl::AccountState::Open) continue;  // restored meanwhile
+          Account a = m.Load(db, uid);
           int64_t id = PutMail(a.record, mail, now + a.gmtOffsetMs);
           Json entry{{"MAIL_ID", std::to_string(id)}};
-          m.AppendLog(uid, now, "send-mail", "OperatorMail", &entry);
-          m.Save(uid, a, now);
+          m.AppendLog(db, uid, now, "send-mail", "OperatorMail", &entry);
+          m.Save(db, uid, a, now);
           ++reached;
         }
         return true;
@@ -929,8 +983,9 @@ int Backend::SendMail(const std::string& toUid, const std::string& mailJson, std
         return false;
       }
     });
+    if (outcome == Store::Outcome::Conflict) return say(kConflictMessage, -1);
     if (!failure.empty()) return say(failure, -1);
-    if (!committed) return say("the mail could not be stored", -1);
+    if (outcome != Store::Outcome::Done) return say("the mail could not be stored", -1);
   } catch (const std::exception& e) {
     return say(std::string("cannot store the mail: ") + e.what(), -1);
   }
@@ -976,8 +1031,8 @@ CallResult Backend::CreditOfferwall(const std::string& body, const std::string& 
     const int64_t now = m.Now();
     if (*time < now - kCreditWindowMs || *time > now + kCreditWindowMs)
       return refuse("INVALID_ARGUMENT", "the credit's time is not now");
-    bool committed = m.writes->Run([&] {
-      auto known = m.db->Prepare("SELECT uid, amount FROM offerwall_credits WHERE txid = ?1");
+    auto outcome = m.store->Run(Store::Isolation::ReadCommitted, [&](Database& db) {
+      auto known = db.Prepare("SELECT uid, amount FROM offerwall_credits WHERE txid = ?1");
       known.Bind(1, txid);
       if (known.Step()) {
         if (known.Text(0) != uid || known.Int(1) != *amount) {
@@ -987,11 +1042,11 @@ CallResult Backend::CreditOfferwall(const std::string& body, const std::string& 
         out = CallResult{true, "{}", {}};
         return false;  // credited before: nothing to write
       }
-      if (!m.Load(uid).exists) {
+      if (!m.Load(db, uid).exists) {
         out = refuse("FAILED_PRECONDITION", "no player record for that account");
         return false;
       }
-      m.db->Prepare(
+      db.Prepare(
               "INSERT INTO offerwall_credits(txid, uid, amount, remaining, created_utc) "
               "VALUES(?1, ?2, ?3, ?3, ?4)")
           .Bind(1, txid)
@@ -1000,12 +1055,12 @@ CallResult Backend::CreditOfferwall(const std::string& body, const std::string& 
           .Bind(4, now)
           .Run();
       Json entry{{"TRANSACTION_ID", txid}, {"AMOUNT", *amount}};
-      m.AppendLog(uid, now, "offerwall", "OfferwallCredit", &entry);
+      m.AppendLog(db, uid, now, "offerwall", "OfferwallCredit", &entry);
       out = CallResult{true, "{}", {}};
       return true;
     });
-    if (!committed && out.ok && out.result.empty())
-      return refuse("INTERNAL", "the credit could not be stored");
+    if (outcome == Store::Outcome::Conflict) return refuse("ABORTED", kConflictMessage);
+    if (outcome != Store::Outcome::Done) return refuse("INTERNAL", "the credit could not be stored");
   } catch (const std::exception& e) {
     m.Log(std::string("offerwall credit failed: ") + e.what());
     return refuse("INTERNAL", "the credit could not be stored");
@@ -1023,37 +1078,47 @@ bool Backend::GrantRestore(const std::string& databasePath, const std::string& t
     return say("account ids are 1 to 128 letters and digits", false);
   }
   if (targetUid == callerUid) return say("the target and the caller are the same account", false);
+  std::string refusal;
   try {
-    Database db(databasePath);
-    Transaction txn(db);
-    for (const std::string* uid : {&targetUid, &callerUid}) {
-      auto q = db.Prepare("SELECT restored_to FROM users WHERE uid = ?1");
-      q.Bind(1, *uid);
-      if (!q.Step()) return say("no account " + *uid, false);
-      if (!q.IsNull(0)) return say("account " + *uid + " was already restored elsewhere", false);
-    }
-    {
-      auto q = db.Prepare("SELECT 1 FROM accounts WHERE uid = ?1");
-      q.Bind(1, targetUid);
-      if (!q.Step()) return say("account " + targetUid + " has no player record", false);
-    }
-    {
-      auto q = db.Prepare("SELECT used FROM restore_grants WHERE target_uid = ?1");
-      q.Bind(1, targetUid);
-      if (q.Step() && q.Int(0) != 0) return say("the grant for " + targetUid + " was used", false);
-    }
-    int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-    db.Prepare(
-          "INSERT INTO restore_grants(target_uid, caller_uid, used, created_utc) "
-          "VALUES(?1, ?2, 0, ?3) ON CONFLICT(target_uid) DO UPDATE SET "
-          "caller_uid = excluded.caller_uid, created_utc = excluded.created_utc")
-        .Bind(1, targetUid)
-        .Bind(2, callerUid)
-        .Bind(3, now)
-        .Run();
-    txn.Commit();
+    auto store = Store::Open(databasePath);
+    auto outcome = store->Run(Store::Isolation::Serializable, [&](Database& db) {
+      refusal.clear();
+      for (const std::string* uid : {&targetUid, &callerUid}) {
+        auto q = db.Prepare("SELECT restored_to FROM users WHERE uid = ?1");
+        q.Bind(1, *uid);
+        if (!q.Step())
+          refusal = "no account " + *uid;
+        else if (!q.IsNull(0))
+          refusal = "account " + *uid + " was already restored elsewhere";
+        if (!refusal.empty()) return false;
+      }
+      {
+        auto q = db.Prepare("SELECT 1 FROM accounts WHERE uid = ?1");
+        q.Bind(1, targetUid);
+        if (!q.Step()) refusal = "account " + targetUid + " has no player record";
+      }
+      {
+        auto q = db.Prepare("SELECT used FROM restore_grants WHERE target_uid = ?1");
+        q.Bind(1, targetUid);
+        if (q.Step() && q.Int(0) != 0) refusal = "the grant for " + targetUid + " was used";
+      }
+      if (!refusal.empty()) return false;
+      int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+      db.Prepare(
+            "INSERT INTO restore_grants(target_uid, caller_uid, used, created_utc) "
+            "VALUES(?1, ?2, 0, ?3) ON CONFLICT(target_uid) DO UPDATE SET "
+            "caller_uid = excluded.caller_uid, created_utc = excluded.created_utc")
+          .Bind(1, targetUid)
+          .Bind(2, callerUid)
+          .Bind(3, now)
+          .Run();
+      return true;
+    });
+    if (!refusal.empty()) return say(refusal, false);
+    if (outcome == Store::Outcome::Conflict) return say(kConflictMessage, false);
+    if (outcome != Store::Outcome::Done) return say("cannot write the grant", false);
   } catch (const std::exception& e) {
     return say(std::string("cannot write the grant: ") + e.what(), false);
   }

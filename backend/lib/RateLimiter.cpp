@@ -8,28 +8,28 @@ constexpr size_t kSweepEvery = 4096;
 
 }  // namespace
 
-const RateLimit& RateLimiter::Limit(Kind kind) const {
+const RateLimit& RateLimiter::Of(const RateLimits& limits, Kind kind) {
   switch (kind) {
     case Kind::Call:
-      return m_Limits.calls;
+      return limits.calls;
     case Kind::AdOperation:
-      return m_Limits.adOperations;
+      return limits.adOperations;
     case Kind::Restore:
-      return m_Limits.restores;
+      return limits.restores;
     case Kind::SignUp:
       break;
   }
-  return m_Limits.signUps;
+  return limits.signUps;
 }
 
 int64_t RateLimiter::Use(Kind kind, const std::string& key, int64_t nowMs) {
-  const RateLimit& limit = Limit(kind);
+  const RateLimit& limit = Of(m_Limits, kind);
   if (limit.count <= 0) return 0;
   std::lock_guard<std::mutex> lock(m_Mutex);
   if (++m_UsesSinceSweep >= kSweepEvery) {
     m_UsesSinceSweep = 0;
     for (auto it = m_Windows.begin(); it != m_Windows.end();) {
-      const RateLimit& l = Limit(Kind(it->first.first));
+      const RateLimit& l = Of(m_Limits, Kind(it->first.first));
       it = nowMs - it->second.start >= l.windowMs ? m_Windows.erase(it) : std::next(it);
     }
   }

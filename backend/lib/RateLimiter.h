@@ -2,7 +2,9 @@
 // Per-player limits on how often calls may come, from the server configuration: any call, the
 // advertisement operations, restores, and (for the whole server, since a sign-up has no player
 // yet) sign-ups. Each limit counts uses in a fixed window; a use beyond the count is refused
-// until the window ends. The counts live in memory: a restart forgets them.
+// until the window ends. The counts of RateLimiter live in memory: a restart forgets them, and
+// each process counts its own (the HTTP layer's limits per address, which guard the process);
+// SharedRateLimiter keeps them in the store, where every backend process counts the same.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -27,6 +29,7 @@ class RateLimiter {
   enum class Kind { Call, AdOperation, Restore, SignUp };
 
   explicit RateLimiter(RateLimits limits) : m_Limits(limits) {}
+  static const RateLimit& Of(const RateLimits& limits, Kind kind);
 
   // Counts one use by key (a player id; empty for sign-ups) at nowMs. Returns 0 when allowed,
   // else the milliseconds until the window ends.
@@ -37,8 +40,6 @@ class RateLimiter {
     int64_t start = 0;
     int64_t used = 0;
   };
-  const RateLimit& Limit(Kind kind) const;
-
   RateLimits m_Limits;
   std::mutex m_Mutex;
   std::map<std::pair<int, std::string>, Window> m_Windows;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Store.h"
+
 namespace backend {
 namespace {
 
@@ -86,6 +88,15 @@ ServerConfig ServerConfig::Parse(const std::string& text, const std::string& nam
         std::filesystem::path dir = value.get<std::string>();
         if (dir.is_relative()) dir = std::filesystem::path(baseDir) / dir;
         config.tablesDir = dir.lexically_normal().string();
+      } else if (key == "DATABASE") {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+          fail("\"BACKEND.DATABASE\" must be a SQLite file or a postgresql:// address");
+        config.database = value.get<std::string>();
+        if (!Store::IsPostgresAddress(config.database)) {
+          std::filesystem::path file = config.database;
+          if (file.is_relative()) file = std::filesystem::path(baseDir) / file;
+          config.database = file.lexically_normal().string();
+        }
       } else if (key == "SANDBOX_PROVIDER_SECRET") {
         if (!value.is_string() || value.get_ref<const std::string&>().size() < 16) {
           fail("\"BACKEND.SANDBOX_PROVIDER_SECRET\" must be text of at least 16 characters");

@@ -3,6 +3,8 @@
 // "DT" filled at call time), plus an optional "BACKEND" section for the server itself, which is
 // never sent to clients:
 //   "BACKEND": {"TABLES_DIR": "<folder holding Scripts/...json, relative to this file>",
+//               "DATABASE": "<the store when no --db is given: a SQLite file, relative to
+//                            this file, or a postgresql:// address>",
 //               "SANDBOX_PROVIDER_SECRET": "<at least 16 characters>",
 //               "SESSION_TTL_SECONDS": 2592000,
 //               "STORE_PUBLIC_KEY": "<the store's Ed25519 public key, PEM; receipts are
@@ -28,6 +30,7 @@ namespace backend {
 struct ServerConfig {
   Json publicConfig;           // what clients receive, without "DT"
   std::string tablesDir;       // empty: no game tables
+  std::string database;        // empty: the store must be named otherwise (--db)
   std::string providerSecret;  // empty: provider sign-in is off
   std::string storePublicKey;  // empty: store purchases are refused
   std::string offerwallSecret;  // empty: offerwall credits are refused

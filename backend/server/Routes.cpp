@@ -17,7 +17,7 @@ const std::string kContentPrefix = "/content/";
 int HttpStatusOf(const std::string& status) {
   if (status == "PERMISSION_DENIED") return 403;
   if (status == "INVALID_ARGUMENT") return 400;
-  if (status == "FAILED_PRECONDITION") return 409;
+  if (status == "FAILED_PRECONDITION" || status == "ABORTED") return 409;
   if (status == "RESOURCE_EXHAUSTED") return 429;
   return 500;
 }

@@ -19,9 +19,9 @@
 namespace {
 
 constexpr const char* kUsage = R"(Usage:
-  ombrelune-backend --db FILE --server-config FILE [--listen HOST:PORT] [--content-dir DIR]
-  ombrelune-backend grant-restore --db FILE --target UID --caller UID
-  ombrelune-backend send-mail --db FILE --server-config FILE [--tables DIR]
+  ombrelune-backend [--db STORE] --server-config FILE [--listen HOST:PORT] [--content-dir DIR]
+  ombrelune-backend grant-restore (--db STORE | --server-config FILE) --target UID --caller UID
+  ombrelune-backend send-mail [--db STORE] --server-config FILE [--tables DIR]
                               (--to UID | --all) --mail FILE
   ombrelune-backend --help
 
@@ -37,7 +37,9 @@ Serves the game's remote functions over HTTP:
 Options:
   --listen HOST:PORT      address to bind (default 127.0.0.1:8787; port 0 picks a free one);
                           the bound address is printed on standard output
-  --db FILE               SQLite store (created when missing)
+  --db STORE              the store: a SQLite file (created when missing), or a PostgreSQL
+                          database as postgresql://[user@]host[:port]/dbname[?...] (the schema
+                          is created there); without it, the configuration's BACKEND.DATABASE
   --server-config FILE    operator configuration (see backend/README.md)
   --content-dir DIR       serve DIR under /content/
 
@@ -50,6 +52,15 @@ player finds it at the next sign-in. The rewards are checked against the game ta
 configuration's BACKEND.TABLES_DIR, or of --tables.
 
 The sandbox providers' secret may also come from OMBRELUNE_SANDBOX_PROVIDER_SECRET.
+
+Several backend processes on one PostgreSQL database serve the same players safely: sessions,
+restore grants, purchase transactions and rate limits live in the database, and each call is
+one serializable transaction (a call that loses a race with another on the same record is run
+again, and after a few tries answered "ABORTED" with nothing written). Start each process with
+the same --db postgresql://... and --server-config, on its own --listen address, and put a
+reverse proxy in front that spreads /fn/ and /auth/ over them and serves the built content
+folder itself under /content/ (backend/nginx.example.conf). Keep a password out of the command
+line: libpq reads PGPASSWORD or ~/.pgpass. A SQLite file is for one process only.
 )";
 
 struct Options {
@@ -121,7 +132,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       ok = value(listen) && ParseListen(listen, o);
     } else if (a == "--db") {
       ok = value(o.db);
-    } else if (a == "--server-config" && !o.grantRestore) {
+    } else if (a == "--server-config") {
       ok = value(o.serverConfig);
     } else if (a == "--tables" && o.sendMail) {
       ok = value(o.tablesDir);
@@ -145,8 +156,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  bool complete = o.grantRestore ? !o.db.empty() && !o.target.empty() && !o.caller.empty()
-                                 : !o.db.empty() && !o.serverConfig.empty();
+  // The store may come from the configuration's BACKEND.DATABASE.
+  bool complete =
+      (!o.db.empty() || !o.serverConfig.empty()) &&
+      (o.grantRestore ? !o.target.empty() && !o.caller.empty() : !o.serverConfig.empty());
   // Exactly one of --to and --all: a forgotten --to must not mail everyone.
   if (o.sendMail) complete = complete && !o.mailFile.empty() && (o.to.empty() == o.toAll);
   if (!complete) {
@@ -168,8 +181,17 @@ void RaiseDescriptorLimit(int maxConnections) {
 }
 
 int RunGrantRestore(const Options& o) {
+  std::string db = o.db;
+  if (db.empty()) {
+    try {
+      db = backend::ServerConfig::Load(o.serverConfig).database;
+    } catch (const std::exception& e) {
+      std::cerr << "ombrelune-backend: " << e.what() << "\n";
+      return 1;
+    }
+  }
   std::string message;
-  bool ok = backend::Backend::GrantRestore(o.db, o.target, o.caller, &message);
+  bool ok = backend::Backend::GrantRestore(db, o.target, o.caller, &message);
   (ok ? std::cout : std::cerr) << "ombrelune-backend: " << message << "\n";
   return ok ? 0 : 1;
 }

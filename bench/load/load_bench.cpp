@@ -1,13 +1,17 @@
-// ombrelune-load-bench: a real ombrelune-backend over loopback, driven by N keep-alive
+// ombrelune-load-bench: real ombrelune-backend processes over loopback, driven by N keep-alive
 // clients, each its own player, sending what the game sends most (record updates, and a
-// record fetch every fifth call) for a fixed time. Prints calls/s, p50/p95/p99 latency and
-// errors, the throughput of the first and the last ten seconds, and beside them the ceiling of
-// a bare SQLite loop with the same journal settings (WAL, synchronous=FULL, one write per
-// transaction), measured in the same run on the same disk.
+// record fetch every fifth call) for a fixed time. Three set-ups, one after the other in the
+// same run: one process on a SQLite file, one process on PostgreSQL, and two processes on the
+// same PostgreSQL database with the clients shared between them. For each it prints calls/s,
+// p50/p95/p99 latency and errors, the throughput of the first and the last ten seconds; beside
+// them the ceiling of a bare SQLite loop with the same journal settings (WAL,
+// synchronous=FULL, one write per transaction), measured in the same run on the same disk.
 //
-//   build/bin/ombrelune-load-bench --clients 32 --seconds 60
+//   build/bin/ombrelune-load-bench --clients 32 --seconds 60 [--setups sqlite,pg,pg2]
 //
-// The stores live in a scratch folder under $TMPDIR (or /tmp), removed afterwards.
+// The stores live in a scratch folder under $TMPDIR (or /tmp), removed afterwards; the
+// PostgreSQL one is a throw-away cluster there (backend/scripts/pg-cluster, with PostgreSQL's
+// durable defaults: fsync and synchronous commit on).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -46,6 +50,7 @@ struct Options {
   int clients = 32;
   int seconds = 60;
   int ceilingSeconds = 10;
+  std::string setups = "sqlite,pg,pg2";
 };
 
 int64_t NowMs() {
@@ -78,10 +83,9 @@ struct Scratch {
 struct Server {
   pid_t pid = 0;
   int port = 0;
-  Server(const fs::path& binary, const Scratch& scratch) {
-    std::string bin = binary.string(), db = (scratch.path / "store.db").string(),
-                config = (scratch.path / "config.json").string(),
-                log = (scratch.path / "server.log").string();
+  Server(const fs::path& binary, const Scratch& scratch, const std::string& db, int number) {
+    std::string bin = binary.string(), config = (scratch.path / "config.json").string(),
+                log = (scratch.path / ("server" + std::to_string(number) + ".log")).string();
     std::vector<std::string> args = {bin, "--listen",        "127.0.0.1:0", "--db",
                                      db,  "--server-config", config};
     std::vector<char*> argv;
@@ -253,6 +257,10 @@ double BareSqliteCeiling(const fs::path& file, int seconds) {
 bool ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--setups" && i + 1 < argc) {
+      o->setups = argv[++i];
+      continue;
+    }
     int* target = a == "--clients"           ? &o->clients
                   : a == "--seconds"         ? &o->seconds
                   : a == "--ceiling-seconds" ? &o->ceilingSeconds
@@ -271,18 +279,38 @@ double Percentile(const std::vector<float>& sorted, double p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Options o;
-  if (!ParseOptions(argc, argv, &o)) {
-    std::fprintf(stderr,
-                 "usage: ombrelune-load-bench [--clients N] [--seconds S] [--ceiling-seconds S]\n");
-    return 2;
+// A throw-away PostgreSQL cluster in the scratch folder, for the PostgreSQL set-ups.
+struct PgCluster {
+  std::string dir, address;
+  // Beside the scratch folder, not in it: as root, the cluster belongs to "nobody", who must
+  // reach its folder (the scratch folder is owner-only).
+  explicit PgCluster(const fs::path& scratch) : dir(scratch.string() + "-pg") {
+    std::string command = Script() + " start " + dir + " --durable";
+    FILE* out = popen(command.c_str(), "r");
+    char line[512] = {};
+    if (!out || !std::fgets(line, sizeof line, out) || pclose(out) != 0)
+      throw std::runtime_error("cannot start a PostgreSQL cluster (is postgresql installed?)");
+    address = line;
+    while (!address.empty() && address.back() == '\n') address.pop_back();
   }
-  fs::path server = fs::read_symlink("/proc/self/exe").parent_path() / "ombrelune-backend";
-  Scratch scratch(o.clients);
-  double ceiling = BareSqliteCeiling(scratch.path / "bare.db", o.ceilingSeconds);
+  ~PgCluster() {
+    std::string command = Script() + " stop " + dir;
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot stop %s\n", dir.c_str());
+  }
+  static std::string Script() {
+    return std::string(OMBRELUNE_SOURCE_DIR) + "/backend/scripts/pg-cluster";
+  }
+};
 
-  Server process(server, scratch);
+struct Result {
+  std::string name;
+  size_t calls = 0;
+  double rate = 0, p50 = 0, p95 = 0, p99 = 0, max = 0, first = 0, last = 0;
+  int64_t errors = 0;
+};
+
+// Runs the clients against the servers (client i on server i % count) for the given time.
+Result RunLoad(const std::string& name, const std::vector<int>& ports, const Options& o) {
   std::vector<std::vector<Sample>> samples(size_t(o.clients));
   auto start = Clock::now();
   auto deadline = start + std::chrono::seconds(o.seconds);
@@ -290,7 +318,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < o.clients; ++i) {
     clients.emplace_back([&, i] {
       try {
-        RunClient(process.port, i, start, deadline, &samples[size_t(i)]);
+        RunClient(ports[size_t(i) % ports.size()], i, start, deadline, &samples[size_t(i)]);
       } catch (const std::exception&) {
         samples[size_t(i)].push_back({0, 0, false});
       }
@@ -301,11 +329,12 @@ int main(int argc, char** argv) {
 
   std::vector<float> latencies;
   std::vector<int64_t> perSecond(size_t(o.seconds) + 1, 0);
-  int64_t errors = 0;
+  Result r;
+  r.name = name;
   for (const auto& client : samples) {
     for (const Sample& s : client) {
       if (!s.ok) {
-        ++errors;
+        ++r.errors;
         continue;
       }
       latencies.push_back(s.ms);
@@ -313,24 +342,79 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(latencies.begin(), latencies.end());
-  double rate = double(latencies.size()) / elapsed;
+  r.calls = latencies.size();
+  r.rate = double(latencies.size()) / elapsed;
   int window = std::min(10, o.seconds);
   auto windowRate = [&](int from) {
     int64_t n = 0;
     for (int s = from; s < from + window; ++s) n += perSecond[size_t(s)];
     return double(n) / window;
   };
-  double first = windowRate(0), last = windowRate(o.seconds - window);
-  std::printf("clients %d for %d s: %zu calls, %.0f calls/s, errors %lld\n", o.clients, o.seconds,
-              latencies.size(), rate, static_cast<long long>(errors));
-  std::printf("latency ms: p50 %.2f  p95 %.2f  p99 %.2f  max %.2f\n", Percentile(latencies, 0.50),
-              Percentile(latencies, 0.95), Percentile(latencies, 0.99),
-              latencies.empty() ? 0.0 : double(latencies.back()));
-  std::printf("first %d s: %.0f calls/s; last %d s: %.0f calls/s (%+.1f%%)\n", window, first,
-              window, last, first > 0 ? (last - first) / first * 100 : 0.0);
+  r.first = windowRate(0);
+  r.last = windowRate(o.seconds - window);
+  r.p50 = Percentile(latencies, 0.50);
+  r.p95 = Percentile(latencies, 0.95);
+  r.p99 = Percentile(latencies, 0.99);
+  r.max = latencies.empty() ? 0.0 : double(latencies.back());
+  return r;
+}
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) {
+    std::fprintf(stderr,
+                 "usage: ombrelune-load-bench [--clients N] [--seconds S] [--ceiling-seconds S]"
+                 " [--setups sqlite,pg,pg2]\n");
+    return 2;
+  }
+  auto wanted = [&](const char* setup) {
+    return ("," + o.setups + ",").find(std::string(",") + setup + ",") != std::string::npos;
+  };
+  fs::path server = fs::read_symlink("/proc/self/exe").parent_path() / "ombrelune-backend";
+  Scratch scratch(o.clients);
+  double ceiling = BareSqliteCeiling(scratch.path / "bare.db", o.ceilingSeconds);
+
+  std::vector<Result> results;
+  if (wanted("sqlite")) {
+    Server process(server, scratch, (scratch.path / "store.db").string(), 1);
+    results.push_back(RunLoad("SQLite, 1 process", {process.port}, o));
+  }
+  if (wanted("pg") || wanted("pg2")) {
+    try {
+      PgCluster cluster(scratch.path);
+      if (wanted("pg")) {
+        // Each set-up on a database of its own, so the second starts as empty as the first.
+        Server process(server, scratch, cluster.address, 2);
+        results.push_back(RunLoad("PostgreSQL, 1 process", {process.port}, o));
+      }
+      if (wanted("pg2")) {
+        std::string address = cluster.address;
+        std::string command = "psql -q -d '" + address + "' -c 'CREATE DATABASE two' >/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot create a database");
+        address.replace(address.find("/postgres?"), 10, "/two?");
+        Server a(server, scratch, address, 3), b(server, scratch, address, 4);
+        results.push_back(RunLoad("PostgreSQL, 2 processes", {a.port, b.port}, o));
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "PostgreSQL set-ups left out: %s\n", e.what());
+    }
+  }
+
+  std::printf("%d clients for %d s each\n", o.clients, o.seconds);
+  std::printf("%-24s %9s %9s %8s %8s %8s %8s %7s %9s %9s\n", "set-up", "calls", "calls/s", "p50 ms",
+              "p95 ms", "p99 ms", "max ms", "errors", "first10s", "last10s");
+  int64_t errors = 0;
+  for (const Result& r : results) {
+    std::printf("%-24s %9zu %9.0f %8.2f %8.2f %8.2f %8.2f %7lld %9.0f %9.0f\n", r.name.c_str(),
+                r.calls, r.rate, r.p50, r.p95, r.p99, r.max, static_cast<long long>(r.errors),
+                r.first, r.last);
+    errors += r.errors;
+  }
   std::printf(
-      "bare SQLite loop (WAL, synchronous=FULL, one write per transaction, %d s): "
-      "%.0f writes/s; calls/s to that: %.2f\n",
-      o.ceilingSeconds, ceiling, ceiling > 0 ? rate / ceiling : 0.0);
+      "bare SQLite loop (WAL, synchronous=FULL, one write per transaction, %d s): %.0f writes/s\n",
+      o.ceilingSeconds, ceiling);
+  for (const Result& r : results)
+    std::printf("  %s: calls/s to that %.2f\n", r.name.c_str(),
+                ceiling > 0 ? r.rate / ceiling : 0.0);
   return errors == 0 ? 0 : 1;
 }

@@ -2,12 +2,17 @@
 // Shared fixtures of the backend tests: a scratch folder, a small set of game tables, a backend
 // opened in process on them, a player driven through the in-process API, direct reads of the
 // store, and a real ombrelune-backend process on 127.0.0.1.
+//
+// Every suite runs on the SQLite store, and once more on PostgreSQL when OMBRELUNE_TEST_STORE
+// is "postgresql" (as the test registration does): on the cluster whose socket folder
+// OMBRELUNE_TEST_PG_HOST names, or else on one this test process starts for itself; each test
+// gets a schema of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,12 +22,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../../backend/lib/PgDatabase.h"
+#include "../../backend/lib/SqliteDatabase.h"
+#include "../../backend/lib/Store.h"
 #include "../support/TempDir.h"
 #include "backend/Backend.h"
 
@@ -33,11 +43,82 @@ namespace backend_test {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-// A scratch folder whose files are named as the backend's options take them (strings).
+// (A cluster named by OMBRELUNE_TEST_PG_HOST implies it: one variable is what the test
+// registration can pass.)
+inline bool OnPostgres() {
+  const char* store = std::getenv("OMBRELUNE_TEST_STORE");
+  const char* host = std::getenv("OMBRELUNE_TEST_PG_HOST");
+  return (store && std::string(store) == "postgresql") || (host && *host);
+}
+
+// The PostgreSQL cluster of this test process, and a fresh schema on it per store.
+class PgTestCluster {
+ public:
+  static PgTestCluster& Shared() {
+    static PgTestCluster cluster;
+    return cluster;
+  }
+  ~PgTestCluster() {
+    if (!m_OwnDir.empty()) {
+      std::string stop = kScript + " stop " + m_OwnDir + " >/dev/null 2>&1";
+      if (std::system(stop.c_str()) != 0)
+        std::fprintf(stderr, "cannot stop %s\n", m_OwnDir.c_str());
+    }
+  }
+  // The address of an empty schema of its own; the backend creates its tables there.
+  std::string NewSchema() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::mt19937_64 random(std::random_device{}());
+    std::string schema = "t" + std::to_string(getpid()) + "_" + std::to_string(random() % 1000000);
+    PGconn* conn = PQconnectdb(m_Address.c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+      PGresult* r = PQexec(conn, ("CREATE SCHEMA " + schema).c_str());
+      ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+      PQclear(r);
+    }
+    std::string why = PQerrorMessage(conn);
+    PQfinish(conn);
+    if (!ok) throw std::runtime_error("cannot make a test schema: " + why);
+    return m_Address + "&options=-csearch_path%3D" + schema;
+  }
+
+ private:
+  PgTestCluster() {
+    std::string host;
+    if (const char* given = std::getenv("OMBRELUNE_TEST_PG_HOST"); given && *given) {
+      host = given;
+    } else {
+      m_OwnDir = "/tmp/ombrelune-pg-" + std::to_string(getpid());
+      std::string start = kScript + " start " + m_OwnDir + " >/dev/null";
+      if (std::system(start.c_str()) != 0)
+        throw std::runtime_error("cannot start a PostgreSQL cluster in " + m_OwnDir);
+      host = m_OwnDir;
+    }
+    m_Address = "postgresql:///postgres?host=" + host + "&user=ombrelune";
+  }
+  inline static const std::string kScript =
+      std::string(OMBRELUNE_SOURCE_DIR) + "/backend/scripts/pg-cluster";
+  std::string m_OwnDir;  // the cluster this process started, if it did
+  std::string m_Address;
+  std::mutex m_Mutex;
+};
+
+// A scratch folder whose files are named as the backend's options take them (strings), and
+// the store of the test: a SQLite file in the folder, or a schema on PostgreSQL.
 class TempDir : public test_support::TempDir {
  public:
   TempDir() : test_support::TempDir("backend") {}
   std::string operator/(const std::string& name) const { return (Path() / name).string(); }
+  // The same on every call: what --db and BackendOptions::databasePath take.
+  const std::string& StoreTarget() const {
+    if (m_Store.empty())
+      m_Store = OnPostgres() ? PgTestCluster::Shared().NewSchema() : *this / "store.db";
+    return m_Store;
+  }
+
+ private:
+  mutable std::string m_Store;
 };
 
 inline void WriteFile(const fs::path& path, const std::string& text) {
@@ -206,7 +287,7 @@ inline std::unique_ptr<backend::Backend> OpenBackend(const TempDir& dir, const B
   if (!setup.storePublicKey.empty()) config["BACKEND"]["STORE_PUBLIC_KEY"] = setup.storePublicKey;
   WriteFile(dir.Path() / "config.json", config.dump(2));
   backend::BackendOptions o;
-  o.databasePath = dir / "store.db";
+  o.databasePath = dir.StoreTarget();
   o.serverConfigPath = dir / "config.json";
   o.clock = setup.clock;
   return backend::Backend::Open(o, error);
@@ -240,35 +321,36 @@ struct Player {
   }
 };
 
-// Direct reads of the store, as an operator would make them.
+// Direct reads of the store, as an operator would make them, on a connection of their own.
 class Store {
  public:
-  explicit Store(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &m_Db) != SQLITE_OK) throw std::runtime_error("open failed");
-    sqlite3_busy_timeout(m_Db, 5000);
+  explicit Store(const std::string& target) {
+    if (backend::Store::IsPostgresAddress(target)) {
+      m_Db = std::make_unique<backend::PgDatabase>(target);
+    } else {
+      m_Db = std::make_unique<backend::SqliteDatabase>(target);
+    }
   }
-  ~Store() { sqlite3_close(m_Db); }
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
 
+  // The first column of the first row ("" without one); sql is a constant, with ?1 = arg.
   std::string Text(const char* sql, const std::string& arg = "") {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_Db, sql, -1, &s, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(sqlite3_errmsg(m_Db));
-    }
-    if (sqlite3_bind_parameter_count(s) > 0) {
-      sqlite3_bind_text(s, 1, arg.c_str(), -1, SQLITE_TRANSIENT);
-    }
-    std::string out;
-    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0)) {
-      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    }
-    sqlite3_finalize(s);
-    return out;
+    auto q = m_Db->Prepare(sql);
+    if (std::string(sql).find("?1") != std::string::npos) q.Bind(1, arg);
+    return q.Step() && !q.IsNull(0) ? q.Text(0) : std::string();
   }
   int64_t Int(const char* sql, const std::string& arg = "") {
     std::string t = Text(sql, arg);
     return t.empty() ? 0 : std::stoll(t);
+  }
+  // Runs a statement; false (with why) when the store refuses it.
+  bool Exec(const char* sql, std::string* why = nullptr) {
+    try {
+      m_Db->Exec(sql);
+      return true;
+    } catch (const backend::DatabaseError& e) {
+      if (why) *why = e.what();
+      return false;
+    }
   }
   // The stored record as stored, to see that a refused change left it exactly as it was.
   std::string RecordText(const std::string& uid) {
@@ -279,17 +361,14 @@ class Store {
   void Patch(const std::string& uid, const Json& fields) {
     Json record = Record(uid);
     for (const auto& [k, v] : fields.items()) record[k] = v;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(m_Db, "UPDATE accounts SET record = ?1 WHERE uid = ?2", -1, &s, nullptr);
-    std::string text = record.dump();
-    sqlite3_bind_text(s, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, uid.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_Db));
-    sqlite3_finalize(s);
+    m_Db->Prepare("UPDATE accounts SET record = ?1 WHERE uid = ?2")
+        .Bind(1, record.dump())
+        .Bind(2, uid)
+        .Run();
   }
 
  private:
-  sqlite3* m_Db = nullptr;
+  std::unique_ptr<backend::Database> m_Db;
 };
 
 // One signed-in player of a backend on a manual clock, sending changes step by step.
@@ -304,7 +383,7 @@ class PlayerChanges : public ::testing::Test {
                      .storePublicKey = StorePublicKey()},
                     &error);
     ASSERT_TRUE(b) << error;
-    store = std::make_unique<Store>(dir / "store.db");
+    store = std::make_unique<Store>(dir.StoreTarget());
     p = Player::SignIn(*b);
     p.GetAll(L());
   }

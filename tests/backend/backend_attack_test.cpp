@@ -131,7 +131,7 @@ TEST(BackendAttack, EachIsRefusedOrTimedOutWhileANormalClientIsServed) {
   WriteFile(dir.Path() / "content/large.bin", std::string(kLargeFileBytes, 'L'));
   for (const Attack& attack : kAttacks) {
     SCOPED_TRACE(attack.name);
-    ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json",
+    ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json",
                           "--content-dir", dir / "content"},
                          dir / "server.log", {SmallSanitizerQuarantine()});
     httplib::Client normal("127.0.0.1", server.port);
@@ -204,7 +204,7 @@ TEST(BackendAttack, RateLimitsPerAddressRefuseClearly) {
   WriteFile(dir.Path() / "config.json",
             ServerConfigWithHttp(
                 "", {{"CALLS_PER_MINUTE_PER_ADDRESS", 6}, {"SIGN_UPS_PER_HOUR_PER_ADDRESS", 2}}));
-  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+  ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json"},
                        dir / "server.log");
   const std::string config = R"({"data":null})";
   struct Call {
@@ -253,7 +253,7 @@ TEST(BackendAttack, HttpSettingsAreCheckedAtStartUp) {
   for (const Case& k : cases) {
     WriteFile(dir.Path() / "config.json", ServerConfigWithHttp("", k.http));
     std::string out;
-    EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--db", dir / "store.db",
+    EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--db", dir.StoreTarget(),
                           "--server-config", dir / "config.json", "--listen", "127.0.0.1:0"},
                          &out),
               1);

@@ -84,12 +84,15 @@ TEST(BackendAuth, AnonymousSessionsAreHashedAndExpire) {
   EXPECT_NE(f.b->SignInAnonymous().uid, a.uid);
 
   // The token itself is nowhere in the store, only its 64-digit hash.
-  for (const char* suffix : {"", "-wal"}) {
-    std::string bytes = ReadFile(f.dir / (std::string("store.db") + suffix));
-    EXPECT_EQ(bytes.find(a.token), std::string::npos) << suffix;
-  }
-  Store store(f.dir / "store.db");
+  Store store(f.dir.StoreTarget());
   EXPECT_EQ(store.Text("SELECT length(token_hash) FROM sessions WHERE uid = ?1", a.uid), "64");
+  EXPECT_EQ(store.Int("SELECT count(*) FROM sessions WHERE token_hash = ?1", a.token), 0);
+  if (!OnPostgres()) {
+    for (const char* suffix : {"", "-wal"}) {
+      std::string bytes = ReadFile(f.dir / (std::string("store.db") + suffix));
+      EXPECT_EQ(bytes.find(a.token), std::string::npos) << suffix;
+    }
+  }
 
   f.clock.Advance(61'000);
   auto expired = f.b->CheckSession(a.token);
@@ -183,7 +186,7 @@ TEST(BackendFunctions, GetAllCreatesTheRecordAndIssuesAFreshStamp) {
   for (const char* serverOnly : {"LOG", "CONNECT_COUNT", "COUNTRY", "GMT"}) {
     EXPECT_FALSE(record.contains(serverOnly)) << serverOnly;
   }
-  Store store(f.dir / "store.db");
+  Store store(f.dir.StoreTarget());
   EXPECT_EQ(store.Int("SELECT gmt_offset_ms FROM accounts WHERE uid = ?1", p.uid), kUtcPlus9);
 
   // The same millisecond still gives a newer stamp.
@@ -217,7 +220,7 @@ TEST(BackendFunctions, PresenceUsesTheServerClockAtMostEveryThirtySeconds) {
   };
   EXPECT_EQ(report(1).error.status, "FAILED_PRECONDITION");  // no record yet
   p.GetAll(f.Local());
-  Store store(f.dir / "store.db");
+  Store store(f.dir.StoreTarget());
   auto r = report(42);  // the client's value is not believed
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.result, "{}");
@@ -261,16 +264,16 @@ TEST(BackendFunctions, RestoreNeedsAnOperatorGrantAndHappensOnce) {
             "INVALID_ARGUMENT");  // the data is one JSON text, not a dictionary
 
   std::string message;
-  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir / "store.db", lost.uid, lost.uid, &message));
-  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir / "store.db", "Nobody", fresh.uid, &message));
-  ASSERT_TRUE(backend::Backend::GrantRestore(f.dir / "store.db", lost.uid, fresh.uid, &message))
+  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir.StoreTarget(), lost.uid, lost.uid, &message));
+  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir.StoreTarget(), "Nobody", fresh.uid, &message));
+  ASSERT_TRUE(backend::Backend::GrantRestore(f.dir.StoreTarget(), lost.uid, fresh.uid, &message))
       << message;
   Player other = Player::SignIn(*f.b);
   other.GetAll(f.Local());
   EXPECT_EQ(restore(other, lost.uid).result, R"({"RESULT":101})");  // granted to someone else
 
   EXPECT_EQ(restore(fresh, lost.uid).result, R"({"RESULT":1})");
-  Store store(f.dir / "store.db");
+  Store store(f.dir.StoreTarget());
   EXPECT_EQ(store.Record(fresh.uid)["NICK"], "Lost");
   EXPECT_GT(store.Int("SELECT session_dt FROM accounts WHERE uid = ?1", fresh.uid), fresh.dt);
   EXPECT_EQ(fresh.Update(Json{{"NICK", "Stale"}}).error.status, "FAILED_PRECONDITION");
@@ -278,7 +281,7 @@ TEST(BackendFunctions, RestoreNeedsAnOperatorGrantAndHappensOnce) {
   EXPECT_EQ(lost.Update(Json{{"NICK", "Back"}}).error.status, "PERMISSION_DENIED");
   EXPECT_EQ(store.Record(lost.uid)["NICK"], "");
   EXPECT_EQ(restore(fresh, lost.uid).result, R"({"RESULT":102})");
-  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir / "store.db", lost.uid, other.uid, &message));
+  EXPECT_FALSE(backend::Backend::GrantRestore(f.dir.StoreTarget(), lost.uid, other.uid, &message));
   EXPECT_EQ(
       store.Int("SELECT count(*) FROM logs WHERE name = 'RestoreAccount' AND uid = ?1", fresh.uid),
       1);
@@ -306,7 +309,7 @@ TEST(BackendFunctions, ConcurrentCallersKeepEveryChange) {
   }
   for (auto& th : threads) th.join();
   EXPECT_EQ(failures, 0);
-  Store store(f.dir / "store.db");
+  Store store(f.dir.StoreTarget());
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_EQ(store.Record(players[t].uid)["PUSH_TOKEN"], "token-" + std::to_string(t) + "-24");
   }
@@ -316,7 +319,7 @@ TEST(BackendFunctions, ConcurrentCallersKeepEveryChange) {
 TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
   TempDir dir;
   backend::BackendOptions o;
-  o.databasePath = dir / "store.db";
+  o.databasePath = dir.StoreTarget();
   std::string error;
   // The shipped example, with tables from elsewhere, opens.
   WriteGameTables(dir.Path() / "example-tables");
@@ -326,9 +329,7 @@ TEST(BackendFunctions, OpenReportsUnusableConfigurationAndTables) {
   EXPECT_NE(backend::Backend::Open(o, &error), nullptr) << error;
   // And with the sample content's tables, as it names them.
   o.tablesDir.clear();
-  o.databasePath = dir / "example.db";
   EXPECT_NE(backend::Backend::Open(o, &error), nullptr) << error;
-  o.databasePath = dir / "store.db";
   o.serverConfigPath.clear();
   struct Case {
     const char* config;

@@ -16,7 +16,7 @@ TEST(BackendHttp, FunctionsAndSignInOverLoopback) {
   WriteGameTables(dir.Path() / "tables");
   WriteFile(dir.Path() / "config.json", ServerConfigText("tables"));
   const std::string secret = "http-test-secret-0123";
-  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+  ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json"},
                        dir / "server.log", {"OMBRELUNE_SANDBOX_PROVIDER_SECRET=" + secret});
   httplib::Client c("127.0.0.1", server.port);
   c.set_connection_timeout(2);
@@ -95,7 +95,7 @@ TEST(BackendHttp, FunctionsAndSignInOverLoopback) {
 TEST(BackendHttp, RawExchanges) {
   TempDir dir;
   WriteFile(dir.Path() / "config.json", ServerConfigText(""));
-  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+  ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json"},
                        dir / "server.log");
   const std::string body = R"({"data":null})";
   const std::string call = "POST /fn/onGetServerDataV2 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
@@ -162,7 +162,7 @@ TEST(BackendHttp, ContentFolderIsServedReadOnlyAndContained) {
   fs::create_symlink(dir.Path() / "secret.txt", dir.Path() / "content/AOS/3/escape.json");
   fs::create_symlink(dir.Path() / "content/AOS/3/BundleData.json",
                      dir.Path() / "content/inside.json");
-  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json",
+  ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json",
                         "--content-dir", dir / "content"},
                        dir / "server.log");
   httplib::Client c("127.0.0.1", server.port);
@@ -204,13 +204,13 @@ TEST(BackendHttp, OperatorGrantCommandAndHelp) {
   EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--help"}, &out), 0);
   EXPECT_NE(out.find("grant-restore"), std::string::npos);
   EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--db"}, &out), 2);
-  EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--db", dir / "store.db",
+  EXPECT_EQ(RunProgram({BinaryPath("ombrelune-backend"), "--db", dir.StoreTarget(),
                         "--server-config", dir / "nope.json", "--listen", "127.0.0.1:0"},
                        &out),
             1);
   EXPECT_NE(out.find("cannot read server config"), std::string::npos) << out;
 
-  ServerProcess server({"--db", dir / "store.db", "--server-config", dir / "config.json"},
+  ServerProcess server({"--db", dir.StoreTarget(), "--server-config", dir / "config.json"},
                        dir / "server.log");
   httplib::Client c("127.0.0.1", server.port);
   c.set_read_timeout(5);
@@ -223,11 +223,11 @@ TEST(BackendHttp, OperatorGrantCommandAndHelp) {
 
   // The grant is written while the server runs, by the operator's command.
   std::string grant = BinaryPath("ombrelune-backend");
-  EXPECT_EQ(RunProgram({grant, "grant-restore", "--db", dir / "store.db", "--target", "x'--",
+  EXPECT_EQ(RunProgram({grant, "grant-restore", "--db", dir.StoreTarget(), "--target", "x'--",
                         "--caller", fresh.uid},
                        &out),
             1);
-  EXPECT_EQ(RunProgram({grant, "grant-restore", "--db", dir / "store.db", "--target", lost.uid,
+  EXPECT_EQ(RunProgram({grant, "grant-restore", "--db", dir.StoreTarget(), "--target", lost.uid,
                         "--caller", fresh.uid},
                        &out),
             0)
@@ -248,7 +248,7 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
   WriteGameTables(dir.Path() / "tables", int(kEpisodes));
   WriteFile(dir.Path() / "config.json",
             ServerConfigWithHttp("tables", {{"CALLS_PER_MINUTE_PER_ADDRESS", 1'000'000'000}}));
-  std::vector<std::string> args = {"--db", dir / "store.db", "--server-config",
+  std::vector<std::string> args = {"--db", dir.StoreTarget(), "--server-config",
                                    dir / "config.json"};
   constexpr int kClients = 4;
   constexpr int kKills = 100;
@@ -332,15 +332,17 @@ TEST(BackendDurability, RandomSigkillsLoseNoAcknowledgedWrite) {
     for (auto& w : writers) w.join();
     EXPECT_EQ(refused, 0);
     for (int i = 0; i < kClients; ++i) acked[size_t(i)] = done[size_t(i)];
-    Store store(dir / "store.db");
-    EXPECT_EQ(store.Text("PRAGMA integrity_check"), "ok") << "after kill " << round + 1;
+    if (!OnPostgres()) {  // (the database server is not what is killed there)
+      Store store(dir.StoreTarget());
+      EXPECT_EQ(store.Text("PRAGMA integrity_check"), "ok") << "after kill " << round + 1;
+    }
   }
   // After the last kill: one more start, the same checks, and one log row per applied call.
   ServerProcess server(args, dir / "server.log");
   httplib::Client c("127.0.0.1", server.port);
   c.set_read_timeout(5);
   checkRecords(c);
-  Store store(dir / "store.db");
+  Store store(dir.StoreTarget());
   for (int i = 0; i < kClients; ++i) {
     EXPECT_GT(acked[size_t(i)], int64_t(kKills)) << "client " << i << " made little progress";
     EXPECT_EQ(store.Int("SELECT count(*) FROM logs WHERE uid = ?1", players[size_t(i)].uid),

@@ -13,7 +13,7 @@ class BackendSecurity : public ::testing::Test {
     std::string error;
     b = OpenBackend(dir, {}, &error);
     ASSERT_TRUE(b) << error;
-    store = std::make_unique<Store>(dir / "store.db");
+    store = std::make_unique<Store>(dir.StoreTarget());
     alice = Player::SignIn(*b);
     alice.GetAll(Now());
     bob = Player::SignIn(*b);
@@ -172,11 +172,11 @@ TEST_F(BackendSecurity, TheLogTableIsAppendOnly) {
   int64_t logs = store->Int("SELECT count(*) FROM logs");
   EXPECT_GE(logs, 1);
   // The trigger refuses any connection, the operator's included.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "store.db").c_str(), &db), SQLITE_OK);
-  EXPECT_NE(sqlite3_exec(db, "UPDATE logs SET name = 'x'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_NE(sqlite3_exec(db, "DELETE FROM logs", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  Store direct(dir.StoreTarget());
+  std::string why;
+  EXPECT_FALSE(direct.Exec("UPDATE logs SET name = 'x'", &why));
+  EXPECT_NE(why.find("append-only"), std::string::npos) << why;
+  EXPECT_FALSE(direct.Exec("DELETE FROM logs"));
   EXPECT_EQ(store->Int("SELECT count(*) FROM logs"), logs);
 }
 

@@ -361,7 +361,7 @@ TEST(OperatorMailCommand, SendsToOneAndToAllAndRefusesAMissingTarget) {
             R"({"TITLE": "Hello", "REWARD": [{"ITEM_CODE": 5001, "QTY": 3}]})");
   const std::string bin = BinaryPath("ombrelune-backend");
   const std::vector<std::string> base = {
-      bin,      "send-mail",      "--db", dir / "store.db", "--server-config", dir / "config.json",
+      bin,      "send-mail",      "--db", dir.StoreTarget(), "--server-config", dir / "config.json",
       "--mail", dir / "mail.json"};
   std::string out;
   auto with = [&](std::vector<std::string> extra) {
@@ -374,7 +374,7 @@ TEST(OperatorMailCommand, SendsToOneAndToAllAndRefusesAMissingTarget) {
   EXPECT_NE(with({}), 0) << "neither --to nor --all";
   EXPECT_NE(with({"--to", uid, "--all"}), 0);
   EXPECT_NE(with({"--to", "nobody"}), 0);
-  Store store(dir / "store.db");
+  Store store(dir.StoreTarget());
   EXPECT_EQ(store.Record(uid)["MAIL"].size(), 2u);
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 // The reference backend: answers the game's remote functions ("onGetServerDataV2",
 // "onGetAllV2", "onUpdateUserData", "onObtainPuzzleReward", "onUpdateActiveDT",
-// "onRestoreAccountData") over a SQLite store, and runs the sandbox sign-in that issues the
-// session tokens the functions require.
+// "onRestoreAccountData") over its store (a SQLite file, or a PostgreSQL database that several
+// backend processes share), and runs the sandbox sign-in that issues the session tokens the
+// functions require.
 //
 // The backend trusts no client: the caller's identity is the account bound to its session
 // token, never the "UUID" it sends; every change is checked against the stored record and the
-// game tables before anything is written; each call is one SQLite transaction, so a crash
-// leaves every record as it was before the call or as it is after it.
+// game tables before anything is written; each call is one transaction, so a crash leaves
+// every record as it was before the call or as it is after it, and two calls on the same
+// record (from two backend processes on one PostgreSQL too) never both apply over each other:
+// the one that loses the race runs again on what the other wrote, or is refused ("ABORTED")
+// with nothing written.
 //
-// Thread safety: every method may be called from any thread. One SQLite connection serves the
-// backend, guarded by one mutex; request texts are parsed and hashed before the lock is taken,
-// so only the store work is serialised (SQLite serialises writers anyway).
+// Thread safety: every method may be called from any thread. Request texts are parsed and
+// hashed before the store is reached; the SQLite store runs the calls on one writer thread in
+// shared commits, the PostgreSQL store each on a connection of its own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +25,8 @@
 namespace backend {
 
 // A refusal, as the callable-function protocol reports it: status is "PERMISSION_DENIED",
-// "INVALID_ARGUMENT", "FAILED_PRECONDITION" or "INTERNAL".
+// "INVALID_ARGUMENT", "FAILED_PRECONDITION", "RESOURCE_EXHAUSTED", "ABORTED" (lost a race
+// with another call on the same record: nothing was written; try again) or "INTERNAL".
 struct CallError {
   std::string status;
   std::string message;
@@ -44,6 +49,8 @@ struct SignInResult {
 using TableReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 struct BackendOptions {
+  // The store: a SQLite file (created when missing) or a postgresql:// address; when empty,
+  // the configuration's "BACKEND.DATABASE".
   std::string databasePath;
   // The operator's server configuration: a file, or (when the path is empty) its text.
   std::string serverConfigPath;
@@ -106,6 +113,7 @@ class Backend {
   CallResult CreditOfferwall(const std::string& body, const std::string& signature);
 
   // The operator's grant that lets callerUid restore targetUid's record into its own, once.
+  // databasePath names the store as BackendOptions::databasePath does.
   static bool GrantRestore(const std::string& databasePath, const std::string& targetUid,
                            const std::string& callerUid, std::string* message);
 

@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "SqliteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -8,9 +8,13 @@
 namespace backend {
 namespace {
 
-// Version 4 of the schema (version 1 lacked story_rewards and ad_bonus, version 2 the store
-// transactions, version 3 the offerwall credits). Later versions add tables and bump user_version.
-constexpr const char* kSchema = R"sql(
+// The schema's versions: 1 lacked story_rewards and ad_bonus, 2 the store transactions, 3 the
+// rate-limit windows (shared by every backend process on the store) and the version table, 4
+// the offerwall credits. Every statement is idempotent, so a file of any older version is
+// brought up to date by running them all again. The version is kept both in user_version (what
+// files of versions 1 to 3 carry) and in schema_version, the table the PostgreSQL store keeps too.
+constexpr int kSchemaVersion = 5;
+constexpr const char* kSchemaV3 = R"sql(
 CREATE TABLE IF NOT EXISTS users(
   uid TEXT PRIMARY KEY,
   created_utc INTEGER NOT NULL,
@@ -70,6 +74,20 @@ CREATE TABLE IF NOT EXISTS transactions(
   uid TEXT NOT NULL,
   pid TEXT NOT NULL,
   server_utc INTEGER NOT NULL) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSetUserVersion = "PRAGMA user_version = 5";  // kSchemaVersion
+constexpr const char* kSchemaV4 = R"sql(
+CREATE TABLE IF NOT EXISTS rate_windows(
+  kind INTEGER NOT NULL,
+  key TEXT NOT NULL,
+  start_ms INTEGER NOT NULL,
+  used INTEGER NOT NULL,
+  PRIMARY KEY(kind, key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS schema_version(
+  version INTEGER NOT NULL);
+)sql";
+constexpr const char* kSchemaV5 = R"sql(
 CREATE TABLE IF NOT EXISTS offerwall_credits(
   txid TEXT PRIMARY KEY,
   uid TEXT NOT NULL,
@@ -77,65 +95,57 @@ CREATE TABLE IF NOT EXISTS offerwall_credits(
   remaining INTEGER NOT NULL,
   created_utc INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS offerwall_credits_uid ON offerwall_credits(uid, remaining);
-PRAGMA user_version = 4;
 )sql";
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+class SqliteStatement : public PreparedStatement {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_Db(db), m_Stmt(stmt) {}
+  ~SqliteStatement() override { sqlite3_finalize(m_Stmt); }
+
+  void Bind(int index, int64_t value) override {
+    if (sqlite3_bind_int64(m_Stmt, index, value) != SQLITE_OK) Fail(m_Db, "bind");
+  }
+  void Bind(int index, const std::string& value) override {
+    if (sqlite3_bind_text(m_Stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+      Fail(m_Db, "bind");
+    }
+  }
+  void BindNull(int index) override {
+    if (sqlite3_bind_null(m_Stmt, index) != SQLITE_OK) Fail(m_Db, "bind");
+  }
+  bool Step() override {
+    int rc = sqlite3_step(m_Stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(m_Db, "step");
+  }
+  int64_t Int(int column) const override { return sqlite3_column_int64(m_Stmt, column); }
+  std::string Text(int column) const override {
+    const auto* p = sqlite3_column_text(m_Stmt, column);
+    int n = sqlite3_column_bytes(m_Stmt, column);
+    return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
+  }
+  bool IsNull(int column) const override {
+    return sqlite3_column_type(m_Stmt, column) == SQLITE_NULL;
+  }
+  void Reset() override {
+    sqlite3_reset(m_Stmt);
+    sqlite3_clear_bindings(m_Stmt);
+  }
+
+ private:
+  sqlite3* m_Db;
+  sqlite3_stmt* m_Stmt;
+};
+
 }  // namespace
 
-Statement::~Statement() {
-  sqlite3_reset(m_Stmt);
-  sqlite3_clear_bindings(m_Stmt);
-}
-
-Statement& Statement::Bind(int index, int64_t value) {
-  if (sqlite3_bind_int64(m_Stmt, index, value) != SQLITE_OK) Fail(m_Db, "bind");
-  return *this;
-}
-
-Statement& Statement::Bind(int index, const std::string& value) {
-  if (sqlite3_bind_text(m_Stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT) !=
-      SQLITE_OK) {
-    Fail(m_Db, "bind");
-  }
-  return *this;
-}
-
-Statement& Statement::BindNull(int index) {
-  if (sqlite3_bind_null(m_Stmt, index) != SQLITE_OK) Fail(m_Db, "bind");
-  return *this;
-}
-
-bool Statement::Step() {
-  int rc = sqlite3_step(m_Stmt);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  Fail(m_Db, "step");
-}
-
-void Statement::Run() {
-  while (Step()) {
-  }
-}
-
-int64_t Statement::Int(int column) const {
-  return sqlite3_column_int64(m_Stmt, column);
-}
-
-std::string Statement::Text(int column) const {
-  const auto* p = sqlite3_column_text(m_Stmt, column);
-  int n = sqlite3_column_bytes(m_Stmt, column);
-  return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
-}
-
-bool Statement::IsNull(int column) const {
-  return sqlite3_column_type(m_Stmt, column) == SQLITE_NULL;
-}
-
-Database::Database(const std::string& path) {
+SqliteDatabase::SqliteDatabase(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     // Player records and session hashes are nobody else's business: create the file
@@ -162,61 +172,68 @@ Database::Database(const std::string& path) {
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
-    Exec(kSchema);
+    Migrate();
   } catch (...) {
+    m_Cache.clear();
     sqlite3_close(m_Db);
     m_Db = nullptr;
     throw;
   }
 }
 
-Database::~Database() {
-  for (auto& [sql, stmt] : m_Cache) sqlite3_finalize(stmt);
+SqliteDatabase::~SqliteDatabase() {
+  m_Cache.clear();
   if (m_Db) sqlite3_close(m_Db);
 }
 
-Statement Database::Prepare(const char* sql) {
+void SqliteDatabase::Migrate() {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    int64_t version = 0;
+    {
+      Statement q = Prepare("PRAGMA user_version");
+      if (q.Step()) version = q.Int(0);
+    }
+    if (version > kSchemaVersion) {
+      throw DatabaseError("the database has schema version " + std::to_string(version) +
+                          ", newer than this backend's " + std::to_string(kSchemaVersion));
+    }
+    if (version < kSchemaVersion) {
+      Exec(kSchemaV3);
+      Exec(kSchemaV4);
+      Exec(kSchemaV5);
+      Exec("DELETE FROM schema_version");
+      Prepare("INSERT INTO schema_version(version) VALUES(?1)")
+          .Bind(1, int64_t(kSchemaVersion))
+          .Run();
+      Exec(kSetUserVersion);
+    }
+    Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+Statement SqliteDatabase::Prepare(const char* sql) {
   auto it = m_Cache.find(sql);
   if (it == m_Cache.end()) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
       Fail(m_Db, "prepare");
     }
-    it = m_Cache.emplace(sql, stmt).first;
+    it = m_Cache.emplace(sql, std::make_unique<SqliteStatement>(m_Db, stmt)).first;
   }
-  return Statement(m_Db, it->second);
+  return Statement(*it->second);
 }
 
-void Database::Exec(const char* sql) {
+void SqliteDatabase::Exec(const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message ? message : "unknown error";
     sqlite3_free(message);
     throw DatabaseError(text);
   }
-}
-
-int64_t Database::Changes() const {
-  return sqlite3_changes64(m_Db);
-}
-
-Transaction::Transaction(Database& db) : m_Db(db) {
-  m_Db.Exec("BEGIN IMMEDIATE");
-}
-
-Transaction::~Transaction() {
-  if (!m_Done) {
-    try {
-      m_Db.Exec("ROLLBACK");
-    } catch (...) {
-      // A failed COMMIT may already have ended the transaction.
-    }
-  }
-}
-
-void Transaction::Commit() {
-  m_Db.Exec("COMMIT");
-  m_Done = true;
 }
 
 }  // namespace backend
