@@ -18,6 +18,7 @@
 #include "server/NetworkManager.h"
 #include "story/StoryManager.h"
 #include "story/UIDistractorSlot.h"
+#include "story/UITalkBox.h"
 #include "story/UIUpperBodyPopup.h"
 
 using Tirvex::GameManager;
@@ -73,6 +74,7 @@ void UIDistractor::Initialization() {
   BindHandler("OnBtnHint", [this] { OnBtnHint(); });
   if (BindFailed()) return;
   m_ListSlot.clear();
+  m_fRestY = node->position.y;
   node->SetActive(false);
 }
 
@@ -172,6 +174,10 @@ bool UIDistractor::IsBusy() const {
 
 void UIDistractor::Update(const platform::FrameTime& time) {
   if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
+  // The options stand on the talk box: when it rises over a banner, so do they.
+  const UITalkBox* talk = GameManager::Instance().GetObject<UITalkBox>();
+  const bool talkShown = talk && talk->GetNode() && talk->GetNode()->ActiveInHierarchy();
+  GetNode()->position.y = m_fRestY + (talkShown ? talk->BannerLift() : 0);
   if (m_fRemainActiveTimeOfHint > 0) {
     m_fRemainActiveTimeOfHint -= time.deltaTime;
     if (m_fRemainActiveTimeOfHint <= 0) {

@@ -44,6 +44,7 @@ class UIDistractor : public Tirvex::TxLayer {
   ui::Node* m_RootOfGauge = nullptr;
   ui::Sprite* m_SpriteGauge = nullptr;
   ui::Node* m_RootOfSlots = nullptr;
+  float m_fRestY = 0;  // the screen's own place; it rises with the talk box over a banner
 
   // --- state
   std::vector<UIDistractorSlot*> m_ListSlot;

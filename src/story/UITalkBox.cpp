@@ -166,6 +166,10 @@ float UITalkBox::Speed() const {
   return 1.0f;
 }
 
+float UITalkBox::BannerLift() const {
+  return m_RootOfFrame ? m_RootOfFrame->position.y - m_fFrameRestY : 0;
+}
+
 void UITalkBox::Update(const platform::FrameTime& time) {
   if (m_RootOfFrame) story::KeepAboveBanner(*m_RootOfFrame, m_fFrameRestY);
   if (IsActive()) m_fPlayTime += time.deltaTime;

@@ -87,6 +87,9 @@ class UITalkBox : public Tirvex::TxLayer {
   static std::vector<std::string> SplitPieces(const std::string& text);
   // Whether the reveal (or its hold) is still running.
   bool IsTyping() const { return m_bTyping; }
+  // How far the frame stands above its own place to clear a shown banner (0 when none shows);
+  // what the screens stacked on the talk box rise by too.
+  float BannerLift() const;
 
  private:
   void StartTyping();

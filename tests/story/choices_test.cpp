@@ -646,6 +646,12 @@ TEST_F(Choices, TheTalkBoxStandsAboveAShownBanner) {
   const platform::Rect box = talk->m_RootOfFrame->WorldRect();
   EXPECT_GE(box.y, bannerTop);  // the frame's bottom edge
   EXPECT_GT(talk->m_RootOfFrame->WorldPosition().y, rest);
+  // A choice's options rise with the talk box: none reaches into the frame.
+  Open({Row(0, 0), Row(10, 15), Row(20, 0), Row(30, 0)});
+  ASSERT_EQ(Distractor().m_ListSlot.size(), 4u);
+  for (auto* slot : Distractor().m_ListSlot)
+    EXPECT_GE(slot->GetNode()->WorldRect().y, box.y + box.h - 0.5f);
+  Distractor().Hide();
   AppLovinManager::Instance().HideBanner();
   host_.Step(2);
   EXPECT_FLOAT_EQ(talk->m_RootOfFrame->WorldPosition().y, rest);
