@@ -1,14 +1,14 @@
 #include "lobby/UICardCharacterSlot.h"
 
+#include "frame/FindWidget.h"
 #include "frame/GameManager.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UICardList.h"
 #include "platform/ui/Sprite.h"
 
 void UICardCharacterSlot::Initialization() {
   if (m_bBound) return;
   m_bBound = true;
-  m_SpritePortrait = lobby::FindWidget<ui::Sprite>(*this, "Button/Portrait");
+  m_SpritePortrait = Tirvex::FindWidget<ui::Sprite>(*this, "Button/Portrait");
   m_RootOfHighlight = FindPart("Button/Highlight");
   BindHandler("OnTouchSlot", [this] { OnTouchSlot(); });
 }

@@ -2,8 +2,8 @@
 
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
+#include "frame/FindWidget.h"
 #include "frame/GameManager.h"
-#include "lobby/LobbyWidgets.h"
 #include "platform/ui/Texture.h"
 #include "story/SoundManager.h"
 
@@ -24,7 +24,7 @@ void UICardIllust::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Picture");
+  m_TexturePicture = Tirvex::FindWidget<ui::Texture>(*this, "Picture");
   BindHandler("OnTouchClose", [this] { OnEscapeEvent(); });
 }
 

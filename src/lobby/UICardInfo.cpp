@@ -5,11 +5,11 @@
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "frame/UIToast.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UICardIllust.h"
 #include "lobby/UICardList.h"
 #include "lobby/UICardMaterialSlot.h"
@@ -86,16 +86,16 @@ void UICardInfo::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Top/Title");
-  m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Picture");
-  m_LabelLevel = lobby::FindWidget<ui::Label>(*this, "Level");
-  m_SpriteMax = lobby::FindWidget<ui::Sprite>(*this, "Max");
+  m_LabelTitle = Tirvex::FindWidget<ui::Label>(*this, "Top/Title");
+  m_TexturePicture = Tirvex::FindWidget<ui::Texture>(*this, "Picture");
+  m_LabelLevel = Tirvex::FindWidget<ui::Label>(*this, "Level");
+  m_SpriteMax = Tirvex::FindWidget<ui::Sprite>(*this, "Max");
   m_RootOfExp = FindPart("Exp");
-  m_LabelExp = lobby::FindWidget<ui::Label>(*this, "Exp/Value");
-  m_SpriteExpBar = lobby::FindWidget<ui::Sprite>(*this, "Exp/Bar");
+  m_LabelExp = Tirvex::FindWidget<ui::Label>(*this, "Exp/Value");
+  m_SpriteExpBar = Tirvex::FindWidget<ui::Sprite>(*this, "Exp/Bar");
   m_RootOfMaterials = FindPart("Materials");
-  m_SpriteExpUp = lobby::FindWidget<ui::Sprite>(*this, "ExpUp");
-  m_ScrollView = lobby::FindWidget<ui::ScrollView>(*this, "Scroll");
+  m_SpriteExpUp = Tirvex::FindWidget<ui::Sprite>(*this, "ExpUp");
+  m_ScrollView = Tirvex::FindWidget<ui::ScrollView>(*this, "Scroll");
   BindHandler("OnBtnClose", [this] { OnBtnClose(); });
   BindHandler("OnTouchExpUp", [this] { OnTouchExpUp(); });
   BindHandler("OnTouchPicture", [this] { OnTouchPicture(); });

@@ -5,10 +5,10 @@
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
 #include "lobby/LobbyFeatures.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UICardCharacterSlot.h"
 #include "lobby/UICardInfo.h"
 #include "lobby/UICardSlot.h"
@@ -62,7 +62,7 @@ void UICardList::Initialization() {
   m_RootOfSortLevel = FindPart("SortLevel/On");
   m_RootOfSortRarity = FindPart("SortRarity/On");
   m_RootOfPackage = FindPart("Package");
-  m_ScrollView = lobby::FindWidget<ui::ScrollView>(*this, "Scroll");
+  m_ScrollView = Tirvex::FindWidget<ui::ScrollView>(*this, "Scroll");
   ui::Node* content = m_ScrollView ? m_ScrollView->Content() : nullptr;
   m_Grid = content ? content->GetComponent<ui::Grid>() : nullptr;
   if (content && !m_Grid) ReportBindFailure("Scroll content (grid)");

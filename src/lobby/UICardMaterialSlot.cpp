@@ -1,6 +1,6 @@
 #include "lobby/UICardMaterialSlot.h"
 
-#include "lobby/LobbyWidgets.h"
+#include "frame/FindWidget.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -9,9 +9,9 @@
 void UICardMaterialSlot::Initialization() {
   if (m_bBound) return;
   m_bBound = true;
-  m_SpriteIcon = lobby::FindWidget<ui::Sprite>(*this, "Icon");
-  m_LabelName = lobby::FindWidget<ui::Label>(*this, "Name");
-  m_LabelCount = lobby::FindWidget<ui::Label>(*this, "Count");
+  m_SpriteIcon = Tirvex::FindWidget<ui::Sprite>(*this, "Icon");
+  m_LabelName = Tirvex::FindWidget<ui::Label>(*this, "Name");
+  m_LabelCount = Tirvex::FindWidget<ui::Label>(*this, "Count");
 }
 
 void UICardMaterialSlot::UpdateUI(int32_t itemCode) {

@@ -2,9 +2,9 @@
 
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UICardInfo.h"
 #include "lobby/UICardList.h"
 #include "localization/TextManager.h"
@@ -17,9 +17,9 @@
 void UICardSlot::Initialization() {
   if (m_bBound) return;
   m_bBound = true;
-  m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Button/Picture");
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Button/Title");
-  m_LabelLevel = lobby::FindWidget<ui::Label>(*this, "Button/Level");
+  m_TexturePicture = Tirvex::FindWidget<ui::Texture>(*this, "Button/Picture");
+  m_LabelTitle = Tirvex::FindWidget<ui::Label>(*this, "Button/Title");
+  m_LabelLevel = Tirvex::FindWidget<ui::Label>(*this, "Button/Level");
   m_RootOfNew = FindPart("Button/New");
   BindHandler("OnTouchSlot", [this] { OnTouchSlot(); });
 }

@@ -2,9 +2,9 @@
 
 #include "content/Enums.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/UIToast.h"
 #include "lobby/LobbyFeatures.h"
-#include "lobby/LobbyWidgets.h"
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 #include "server/DataManager.h"
@@ -32,8 +32,8 @@ platform::Color UICardStorySlot::ActivityColor(kACTIVITY activity) {
 void UICardStorySlot::Initialization() {
   if (m_bBound) return;
   m_bBound = true;
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Button/Title");
-  m_LabelLevel = lobby::FindWidget<ui::Label>(*this, "Button/Level");
+  m_LabelTitle = Tirvex::FindWidget<ui::Label>(*this, "Button/Title");
+  m_LabelLevel = Tirvex::FindWidget<ui::Label>(*this, "Button/Level");
   m_RootOfLock = FindPart("Button/Lock");
   m_RootOfActive = FindPart("Button/Active");
   BindHandler("OnTouchSlot", [this] { OnTouchSlot(); });

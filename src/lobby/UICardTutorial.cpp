@@ -3,10 +3,10 @@
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
 #include "content/UtilManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIToast.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UICardList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Node.h"
@@ -20,8 +20,8 @@ void UICardTutorial::Initialization() {
   EscapeEvent = false;
   m_RootOfEvent = FindPart("Event");
   m_RootOfArrow = FindPart("Arrow");
-  m_LabelText = lobby::FindWidget<ui::Label>(*this, "Text");
-  m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Picture");
+  m_LabelText = Tirvex::FindWidget<ui::Label>(*this, "Text");
+  m_TexturePicture = Tirvex::FindWidget<ui::Texture>(*this, "Picture");
   BindHandler("OnTouchScreen", [this] { OnTouchScreen(); });
   BindHandler("OnTouchEvent", [this] { OnTouchEvent(); });
   if (BindFailed()) return;

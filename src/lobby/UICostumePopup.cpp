@@ -1,6 +1,7 @@
 #include "lobby/UICostumePopup.h"
 
 #include "delivery/SpriteManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UIToast.h"
@@ -37,14 +38,8 @@ void UICostumePopup::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Label>() : nullptr;
-  };
-  auto sprite = [this](const char* path) -> ui::Sprite* {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Sprite>() : nullptr;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
+  auto sprite = [this](const char* path) { return Tirvex::FindWidget<ui::Sprite>(*this, path); };
   m_LabelName = label("Frame/Name");
   m_LabelDesc = label("Frame/Desc");
   m_SpriteIcon = sprite("Frame/Icon");

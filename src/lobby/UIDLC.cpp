@@ -4,6 +4,7 @@
 
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/PoolManager.h"
@@ -57,14 +58,8 @@ void UIDLC::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Label>() : nullptr;
-  };
-  auto texture = [this](const char* path) -> ui::Texture* {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Texture>() : nullptr;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
+  auto texture = [this](const char* path) { return Tirvex::FindWidget<ui::Texture>(*this, path); };
   m_RootOfTabs = FindPart("Tabs");
   m_LabelTitle = label("Frame/Title");
   m_LabelSynopsis = label("Frame/Synopsis");

@@ -2,10 +2,10 @@
 
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIToast.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UIDiaryIllust.h"
 #include "lobby/UIDiaryPuzzle.h"
 #include "localization/TextManager.h"
@@ -87,13 +87,13 @@ void UIDiary::Initialization() {
     BindHandler("OnTouchTab" + std::to_string(i + 1), [this, i] { OnTouchTab(i + 1); });
   }
   m_RootOfProfile = FindPart("Profile");
-  m_SpritePhoto = lobby::FindWidget<ui::Sprite>(*this, "Profile/Photo");
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Profile/Title");
+  m_SpritePhoto = Tirvex::FindWidget<ui::Sprite>(*this, "Profile/Photo");
+  m_LabelTitle = Tirvex::FindWidget<ui::Label>(*this, "Profile/Title");
   const char* lines[] = {"Profile/Name", "Profile/Age", "Profile/Height", "Profile/Intro"};
-  for (size_t i = 0; i < 4; ++i) m_LabelProfile[i] = lobby::FindWidget<ui::Label>(*this, lines[i]);
+  for (size_t i = 0; i < 4; ++i) m_LabelProfile[i] = Tirvex::FindWidget<ui::Label>(*this, lines[i]);
   const char* illusts[] = {"Profile/Patrol", "Profile/NightWatch", "Profile/Ending"};
   for (size_t i = 0; i < 3; ++i)
-    m_SpriteIllust[i] = lobby::FindWidget<ui::Sprite>(*this, illusts[i]);
+    m_SpriteIllust[i] = Tirvex::FindWidget<ui::Sprite>(*this, illusts[i]);
   m_RootOfTrueEnding = FindPart("TrueEnding");
   m_RootOfPuzzle = FindPart("Puzzle");
   m_Puzzle = m_RootOfPuzzle ? m_RootOfPuzzle->GetComponent<UIDiaryPuzzle>() : nullptr;

@@ -2,12 +2,12 @@
 
 #include "content/Enums.h"
 #include "content/ResourceManager.h"
-#include "delivery/SpriteManager.h"
 #include "content/TableManager.h"
+#include "delivery/SpriteManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/LayerDepth.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UIDiary.h"
 #include "lobby/UILobby.h"
 #include "localization/LocalizationSettings.h"
@@ -119,10 +119,10 @@ void UIDiaryIllust::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  m_TexturePicture = lobby::FindWidget<ui::Texture>(*this, "Picture");
+  m_TexturePicture = Tirvex::FindWidget<ui::Texture>(*this, "Picture");
   m_RootOfPuzzlePicture = FindPart("PuzzlePicture");
-  m_LabelTitle = lobby::FindWidget<ui::Label>(*this, "Title");
-  m_LabelReward = lobby::FindWidget<ui::Label>(*this, "Reward");
+  m_LabelTitle = Tirvex::FindWidget<ui::Label>(*this, "Title");
+  m_LabelReward = Tirvex::FindWidget<ui::Label>(*this, "Reward");
   m_RootOfButtons = FindPart("Buttons");
   m_RootOfShare = FindPart("Buttons/Share");
   m_RootOfReplay = FindPart("Buttons/Replay");

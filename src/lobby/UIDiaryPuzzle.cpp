@@ -8,10 +8,10 @@
 #include "content/TableManager.h"
 #include "content/UtilManager.h"
 #include "content/records/EventRewardData.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UIDiary.h"
 #include "lobby/UIDiaryIllust.h"
 #include "lobby/UIDiaryPuzzlePiece.h"
@@ -61,10 +61,10 @@ void UIDiaryPuzzle::Initialization() {
   m_bBound = true;
   m_RootOfPieces = FindPart("Pieces");
   m_RootOfFinished = FindPart("Finished");
-  m_SpriteObtain = lobby::FindWidget<ui::Sprite>(*this, "Obtain");
-  m_SpriteExchange = lobby::FindWidget<ui::Sprite>(*this, "Exchange");
-  m_LabelCount = lobby::FindWidget<ui::Label>(*this, "Count");
-  m_LabelDescription = lobby::FindWidget<ui::Label>(*this, "Description");
+  m_SpriteObtain = Tirvex::FindWidget<ui::Sprite>(*this, "Obtain");
+  m_SpriteExchange = Tirvex::FindWidget<ui::Sprite>(*this, "Exchange");
+  m_LabelCount = Tirvex::FindWidget<ui::Label>(*this, "Count");
+  m_LabelDescription = Tirvex::FindWidget<ui::Label>(*this, "Description");
   BindHandler("OnTouchObtain", [this] { OnTouchObtain(); });
   BindHandler("OnTouchExchange", [this] { OnTouchExchange(); });
   BindHandler("OnTouchPicture", [this] { OnTouchPicture(); });

@@ -4,6 +4,7 @@
 
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
@@ -89,12 +90,7 @@ void UIHallWay::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* node = FindPart(path);
-    ui::Label* l = node ? node->GetComponent<ui::Label>() : nullptr;
-    if (node && !l) ReportBindFailure(std::string(path) + " (label)");
-    return l;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   if (ui::Node* picture = FindPart("Picture"))
     m_TexturePicture = picture->GetComponent<ui::Texture>();
   m_LabelSubtitle = label("Subtitle");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UIToast.h"
@@ -54,12 +55,7 @@ void UIHallwayChange::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* node = FindPart(path);
-    ui::Label* l = node ? node->GetComponent<ui::Label>() : nullptr;
-    if (node && !l) ReportBindFailure(std::string(path) + " (label)");
-    return l;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   m_LabelPrice = label("Frame/Ruby/Price");
   m_LabelAd = label("Frame/Ad/Label");
   BindHandler("OnBtnAd", [this] { OnBtnAd(); });

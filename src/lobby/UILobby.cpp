@@ -8,6 +8,7 @@
 #include "content/TableManager.h"
 #include "delivery/SpriteManager.h"
 #include "frame/Engine.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/LocalDataKeys.h"
@@ -82,7 +83,9 @@ bool IsReviewEpisode(int32_t episodeNo) {
 
 namespace {
 using kBUTTON = AppEventManager::kBUTTON;
-AppEventManager& AppEvents() { return AppEventManager::Instance(); }
+AppEventManager& AppEvents() {
+  return AppEventManager::Instance();
+}
 
 // The analytics button of a feature button, for the features that report one.
 std::optional<kBUTTON> TrackedButton(kFEATURE kind) {
@@ -108,12 +111,7 @@ void UILobby::Initialization() {
   EscapeEvent = true;
   TopCheckable = true;
   ui::Node* root = GetNode();
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* node = FindPart(path);
-    ui::Label* l = node ? node->GetComponent<ui::Label>() : nullptr;
-    if (node && !l) ReportBindFailure(std::string(path) + " (label)");
-    return l;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   m_RootOfStrip = FindPart("Strip");
   m_RootOfEpisode = FindPart("Strip/Lobby/Episode");
   m_LabelEpisode = label("Strip/Lobby/Episode/Label");

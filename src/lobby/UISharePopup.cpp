@@ -2,11 +2,11 @@
 
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
 #include "frame/UIPopup.h"
-#include "lobby/LobbyWidgets.h"
 #include "lobby/UIDiary.h"
 #include "lobby/UIDiaryIllust.h"
 #include "localization/Language.h"
@@ -85,11 +85,11 @@ void UISharePopup::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  m_Texture = lobby::FindWidget<ui::Texture>(*this, "Frame/Picture");
+  m_Texture = Tirvex::FindWidget<ui::Texture>(*this, "Frame/Picture");
   m_RootOfTwitterReward = FindPart("Frame/Twitter/Reward");
-  m_LabelOfTwitterReward = lobby::FindWidget<ui::Label>(*this, "Frame/Twitter/Reward/Label");
+  m_LabelOfTwitterReward = Tirvex::FindWidget<ui::Label>(*this, "Frame/Twitter/Reward/Label");
   m_RootOfInstagramReward = FindPart("Frame/Instagram/Reward");
-  m_LabelOfInstagramReward = lobby::FindWidget<ui::Label>(*this, "Frame/Instagram/Reward/Label");
+  m_LabelOfInstagramReward = Tirvex::FindWidget<ui::Label>(*this, "Frame/Instagram/Reward/Label");
   if (!m_Texture || !m_RootOfTwitterReward || !m_LabelOfTwitterReward || !m_RootOfInstagramReward ||
       !m_LabelOfInstagramReward) {
     ReportBindFailure("the share popup misses a node of its template");

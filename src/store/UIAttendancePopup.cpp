@@ -4,6 +4,7 @@
 
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UILobbyNotify.h"
@@ -51,10 +52,7 @@ void UIAttendancePopup::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = false;
   TopCheckable = true;
-  auto label = [this](const char* path) {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Label>() : nullptr;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   m_LabelOfTalk = label("Frame/TalkBox/Talk");
   m_LabelOfRewardQty = label("Frame/Reward/Qty");
   m_LabelOfRewardAdQty = label("Frame/Ad/Qty");

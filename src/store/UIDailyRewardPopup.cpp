@@ -2,6 +2,7 @@
 
 #include "content/ResourceManager.h"
 #include "content/TableManager.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/GameManager.h"
 #include "frame/UILobbyNotify.h"
@@ -41,10 +42,7 @@ void UIDailyRewardPopup::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) -> ui::Label* {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Label>() : nullptr;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   m_LabelOfTitle = label("Frame/Title");
   m_LabelOfDesc = label("Frame/Desc");
   m_LabelOfExpire = label("Frame/Expire");

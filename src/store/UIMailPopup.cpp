@@ -6,6 +6,7 @@
 
 #include "content/TableManager.h"
 #include "frame/DateTime.h"
+#include "frame/FindWidget.h"
 #include "frame/FrameSounds.h"
 #include "frame/FrameTexts.h"
 #include "frame/GameManager.h"
@@ -54,10 +55,7 @@ void UIMailPopup::Initialization() {
   TxLayer::Initialization();
   EscapeEvent = true;
   TopCheckable = true;
-  auto label = [this](const char* path) {
-    ui::Node* n = FindPart(path);
-    return n ? n->GetComponent<ui::Label>() : nullptr;
-  };
+  auto label = [this](const char* path) { return Tirvex::FindWidget<ui::Label>(*this, path); };
   m_LabelOfTitle = label("Frame/Title");
   m_LabelOfMessage = label("Frame/Message");
   m_LabelOfExpire = label("Frame/Expire");
